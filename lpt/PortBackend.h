@@ -1,0 +1,24 @@
+#pragma once
+// One printer port, whatever reaches it: the small fixed set of register
+// operations every backend offers. Chosen once at start, behind CtrlBitLPT.
+#include <cstdint>
+#include <string>
+
+namespace lpt {
+
+enum class Register : uint8_t { Data, Status, Control };
+
+const char* RegisterName(Register r); // "data", "status", "control"
+
+class PortBackend {
+public:
+    virtual ~PortBackend() = default;
+    // The value is on the register's lines when the call returns. A write to
+    // the status register is ignored where the hardware ignores it.
+    virtual void Write(Register r, uint8_t value) = 0;
+    virtual uint8_t Read(Register r) = 0;
+    // A one-line description of the port, for the start-up message.
+    virtual std::string Describe() const = 0;
+};
+
+} // namespace lpt

@@ -1,0 +1,142 @@
+#include "Canvas.h"
+
+#include "Bitmap.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+void TCanvas::begin(QPainter& p) const
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    if (!clip_.isEmpty()) p.setClipRegion(clip_);
+}
+
+void TCanvas::changed(const QRect& r) const
+{
+    if (OnChange && !r.isEmpty()) OnChange(r.intersected(image_->rect()));
+}
+
+static QPen outlinePen(const TPen& pen)
+{
+    QPen q(pen.Color.Q());
+    q.setWidth(qMax(1, pen.Width));
+    q.setJoinStyle(Qt::MiterJoin);
+    // A one-pixel line leaves out its end point, so joined segments meet without overlap.
+    q.setCapStyle(pen.Width <= 1 ? Qt::FlatCap : Qt::SquareCap);
+    return q;
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    const QPoint from = penPos_, to(x, y);
+    {
+        QPainter p(image_);
+        begin(p);
+        p.setPen(outlinePen(Pen));
+        p.drawLine(from, to);
+    }
+    penPos_ = to;
+    const int w = Pen.Width + 1;
+    changed(QRect(from, to).normalized().adjusted(-w, -w, w, w));
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    if (x2 <= x1 || y2 <= y1) return;
+    QPainter p(image_);
+    begin(p);
+    p.setPen(outlinePen(Pen));
+    p.setBrush(Brush.Color.Q());
+    p.drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+    p.end();
+    const int w = Pen.Width;
+    changed(QRect(x1, y1, x2 - x1, y2 - y1).adjusted(-w, -w, w, w));
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    if (x2 <= x1 || y2 <= y1) return;
+    QPainter p(image_);
+    begin(p);
+    p.setPen(outlinePen(Pen));
+    p.setBrush(Brush.Color.Q());
+    p.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+    p.end();
+    const int w = Pen.Width;
+    changed(QRect(x1, y1, x2 - x1, y2 - y1).adjusted(-w, -w, w, w));
+}
+
+void TCanvas::FillRect(const QRect& r)
+{
+    QPainter p(image_);
+    begin(p);
+    p.fillRect(r, Brush.Color.Q());
+    p.end();
+    changed(r);
+}
+
+void TCanvas::TextOut(int x, int y, const QString& text)
+{
+    const QFont f = Font.ToQFont(false);
+    const QFontMetrics m(f);
+    const QRect box(x, y, m.horizontalAdvance(text), m.height());
+    QPainter p(image_);
+    begin(p);
+    p.fillRect(box, Brush.Color.Q());
+    p.setFont(f);
+    p.setPen(Font.Color.Q());
+    p.drawText(x, y + m.ascent(), text);
+    p.end();
+    penPos_ = {box.right() + 1, y};
+    changed(box);
+}
+
+void TCanvas::CopyRect(const QRect& dest, const TCanvas& source, const QRect& from)
+{
+    QPainter p(image_);
+    begin(p);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(dest, *source.image_, from);
+    p.end();
+    changed(dest);
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& picture)
+{
+    const QImage& src = picture.Image();
+    const QRect target = QRect(x, y, src.width(), src.height()).intersected(image_->rect());
+    if (target.isEmpty()) return;
+    if (!picture.Transparent && clip_.isEmpty()) {
+        QPainter p(image_);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(x, y, src);
+    } else {
+        const QRgb key = picture.TransparentColor().Rgb() | 0xFF000000u;
+        const bool keyed = picture.Transparent;
+        for (int ty = target.top(); ty <= target.bottom(); ++ty) {
+            const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(ty - y));
+            QRgb* out = reinterpret_cast<QRgb*>(image_->scanLine(ty));
+            for (int tx = target.left(); tx <= target.right(); ++tx) {
+                const QRgb c = in[tx - x] | 0xFF000000u;
+                if (keyed && c == key) continue;
+                if (!clip_.isEmpty() && !clip_.contains(QPoint(tx, ty))) continue;
+                out[tx] = c;
+            }
+        }
+    }
+    changed(target);
+}
+
+TColor TCanvas::Pixel(int x, int y) const
+{
+    if (!image_->rect().contains(x, y)) return clBlack;
+    return TColor::FromRgb(image_->pixel(x, y));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor c)
+{
+    if (!image_->rect().contains(x, y)) return;
+    image_->setPixel(x, y, c.Rgb());
+    changed(QRect(x, y, 1, 1));
+}
