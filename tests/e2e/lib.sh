@@ -1,0 +1,56 @@
+# Shared steps of the end-to-end tests: a private simulated port, the program's
+# window on the test's X server, screenshots and pixel reads. Source it.
+set -euo pipefail
+
+export LPT_PORT="sim:e2e-$$"
+TMP=$(mktemp -d)
+PIDS=()
+
+cleanup() {
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -f "/dev/shm/lptsim.$(id -u).e2e-$$"
+  rm -rf "$TMP"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# start_program NAME: starts build/bin/NAME in the background; sets PROGRAM_PID.
+start_program() {
+  "$1" >"$TMP/$1.out" 2>&1 &
+  PROGRAM_PID=$!
+  PIDS+=("$PROGRAM_PID")
+}
+
+# wait_window TITLE_PART: prints the id of the first visible window whose title has it.
+wait_window() {
+  local id=""
+  for _ in $(seq 1 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && { sleep 0.5; echo "$id"; return 0; }
+    sleep 0.1
+  done
+  fail "no window titled '$1' appeared"
+}
+
+# shot WINDOW FILE: a PNG of the window's client area.
+shot() { import -window "$1" "$2"; }
+
+# pixel FILE X Y: prints the pixel as R,G,B in decimal.
+pixel() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:
+}
+
+# click WINDOW X Y: a left click at window-relative (X, Y).
+click() {
+  xdotool mousemove --window "$1" "$2" "$3"
+  sleep 0.1
+  xdotool click 1
+}
+
+# type_into WINDOW X Y TEXT: clicks into an edit box, selects all and types.
+type_into() {
+  click "$1" "$2" "$3"
+  xdotool key --window "$1" ctrl+a
+  xdotool type --window "$1" --delay 30 "$4"
+}
