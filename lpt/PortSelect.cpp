@@ -17,13 +17,16 @@ PortChoice refuse(const std::string& value, const std::string& why)
     return {nullptr, Lead + "LPT_PORT=" + value + " cannot be used: " + why};
 }
 
-PortChoice openSim(const std::string& name, const std::string& why)
+// `value` is what LPT_PORT asked for; empty when the simulated port stands in
+// for a parallel port nobody asked for.
+PortChoice openSim(const std::string& value, const std::string& name, const std::string& why)
 {
     try {
         auto port = std::make_unique<SimPort>(name);
         std::string line = Lead + port->Describe() + why;
         return {std::move(port), line};
     } catch (const PortError& e) {
+        if (!value.empty()) return refuse(value, e.what());
         return {nullptr, Lead + "cannot use the simulated port: " + e.what()};
     }
 }
@@ -69,8 +72,8 @@ PortChoice probe(const PortSystem& sys)
         }
     }
     if (firstFailure.empty())
-        return openSim(sys.defaultSim, " (LPT_PORT is not set and there is no parallel port device /dev/parportN)");
-    return openSim(sys.defaultSim, " (LPT_PORT is not set and no parallel port could be claimed: " + firstFailure + ")");
+        return openSim("", sys.defaultSim, " (LPT_PORT is not set and there is no parallel port device /dev/parportN)");
+    return openSim("", sys.defaultSim, " (LPT_PORT is not set and no parallel port could be claimed: " + firstFailure + ")");
 }
 } // namespace
 
@@ -78,8 +81,8 @@ PortChoice ChoosePort(const char* lptPort, const PortSystem& sys)
 {
     if (!lptPort || !*lptPort) return probe(sys);
     const std::string value = lptPort;
-    if (value == "sim") return openSim("default", "");
-    if (value.rfind("sim:", 0) == 0) return openSim(value.substr(4), "");
+    if (value == "sim") return openSim(value, "default", "");
+    if (value.rfind("sim:", 0) == 0) return openSim(value, value.substr(4), "");
     if (value.rfind("/", 0) == 0) return openPpdev(value, sys);
     if (value == "io" || value.rfind("io:", 0) == 0) return openDirectIo(value, sys);
     return {nullptr, Lead + "LPT_PORT='" + value +
