@@ -30,6 +30,12 @@ constexpr RegisterOps Ops[] = {
 
 const RegisterOps& opsOf(Register r) { return Ops[static_cast<int>(r)]; }
 
+// Control bit 5 turns the data lines into inputs. The driver writes only the
+// four output lines of the control register, turns the data lines around when
+// bit 5 is set but never back, and reads back those four lines only; the
+// direction goes by its own ioctl so the register behaves as one.
+constexpr uint8_t DataReverse = 0x20;
+
 bool isParportPath(const std::string& path) { return path.rfind("/dev/parport", 0) == 0; }
 
 std::string loadDriversHint() { return "load the drivers (modprobe parport_pc ppdev) and see which ports exist: ls /dev/parport*"; }
@@ -122,7 +128,16 @@ void PpdevPort::Write(Register r, uint8_t value)
 {
     const RegisterOps& ops = opsOf(r);
     if (!ops.write) return;
-    if (sys_.Ioctl(fd_, ops.write, &value) != 0) reportFailure(ops.writeName);
+    if (sys_.Ioctl(fd_, ops.write, &value) != 0) {
+        reportFailure(ops.writeName);
+        return;
+    }
+    if (r != Register::Control) return;
+    int reverse = (value & DataReverse) ? 1 : 0;
+    if (sys_.Ioctl(fd_, PPDATADIR, &reverse) != 0)
+        reportFailure("PPDATADIR");
+    else
+        dataReversed_ = reverse;
 }
 
 uint8_t PpdevPort::Read(Register r)
@@ -133,6 +148,7 @@ uint8_t PpdevPort::Read(Register r)
         reportFailure(ops.readName);
         return 0xFF; // as floating lines
     }
+    if (r == Register::Control && dataReversed_) value |= DataReverse;
     return value;
 }
 

@@ -34,6 +34,7 @@ private:
     std::string path_;
     PpdevSys& sys_;
     int fd_ = -1;
+    std::atomic<bool> dataReversed_ = false; // control bit 5 as last written
     std::atomic<bool> failureReported_ = false;
 };
 

@@ -20,7 +20,7 @@ struct IoctlName {
 };
 constexpr IoctlName IoctlNames[] = {
     {PPCLAIM, "PPCLAIM"},     {PPRELEASE, "PPRELEASE"},   {PPWDATA, "PPWDATA"},     {PPRDATA, "PPRDATA"},
-    {PPRSTATUS, "PPRSTATUS"}, {PPWCONTROL, "PPWCONTROL"}, {PPRCONTROL, "PPRCONTROL"},
+    {PPRSTATUS, "PPRSTATUS"}, {PPWCONTROL, "PPWCONTROL"}, {PPRCONTROL, "PPRCONTROL"}, {PPDATADIR, "PPDATADIR"},
 };
 
 std::string nameOf(unsigned long request)
@@ -83,15 +83,20 @@ int FakePpdevSys::Ioctl(int fd, unsigned long request, void* arg)
     const auto f = open_.find(fd);
     std::string call = "ioctl " + std::to_string(fd) + " " + nameOf(request);
     if (request == PPWDATA || request == PPWCONTROL) call.append(" ").append(Hex(*static_cast<uint8_t*>(arg), 2));
+    if (request == PPDATADIR) call.append(" ").append(std::to_string(*static_cast<int*>(arg)));
     record(call);
     if (f == open_.end()) return fail(EBADF);
     if (request == PPCLAIM) return Nodes.at(f->second).claimErrno ? fail(Nodes.at(f->second).claimErrno) : 0;
     if (request == PPRELEASE) return 0;
     if (RegisterErrno) return fail(RegisterErrno);
+    if (request == PPDATADIR) {
+        Reversed = *static_cast<int*>(arg) != 0;
+        return 0;
+    }
     auto* value = static_cast<uint8_t*>(arg);
     switch (request) {
     case PPWDATA: Data = *value; return 0;
-    case PPWCONTROL: Control = *value; return 0;
+    case PPWCONTROL: Control = *value & 0x0F; return 0; // the driver keeps the four output lines only
     case PPRDATA: *value = Data; return 0;
     case PPRSTATUS: *value = Status; return 0;
     case PPRCONTROL: *value = Control; return 0;

@@ -25,6 +25,7 @@ public:
     std::map<std::string, Node> Nodes; // the paths that exist
     std::map<gid_t, std::string> Groups{{7, "lp"}, {0, "root"}};
     uint8_t Data = 0x00, Status = 0x7F, Control = 0x0C; // the registers the ioctls reach
+    bool Reversed = false;                               // the data lines' direction
     int RegisterErrno = 0; // register ioctls fail with it
 
     int Open(const std::string& path) override;

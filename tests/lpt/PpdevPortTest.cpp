@@ -44,7 +44,8 @@ TEST_F(PpdevPortTest, EachRegisterOperationIsItsOwnIoctl)
     };
     const Case cases[] = {
         {true, Register::Data, 0x5A, {"ioctl 3 PPWDATA 0x5A"}},
-        {true, Register::Control, 0x0B, {"ioctl 3 PPWCONTROL 0x0B"}},
+        {true, Register::Control, 0x0B, {"ioctl 3 PPWCONTROL 0x0B", "ioctl 3 PPDATADIR 0"}},
+        {true, Register::Control, 0x2B, {"ioctl 3 PPWCONTROL 0x2B", "ioctl 3 PPDATADIR 1"}},
         {true, Register::Status, 0x12, {}}, // the status lines are inputs: nothing reaches the device
         {false, Register::Data, 0x00, {"ioctl 3 PPRDATA"}},
         {false, Register::Status, 0x00, {"ioctl 3 PPRSTATUS"}},
@@ -79,28 +80,23 @@ TEST_F(PpdevPortTest, PortWriteSendsTheLowEightBitsAndPortReadGivesTheRegister)
     struct Case {
         int address;
         int value;
-        const char* call; // nullptr: nothing reaches the device
+        std::vector<std::string> calls; // empty: nothing reaches the device
     };
     const Case cases[] = {
-        {DataPort, 300, "ioctl 3 PPWDATA 0x2C"},
-        {DataPort, -1, "ioctl 3 PPWDATA 0xFF"},
-        {DataPort, 255, "ioctl 3 PPWDATA 0xFF"},
-        {DataPort, 8, "ioctl 3 PPWDATA 0x08"},
-        {ControlPort, 256, "ioctl 3 PPWCONTROL 0x00"},
-        {ControlPort, -255, "ioctl 3 PPWCONTROL 0x01"},
-        {StatusPort, 7, nullptr},
-        {0x37B, 1, nullptr}, // no register there
+        {DataPort, 300, {"ioctl 3 PPWDATA 0x2C"}},
+        {DataPort, -1, {"ioctl 3 PPWDATA 0xFF"}},
+        {DataPort, 255, {"ioctl 3 PPWDATA 0xFF"}},
+        {DataPort, 8, {"ioctl 3 PPWDATA 0x08"}},
+        {ControlPort, 256, {"ioctl 3 PPWCONTROL 0x00", "ioctl 3 PPDATADIR 0"}},
+        {ControlPort, -255, {"ioctl 3 PPWCONTROL 0x01", "ioctl 3 PPDATADIR 0"}},
+        {StatusPort, 7, {}},
+        {0x37B, 1, {}}, // no register there
     };
     for (const Case& c : cases) {
         const size_t before = sys.Calls().size();
         PortWrite(c.address, c.value);
         const auto all = sys.Calls();
-        const std::vector<std::string> added(all.begin() + before, all.end());
-        if (c.call) {
-            EXPECT_THAT(added, ElementsAre(c.call)) << c.address << " " << c.value;
-        } else {
-            EXPECT_THAT(added, IsEmpty()) << c.address << " " << c.value;
-        }
+        EXPECT_EQ(std::vector<std::string>(all.begin() + before, all.end()), c.calls) << c.address << " " << c.value;
     }
     sys.Status = 0x87;
     EXPECT_EQ(PortRead(StatusPort), 0x87);
@@ -110,6 +106,22 @@ TEST_F(PpdevPortTest, PortWriteSendsTheLowEightBitsAndPortReadGivesTheRegister)
     EXPECT_EQ(sys.Calls().size(), before);
     lpt::UsePort(nullptr);
     EXPECT_EQ(sys.OpenDescriptors(), 0u);
+}
+
+TEST_F(PpdevPortTest, ControlBitFiveTurnsTheDataLinesAroundBothWaysAndReadsBack)
+{
+    PpdevPort port(Path, sys);
+    struct Case {
+        uint8_t written;
+        bool reversed;
+        uint8_t readBack; // the four output lines and the direction; bits 4, 6, 7 are the driver's
+    };
+    const Case cases[] = {{0x2B, true, 0x2B}, {0x0B, false, 0x0B}, {0xFF, true, 0x2F}, {0x00, false, 0x00}};
+    for (const Case& c : cases) {
+        port.Write(Register::Control, c.written);
+        EXPECT_EQ(sys.Reversed, c.reversed) << int(c.written);
+        EXPECT_EQ(port.Read(Register::Control), c.readBack) << int(c.written);
+    }
 }
 
 TEST_F(PpdevPortTest, AFailingRegisterIoctlReadsAsFloatingLinesAndIsReportedOnce)
