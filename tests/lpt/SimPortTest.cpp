@@ -39,7 +39,7 @@ TEST(SimPort, JournalKeepsEveryWriteInOrderWithRisingTimes)
     for (int i = 0; i < 1000; ++i) {
         EXPECT_EQ(seen[i].value, uint8_t(i));
         EXPECT_EQ(seen[i].reg, i % 2 ? Register::Control : Register::Data);
-        if (i) EXPECT_GE(seen[i].timeNs, seen[i - 1].timeNs);
+        EXPECT_GE(seen[i].timeNs, seen[i ? i - 1 : 0].timeNs);
     }
 }
 
