@@ -43,15 +43,19 @@ void drawClampUnit(Sketch& s)
     s.Box(66, 70, 329, 77, SteelLight);
     drawLowerTieBar(s);
     // Clamp cylinder on the rear plate, its ram reaching into the moving platen.
-    s.Box(80, 137, 172, 150, SteelLight);
-    s.Box(9, 126, 77, 161, Olive);
+    s.Box(82, 137, 176, 150, SteelLight);
+    s.Box(9, 126, 79, 161, Olive);
     s.Box(4, 122, 10, 165, SteelDark);
-    s.Box(76, 65, 83, 221, Steel);
+    s.Box(78, 65, 85, 221, Steel);
     for (int y : {67, 206}) {
-        s.Box(66, y, 77, y + 13, SteelDark);
+        s.Box(68, y, 79, y + 13, SteelDark);
         s.Box(318, y, 329, y + 13, SteelDark);
     }
     // Fixed platen with its mould half; the nozzle comes through the middle.
+    // Behind the ejector plate of the open mould: the pocket it leaves when it
+    // moves, shown as the ejector erases its old place.
+    s.Paint(208, 113, 219, 174, MouldDark);
+    s.Line(219, 113, 219, 173, Black);
     s.Box(274, 93, 301, 194, Mould);
     s.Box(274, 116, 283, 171, MouldDark);
     s.Box(300, 65, 319, 221, Steel);
@@ -103,8 +107,8 @@ void drawCarriageCylinders(Sketch& s)
 void drawPowerPack(Sketch& s)
 {
     // Valve block of the pump, fed from the pump and feeding the machine.
-    s.Line(540, 251, 540, 261, Pipe);
-    s.Line(584, 251, 584, 261, Pipe);
+    s.Line(528, 251, 528, 261, Pipe);
+    s.Line(588, 251, 588, 261, Pipe);
     s.Box(524, 262, 592, 296, Steel);
     s.Lamp(534, 270, 551, 287);
     s.Lamp(563, 270, 580, 287);
@@ -122,10 +126,14 @@ void drawPowerPack(Sketch& s)
     s.Box(660, 356, 672, 386, Oil);
     s.Paint(661, 357, 671, 366, Tank);
     s.Line(661, 366, 670, 366, Black);
+    // Return line through the unloading valve into the tank; suction line of the pump.
+    s.Line(508, 279, 523, 279, Pipe);
+    s.Line(508, 279, 508, 366, Pipe);
+    s.Line(508, 366, 549, 366, Pipe);
     s.Lamp(550, 358, 567, 375);
-    s.Text(522, 363, "Y311", Black);
-    s.Line(535, 338, 535, 344, Pipe);
-    s.Line(535, 338, 556, 338, Pipe);
+    s.TextCentred(558, 379, "Y311", Black);
+    s.Line(532, 324, 555, 324, Pipe);
+    s.Line(532, 324, 532, 344, Pipe);
 }
 
 // The parts bin behind the falling part: its inside and sides.
@@ -171,8 +179,8 @@ QImage drawMouldPlaten()
     // Ejector cylinder on the back of the platen, with its valves and end sensors.
     s.Line(30, 63, 30, 69, Pipe);
     s.Line(63, 63, 63, 69, Pipe);
-    s.Box(10, 70, 67, 91, Olive);
-    s.Box(4, 56, 11, 105, SteelDark);
+    s.Box(25, 70, 67, 91, Olive);
+    s.Box(19, 64, 26, 97, SteelDark);
     s.Box(66, 66, 77, 95, SteelDark);
     s.Lamp(22, 46, 39, 63);
     s.Lamp(55, 46, 72, 63);
@@ -184,9 +192,9 @@ QImage drawMouldPlaten()
     s.TextCentred(39, 123, "TC", Black);
     s.TextCentred(69, 123, "TO", Black);
     // Platen, with the tie bars' bushes, and its mould half.
-    s.Box(76, 2, 97, 158, Steel);
-    s.Box(76, 5, 97, 17, SteelDark);
-    s.Box(76, 143, 97, 156, SteelDark);
+    s.Box(75, 2, 97, 158, Steel);
+    s.Box(75, 5, 97, 17, SteelDark);
+    s.Box(75, 143, 97, 156, SteelDark);
     s.Box(96, 30, 141, 131, Mould);
     s.Box(97, 77, 131, 84, SteelLight);
     s.Box(124, 44, 141, 117, MouldDark);
@@ -233,7 +241,7 @@ QImage drawInjectionUnit()
     s.Polygon({{196, 15}, {244, 15}, {229, 64}, {212, 64}}, Hopper, {220, 40});
     for (int y = 22; y < 60; y += 5)
         for (int x = 200 + (y % 10 ? 3 : 0); x < 242; x += 6) {
-            const double half = 24.0 - (y - 15) * 8.5 / 49.0;
+            const double half = 24.0 - (y - 15) * 15.5 / 49.0;
             if (x > 220 - half + 1 && x < 220 + half - 1) s.Paint(x, y, x + 2, y + 2, Granule);
         }
     s.Box(194, 10, 247, 16, Steel);
