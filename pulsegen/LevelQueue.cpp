@@ -60,6 +60,7 @@ void LevelQueue::Discard()
 
 void LevelQueue::wake()
 {
+    wakes_.fetch_add(1, std::memory_order_release);
     if (wakeFd_ < 0) return;
     const uint64_t one = 1;
     if (write(wakeFd_, &one, sizeof one) < 0 && errno != EAGAIN) std::perror("write(eventfd)");

@@ -38,6 +38,7 @@ public:
     uint64_t Pushed() const { return pushed_.load(std::memory_order_acquire); }
     uint64_t Popped() const { return popped_.load(std::memory_order_acquire); }
     uint64_t Dropped() const { return dropped_.load(std::memory_order_acquire); }
+    uint64_t Wakes() const { return wakes_.load(std::memory_order_acquire); }
 
 private:
     void wake();
@@ -48,5 +49,6 @@ private:
     alignas(64) std::atomic<uint64_t> popped_{0}; // written by the window's thread only
     alignas(64) std::atomic<bool> wakePending_{false};
     std::atomic<uint64_t> dropped_{0};
+    std::atomic<uint64_t> wakes_{0};
     int wakeFd_ = -1;
 };
