@@ -174,15 +174,19 @@ TEST(MMTimer, ACallbackMayKillItsOwnTimer)
     Probe p;
     std::atomic<MMRESULT> result{99};
     std::atomic<unsigned> id{0};
+    std::atomic<int> killedAt{0};
     p.extra = [&](Probe& q) {
-        if (q.ticks.load() == 3) result = timeKillEvent(id.load());
+        // From the third tick on, once the identifier is known here.
+        if (q.ticks.load() < 3 || id.load() == 0 || result.load() != 99) return;
+        killedAt = q.ticks.load();
+        result = timeKillEvent(id.load());
     };
     id = timeSetEvent(1, 0, probeTick, reinterpret_cast<uintptr_t>(&p), TIME_PERIODIC);
     ASSERT_NE(id.load(), 0u);
     ASSERT_TRUE(waitFor([&] { return result.load() != 99; }));
     EXPECT_EQ(result.load(), TIMERR_NOERROR);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(p.ticks.load(), 3);
+    EXPECT_EQ(p.ticks.load(), killedAt.load()) << "no tick after the one that killed the timer";
     EXPECT_EQ(timeKillEvent(id.load()), MMSYSERR_INVALPARAM);
 }
 
