@@ -156,6 +156,18 @@ TEST_F(Pulsegen, WindowShowsItsTextsAndStartsIdleAtFiveMillisecondsWithTheLineLo
     EXPECT_EQ(at(300, 230), clBtnFace);
 }
 
+TEST(PulsegenWindow, LoadingTheInitialTextRunsNoChangeHandler)
+{
+    PrivatePort port;
+    BoxRecorder boxes;
+    HalfPeriodMs = 77;
+    TForm1 form;
+    EXPECT_EQ(form.Edit1->Text(), QStringLiteral("100"));
+    EXPECT_EQ(HalfPeriodMs, 77) << "only window creation reads the field";
+    form.DoCreate();
+    EXPECT_EQ(HalfPeriodMs, 5);
+}
+
 TEST_F(Pulsegen, FrequencySetsTheHalfPeriodRoundedHalvesToEven)
 {
     const struct { const char* typed; int halfPeriodMs; } table[] = {
