@@ -162,7 +162,8 @@ bool waitUntil(Timer& t, uint64_t deadlineNs)
                                nullptr, FUTEX_BITSET_MATCH_ANY);
         if (r == 0 || errno == EINTR || errno == EAGAIN) continue;
         if (errno == ETIMEDOUT) return t.state.load(std::memory_order_acquire) == Armed;
-        reportSystemError("futex(FUTEX_WAIT_BITSET)");
+        static std::atomic<bool> reported{false};
+        if (!reported.exchange(true)) reportSystemError("futex(FUTEX_WAIT_BITSET)");
         // Go on without the futex: sleep in short steps, still on the same deadline.
         platform::SleepUntilNs(std::min(deadlineNs, platform::MonotonicNs() + 1'000'000u));
         if (platform::MonotonicNs() >= deadlineNs) return t.state.load(std::memory_order_acquire) == Armed;
