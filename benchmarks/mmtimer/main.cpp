@@ -1,0 +1,164 @@
+// bench_mmtimer [seconds]: drives pulsegen's tick (a port write and the hand-off of
+// the level) from a 1 ms multimedia timer, then from a 1 ms Qt::PreciseTimer QTimer,
+// each for the given time (5 s by default), on a private simulated port. Every edge's
+// error is its journal time minus its ideal time, start + n × 1 ms.
+#include "CtrlBitLPT.h"
+#include "Clock.h"
+#include "MMTimer.h"
+#include "SimPort.h"
+#include "Unit1.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <pthread.h>
+#include <sched.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t PeriodNs = 1'000'000;
+
+struct EdgeFigures {
+    size_t edges = 0;
+    size_t expected = 0;
+    double medianUs = 0, p99Us = 0, maxUs = 0;
+    double driftUs = 0; // mean error over the last second less that over the first
+    double jitterP99Us = 0; // p99 of |gap between edges - 1 ms|, blind to drift
+    double lateShare = 0;   // share of edges more than 100 us late
+};
+
+struct Run {
+    uint64_t startNs = 0; // tick n is due at startNs + n ms
+    uint64_t endNs = 0;   // when the timer was stopped
+    uint64_t firstEntry = 0;
+};
+
+EdgeFigures measure(const lpt::SimPort& port, const Run& run)
+{
+    std::vector<double> errorsUs;
+    port.ReadJournal(run.firstEntry, [&](const lpt::JournalEntry& e) {
+        if (e.reg != lpt::Register::Data) return;
+        const uint64_t ideal = run.startNs + (errorsUs.size() + 1) * PeriodNs;
+        errorsUs.push_back((double(e.timeNs) - double(ideal)) / 1000.0);
+    });
+    EdgeFigures f;
+    f.edges = errorsUs.size();
+    f.expected = (run.endNs - run.startNs) / PeriodNs;
+    if (errorsUs.empty()) return f;
+    const size_t perSecond = std::min<size_t>(1000, errorsUs.size());
+    const auto mean = [](auto from, auto to) { return std::accumulate(from, to, 0.0) / double(to - from); };
+    f.driftUs = mean(errorsUs.end() - perSecond, errorsUs.end()) - mean(errorsUs.begin(), errorsUs.begin() + perSecond);
+    std::vector<double> sorted = errorsUs;
+    std::sort(sorted.begin(), sorted.end());
+    f.medianUs = sorted[sorted.size() / 2];
+    f.p99Us = sorted[size_t(std::ceil(0.99 * double(sorted.size()))) - 1];
+    f.maxUs = sorted.back();
+    f.lateShare = double(sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), 100.0)) / double(sorted.size());
+    std::vector<double> jitter;
+    for (size_t k = 1; k < errorsUs.size(); ++k) jitter.push_back(std::fabs(errorsUs[k] - errorsUs[k - 1]));
+    if (!jitter.empty()) {
+        std::sort(jitter.begin(), jitter.end());
+        f.jitterP99Us = jitter[size_t(std::ceil(0.99 * double(jitter.size()))) - 1];
+    }
+    return f;
+}
+
+std::atomic<int> timerPolicy{-1};
+
+void benchTick(unsigned id, unsigned msg, uintptr_t user, uintptr_t a, uintptr_t b)
+{
+    if (timerPolicy.load(std::memory_order_relaxed) < 0) timerPolicy.store(sched_getscheduler(0));
+    TimerProc(id, msg, user, a, b);
+}
+
+Run runMultimediaTimer(lpt::SimPort& port, int seconds)
+{
+    OutputLevel = 1;
+    Run run;
+    run.firstEntry = port.JournalEnd();
+    run.startNs = platform::MonotonicNs();
+    const unsigned id = timeSetEvent(1, 0, benchTick, 0, TIME_PERIODIC);
+    if (id == 0) {
+        std::fprintf(stderr, "bench_mmtimer: timeSetEvent refused a 1 ms timer\n");
+        std::exit(1);
+    }
+    platform::SleepUntilNs(run.startNs + uint64_t(seconds) * 1'000'000'000u);
+    timeKillEvent(id);
+    run.endNs = platform::MonotonicNs();
+    return run;
+}
+
+Run runQtTimer(lpt::SimPort& port, int seconds)
+{
+    OutputLevel = 1;
+    Run run;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(1);
+    QObject::connect(&timer, &QTimer::timeout, [] { TimerProc(0, 0, 0, 0, 0); });
+    QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, [&] {
+        timer.stop();
+        run.endNs = platform::MonotonicNs();
+        QCoreApplication::quit();
+    });
+    run.firstEntry = port.JournalEnd();
+    run.startNs = platform::MonotonicNs();
+    timer.start();
+    QCoreApplication::exec();
+    return run;
+}
+
+void printRow(const char* name, const EdgeFigures& f)
+{
+    std::printf("%-22s %7zu %9zu %10.1f %9.1f %9.1f %9.1f %11.1f %8.2f%%\n", name, f.edges, f.expected, f.medianUs,
+                f.p99Us, f.maxUs, f.driftUs, f.jitterP99Us, 100.0 * f.lateShare);
+}
+
+const char* verdict(bool ok) { return ok ? "met" : "MISSED"; }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    QCoreApplication app(argc, argv);
+    const std::string name = "bench-mmtimer-" + std::to_string(getpid());
+    lpt::SimPort::Unlink(name);
+    auto owned = std::make_unique<lpt::SimPort>(name);
+    lpt::SimPort& port = *owned;
+    lpt::UsePort(std::move(owned));
+    PortWrite(DataPort, 0);
+
+    const Run mm = runMultimediaTimer(port, seconds);
+    const EdgeFigures mmFigures = measure(port, mm);
+    const Run qt = runQtTimer(port, seconds);
+    const EdgeFigures qtFigures = measure(port, qt);
+    lpt::UsePort(nullptr);
+    lpt::SimPort::Unlink(name);
+
+    const int policy = timerPolicy.load();
+    std::printf("1 ms period, %d s each, edge error = journal time - (start + n x 1 ms)\n", seconds);
+    std::printf("timer thread scheduling: %s\n", policy == SCHED_FIFO ? "real-time (SCHED_FIFO)"
+                                                 : policy == SCHED_OTHER ? "ordinary (SCHED_OTHER)" : "other");
+    std::printf("%-22s %7s %9s %10s %9s %9s %9s %11s %9s\n", "", "edges", "expected", "median us", "p99 us",
+                "max us", "drift us", "jitter p99", ">100 us");
+    printRow("timeSetEvent", mmFigures);
+    printRow("QTimer PreciseTimer", qtFigures);
+    const double p99Ratio = qtFigures.p99Us / std::max(mmFigures.p99Us, 0.001);
+    const double medianRatio = qtFigures.medianUs / std::max(mmFigures.medianUs, 0.001);
+    std::printf("QTimer / timeSetEvent: median %.1fx, p99 %.1fx\n", medianRatio, p99Ratio);
+    const long countOff = long(mmFigures.edges) - long(mmFigures.expected);
+    std::printf("target p99 <= 100 us: %s; p99 at least 3x better than QTimer: %s; "
+                "no drift (edges = expected +-1, drift %.1f us): %s\n",
+                verdict(mmFigures.p99Us <= 100.0), verdict(p99Ratio >= 3.0), mmFigures.driftUs,
+                verdict(std::labs(countOff) <= 1 && std::fabs(mmFigures.driftUs) < 100.0));
+    return 0;
+}

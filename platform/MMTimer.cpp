@@ -1,0 +1,209 @@
+#include "MMTimer.h"
+
+#include "Clock.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <linux/futex.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+
+namespace platform {
+
+uint64_t TickSchedule::Next(uint64_t fired, uint64_t nowNs) const
+{
+    const uint64_t next = fired + 1;
+    if (nowNs <= Due(next) + MaxCatchUpNs) return next;
+    return (nowNs - startNs) / periodNs + 1;
+}
+
+} // namespace platform
+
+namespace {
+
+// Above every ordinary thread, which is all the timer needs; below the kernel's
+// interrupt threads, which run at 50.
+constexpr int RealTimePriority = 40;
+
+enum TimerState : uint32_t { Armed, Cancelled };
+
+struct Timer {
+    unsigned id = 0;
+    LPTIMECALLBACK callback = nullptr;
+    uintptr_t user = 0;
+    bool periodic = false;
+    platform::TickSchedule schedule;
+    std::atomic<uint32_t> state{Armed}; // also the futex the timer thread sleeps on
+    std::thread thread;
+};
+
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) && std::atomic<uint32_t>::is_always_lock_free);
+
+uint32_t* futexWord(Timer& t) { return reinterpret_cast<uint32_t*>(&t.state); }
+
+void reportSystemError(const char* call)
+{
+    std::fprintf(stderr, "%s: %s\n", call, std::strerror(errno));
+}
+
+// The timer whose thread this is, so a callback that kills its own timer is told
+// apart from a kill that must wait for the callback.
+thread_local unsigned currentTimer = 0;
+
+class Registry {
+public:
+    ~Registry()
+    {
+        // Timers nobody cancelled stop before the rest of the program is torn down.
+        std::map<unsigned, std::shared_ptr<Timer>> left;
+        {
+            std::lock_guard lock(mutex_);
+            left.swap(timers_);
+        }
+        for (auto& [id, t] : left) stop(*t);
+    }
+
+    unsigned Add(const std::shared_ptr<Timer>& t, void (*run)(std::shared_ptr<Timer>))
+    {
+        std::lock_guard lock(mutex_);
+        do t->id = ++lastId_;
+        while (t->id == 0 || timers_.count(t->id));
+        try {
+            t->thread = std::thread(run, t);
+        } catch (const std::system_error& e) {
+            std::fprintf(stderr, "timeSetEvent: cannot start the timer thread: %s\n", e.what());
+            return 0;
+        }
+        timers_.emplace(t->id, t);
+        return t->id;
+    }
+
+    std::shared_ptr<Timer> Take(unsigned id)
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = timers_.find(id);
+        if (it == timers_.end()) return nullptr;
+        auto t = it->second;
+        timers_.erase(it);
+        return t;
+    }
+
+    // A one-shot timer that has fired lets go of itself unless a kill already has it.
+    void Retire(unsigned id)
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = timers_.find(id);
+        if (it == timers_.end()) return;
+        it->second->thread.detach();
+        timers_.erase(it);
+    }
+
+    static void stop(Timer& t)
+    {
+        t.state.store(Cancelled, std::memory_order_release);
+        if (syscall(SYS_futex, futexWord(t), FUTEX_WAKE | FUTEX_PRIVATE_FLAG, INT_MAX, nullptr, nullptr, 0) < 0)
+            reportSystemError("futex(FUTEX_WAKE)");
+        // The thread ends after the callback returns; it holds the timer until then.
+        if (currentTimer == t.id) t.thread.detach();
+        else t.thread.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<unsigned, std::shared_ptr<Timer>> timers_;
+    unsigned lastId_ = 0;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+void tuneForTiming()
+{
+    // The kernel may wake a sleeping thread as late as its timer slack allows, 50 µs
+    // by default; 1 ns is the least it takes (0 would restore the default). Both
+    // settings are best effort: without them the timer runs, only less tightly.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    sched_param p{};
+    p.sched_priority = RealTimePriority;
+    if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &p) == EPERM) {
+        rlimit allowed{};
+        if (getrlimit(RLIMIT_RTPRIO, &allowed) == 0 && allowed.rlim_cur > 0) {
+            p.sched_priority = int(std::min<rlim_t>(allowed.rlim_cur, RealTimePriority));
+            pthread_setschedparam(pthread_self(), SCHED_FIFO, &p);
+        }
+    }
+    // Only a label for ps and debuggers.
+    pthread_setname_np(pthread_self(), "mmtimer");
+}
+
+// Sleeps until `deadlineNs`; false when the timer was cancelled meanwhile.
+bool waitUntil(Timer& t, uint64_t deadlineNs)
+{
+    const timespec at{time_t(deadlineNs / 1'000'000'000u), long(deadlineNs % 1'000'000'000u)};
+    for (;;) {
+        if (t.state.load(std::memory_order_acquire) != Armed) return false;
+        // An absolute timeout on the monotonic clock, woken early only by a kill.
+        const long r = syscall(SYS_futex, futexWord(t), FUTEX_WAIT_BITSET | FUTEX_PRIVATE_FLAG, Armed, &at,
+                               nullptr, FUTEX_BITSET_MATCH_ANY);
+        if (r == 0 || errno == EINTR || errno == EAGAIN) continue;
+        if (errno == ETIMEDOUT) return t.state.load(std::memory_order_acquire) == Armed;
+        static std::atomic<bool> reported{false};
+        if (!reported.exchange(true)) reportSystemError("futex(FUTEX_WAIT_BITSET)");
+        // Go on without the futex: sleep in short steps, still on the same deadline.
+        platform::SleepUntilNs(std::min(deadlineNs, platform::MonotonicNs() + 1'000'000u));
+        if (platform::MonotonicNs() >= deadlineNs) return t.state.load(std::memory_order_acquire) == Armed;
+    }
+}
+
+void run(std::shared_ptr<Timer> t)
+{
+    currentTimer = t->id;
+    tuneForTiming();
+    uint64_t tick = 1;
+    while (waitUntil(*t, t->schedule.Due(tick))) {
+        t->callback(t->id, 0, t->user, 0, 0);
+        if (!t->periodic) {
+            registry().Retire(t->id);
+            return;
+        }
+        tick = t->schedule.Next(tick, platform::MonotonicNs());
+    }
+}
+
+} // namespace
+
+MMRESULT timeSetEvent(unsigned uDelay, unsigned /*uResolution*/, LPTIMECALLBACK fptc, uintptr_t dwUser,
+                      unsigned fuEvent)
+{
+    constexpr unsigned known = TIME_PERIODIC | TIME_KILL_SYNCHRONOUS;
+    if (uDelay < TimerPeriodMin || uDelay > TimerPeriodMax || !fptc || (fuEvent & ~known)) return 0;
+    auto t = std::make_shared<Timer>();
+    t->callback = fptc;
+    t->user = dwUser;
+    t->periodic = fuEvent & TIME_PERIODIC;
+    t->schedule = {platform::MonotonicNs(), uint64_t(uDelay) * 1'000'000u};
+    return registry().Add(t, run);
+}
+
+MMRESULT timeKillEvent(unsigned uTimerID)
+{
+    const auto t = registry().Take(uTimerID);
+    if (!t) return MMSYSERR_INVALPARAM;
+    Registry::stop(*t);
+    return TIMERR_NOERROR;
+}

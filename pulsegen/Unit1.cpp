@@ -1,0 +1,175 @@
+#include "Unit1.h"
+
+#include "Application.h"
+#include "CtrlBitLPT.h"
+#include "MMTimer.h"
+#include "SysUtils.h"
+
+#include <QSocketNotifier>
+#include <limits>
+
+TForm1* Form1 = nullptr;
+int HalfPeriodMs = 0;
+unsigned TimerId = 0;
+uint8_t OutputLevel = 0;
+int TraceX = 0;
+int TraceY = 0;
+LevelQueue TickLevels;
+
+namespace {
+constexpr int TraceHighY = 205;
+constexpr int TraceLowY = 255;
+constexpr int TraceLeft = 25;
+constexpr int TraceRight = 750;
+constexpr int SegmentsPerTick = 11;
+
+int halfPeriodFor(int frequency) { return int(Round(FloatDivide(500, frequency))); }
+} // namespace
+
+void TimerProc(unsigned, unsigned, uintptr_t, uintptr_t, uintptr_t)
+{
+    const uint8_t level = OutputLevel;
+    PortWrite(DataPort, level == 1 ? 1 : 0);
+    TickLevels.Push(level);
+    OutputLevel = level ^ 1;
+}
+
+TForm1::TForm1()
+{
+    SetBounds(192, 107, 696, 349);
+    SetCaption(QStringLiteral("                           Формирование  импульсов  с  помощью  мультимедийного  таймера  ( MMTimer )"));
+    SetBorderIcons(true, true);
+    SetFont({.Name = QStringLiteral("MS Sans Serif"), .Height = -11});
+    OnCreate = [this] { FormCreate(); };
+    OnPaint = [this] { FormPaint(); };
+    OnDestroy = &TForm1::FormDestroy;
+
+    Label1->SetFont({.Height = -19, .Color = clMaroon, .Style = fsBold});
+    Label1->SetBounds(120, 96, 419, 24);
+    Label1->SetCaption(QStringLiteral("Частота  импульсов     (максимум  500 Гц )"));
+    Label2->SetFont({.Height = -19, .Color = clWindowText, .Style = fsBold});
+    Label2->SetBounds(360, 144, 25, 24);
+    Label2->SetCaption(QStringLiteral("Гц"));
+    Label3->SetFont({.Height = -16, .Color = clMaroon, .Style = fsBold | fsItalic});
+    Label3->SetBounds(24, 288, 646, 20);
+    Label3->SetCaption(QStringLiteral("Выход импульсов  - контакт  2  LPT - порта  ( регистр  \"data\"  -->   $378 . 0 )"));
+
+    const TFont button{.Height = -19, .Color = clNavy, .Style = fsBold};
+    BitBtn1->SetFont(button);
+    BitBtn1->SetBounds(160, 24, 113, 49);
+    BitBtn1->SetCaption(QStringLiteral("Старт"));
+    BitBtn1->OnClick = [this] { BitBtn1Click(); };
+    BitBtn2->SetFont(button);
+    BitBtn2->SetBounds(368, 24, 105, 49);
+    BitBtn2->SetCaption(QStringLiteral("Стоп"));
+    BitBtn2->OnClick = [this] { BitBtn2Click(); };
+
+    Edit1->SetFont({.Height = -19, .Color = clBlack, .Style = fsBold});
+    Edit1->SetBounds(256, 136, 57, 32);
+    Edit1->SetText(QStringLiteral("100")); // loaded before the handler is bound: no change event
+    Edit1->OnChange = [this] { Edit1Change(); };
+    SetTabOrder({BitBtn1, BitBtn2, Edit1});
+}
+
+void TForm1::FormCreate()
+{
+    HalfPeriodMs = halfPeriodFor(StrToInt(Edit1->Text()));
+    PortWrite(DataPort, 0);
+    TickLevels.Open();
+    if (!tickNotifier_) {
+        tickNotifier_ = new QSocketNotifier(TickLevels.WakeFd(), QSocketNotifier::Read, this);
+        QObject::connect(tickNotifier_, &QSocketNotifier::activated, this,
+                         [this] { Application->Dispatch([this] { DrawQueuedTicks(); }); });
+    }
+}
+
+void TForm1::FormDestroy()
+{
+    // The timer goes before the window it draws on.
+    timeKillEvent(TimerId);
+    TickLevels.Discard();
+}
+
+void TForm1::Edit1Change()
+{
+    const int frequency = StrToInt(Edit1->Text());
+    if (frequency <= 500) {
+        HalfPeriodMs = halfPeriodFor(frequency);
+        return;
+    }
+    Application->MessageBox(QStringLiteral("Заданная частота не более  500 Гц.Нажмите OK"),
+                            QStringLiteral("   Формирование импульсов"), MB_OK | MB_ICONQUESTION);
+    Edit1->SetText(QStringLiteral("500"));
+}
+
+void TForm1::BitBtn1Click()
+{
+    // A period under 1 ms (from a negative frequency) makes no timer: Start does nothing.
+    if (HalfPeriodMs < int(TimerPeriodMin)) return;
+    // Start while running restarts the wave at the current period; the old timer is
+    // gone first, so TimerId always names the one Stop must cancel.
+    timeKillEvent(TimerId);
+    OutputLevel = 1;
+    TimerId = timeSetEvent(unsigned(HalfPeriodMs), 0, TimerProc, 0, TIME_PERIODIC);
+}
+
+void TForm1::BitBtn2Click()
+{
+    timeKillEvent(TimerId);
+    OutputLevel = 0;
+    // Ticks written before the timer stopped are drawn before the strip is cleared.
+    DrawQueuedTicks(std::numeric_limits<size_t>::max());
+    ClearTrace();
+    PortWrite(DataPort, 0);
+}
+
+void TForm1::FormPaint()
+{
+    TCanvas* c = Canvas();
+    TraceX = 20;
+    TraceY = 260;
+    c->Pen.Width = 1;
+    c->Pen.Color = clGray;
+    c->MoveTo(20, 260);
+    c->LineTo(20, 160);
+    c->MoveTo(20, 260);
+    c->LineTo(720, 260);
+    TraceX = TraceLeft;
+    TraceY = TraceLowY;
+    c->MoveTo(TraceLeft, TraceLowY);
+}
+
+void TForm1::DrawTraceStep(uint8_t level)
+{
+    TCanvas* c = Canvas();
+    c->Pen.Color = clBlue;
+    c->Pen.Width = 2;
+    for (int i = 0; i < SegmentsPerTick; ++i) {
+        c->LineTo(TraceX, level == 1 ? TraceHighY : TraceLowY);
+        ++TraceX;
+        if (TraceX > TraceRight) {
+            TraceX = TraceLeft;
+            c->Pen.Color = clBtnFace;
+            c->Brush.Color = clBtnFace;
+            c->Rectangle(22, 200, 702, 256);
+            c->MoveTo(TraceLeft, TraceY);
+            c->Pen.Color = clBlue;
+        }
+    }
+}
+
+void TForm1::ClearTrace()
+{
+    TCanvas* c = Canvas();
+    c->Pen.Color = clBtnFace;
+    c->Brush.Color = clBtnFace;
+    c->Rectangle(22, 200, 702, 256);
+    TraceX = TraceLeft;
+    TraceY = TraceLowY;
+    c->MoveTo(TraceLeft, TraceLowY);
+}
+
+void TForm1::DrawQueuedTicks(size_t max)
+{
+    TickLevels.Drain([this](uint8_t level) { DrawTraceStep(level); }, max);
+}

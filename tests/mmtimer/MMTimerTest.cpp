@@ -1,0 +1,204 @@
+#include "Clock.h"
+#include "MMTimer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t Ms = 1'000'000;
+
+// Polls until `done` holds or ten seconds pass; the bound only stops a broken timer
+// from hanging the test, it is never a measure of speed.
+bool waitFor(const std::function<bool()>& done)
+{
+    const uint64_t giveUp = platform::MonotonicNs() + 10'000 * Ms;
+    while (!done()) {
+        if (platform::MonotonicNs() > giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+// What a callback saw, tick by tick.
+struct Probe {
+    std::atomic<int> ticks{0};
+    std::array<uint64_t, 4096> times{};
+    std::atomic<unsigned> seenId{0};
+    std::atomic<uintptr_t> seenUser{0};
+    std::thread::id thread;
+    std::function<void(Probe&)> extra; // runs inside the tick, after it is counted
+};
+
+void probeTick(unsigned id, unsigned, uintptr_t user, uintptr_t, uintptr_t)
+{
+    auto& p = *reinterpret_cast<Probe*>(user);
+    const int n = p.ticks.load();
+    if (n < int(p.times.size())) p.times[n] = platform::MonotonicNs();
+    p.thread = std::this_thread::get_id();
+    p.seenId = id;
+    p.seenUser = user;
+    p.ticks.store(n + 1);
+    if (p.extra) p.extra(p);
+}
+
+// Ordinary threads that keep both cores busy while they live.
+class BusyLoad {
+public:
+    explicit BusyLoad(int threads)
+    {
+        for (int i = 0; i < threads; ++i)
+            workers_.emplace_back([this] {
+                while (!stop_.load(std::memory_order_relaxed)) {}
+            });
+    }
+    ~BusyLoad()
+    {
+        stop_ = true;
+        for (auto& w : workers_) w.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> workers_;
+};
+
+} // namespace
+
+TEST(TickSchedule, TicksLieOnTheGridAndLateOnesAreCaughtUpUntilTheHoldUpIsTooLong)
+{
+    const platform::TickSchedule s{5'000 * Ms, 2 * Ms};
+    EXPECT_EQ(s.Due(1), 5'002 * Ms);
+    EXPECT_EQ(s.Due(1000), 7'000 * Ms);
+    const uint64_t limit = platform::TickSchedule::MaxCatchUpNs;
+    const struct { uint64_t fired, now, next; const char* why; } cases[] = {
+        {1, s.Due(1) + 10'000, 2, "on time: the next tick in turn"},
+        {1, s.Due(2) + 1, 2, "already late for the next: it is still the next, fired at once"},
+        {1, s.Due(40), 2, "many ticks late: caught up one by one"},
+        {1, s.Due(2) + limit, 2, "exactly at the catch-up limit"},
+        {1, s.Due(2) + limit + 1, (s.Due(2) + limit + 1 - s.startNs) / s.periodNs + 1, "beyond: the first tick ahead"},
+        {7, s.Due(400), 8, "793 ms behind on tick 7: still caught up"},
+    };
+    for (const auto& c : cases) {
+        const uint64_t next = s.Next(c.fired, c.now);
+        EXPECT_EQ(next, c.next) << c.why;
+        if (next != c.fired + 1) {
+            EXPECT_GT(s.Due(next), c.now) << c.why;
+            EXPECT_LE(s.Due(next - 1), c.now) << c.why;
+        }
+    }
+}
+
+TEST(MMTimer, RefusesWhatItCannotRunAndUnknownIdentifiers)
+{
+    Probe p;
+    const auto user = reinterpret_cast<uintptr_t>(&p);
+    const struct { unsigned period; LPTIMECALLBACK callback; unsigned kind; const char* why; } refused[] = {
+        {0, probeTick, TIME_PERIODIC, "period 0"},
+        {unsigned(-5), probeTick, TIME_PERIODIC, "a negative period passed unchanged"},
+        {TimerPeriodMax + 1, probeTick, TIME_PERIODIC, "period above the longest"},
+        {5, nullptr, TIME_PERIODIC, "no callback"},
+        {5, probeTick, TIME_PERIODIC | 0x10, "an event instead of a callback"},
+    };
+    for (const auto& r : refused) EXPECT_EQ(timeSetEvent(r.period, 0, r.callback, user, r.kind), 0u) << r.why;
+    EXPECT_EQ(timeKillEvent(0), MMSYSERR_INVALPARAM);
+    EXPECT_EQ(timeKillEvent(987654), MMSYSERR_INVALPARAM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(p.ticks.load(), 0);
+}
+
+TEST(MMTimer, PeriodicTicksRunOnTheTimersThreadNeverBeforeTheirTime)
+{
+    Probe p;
+    const auto user = reinterpret_cast<uintptr_t>(&p);
+    const uint64_t before = platform::MonotonicNs();
+    const unsigned id = timeSetEvent(2, 0, probeTick, user, TIME_PERIODIC);
+    ASSERT_NE(id, 0u);
+    Probe q;
+    const unsigned other = timeSetEvent(500, 0, probeTick, reinterpret_cast<uintptr_t>(&q), TIME_ONESHOT);
+    EXPECT_NE(other, id);
+    EXPECT_EQ(timeKillEvent(other), TIMERR_NOERROR);
+    ASSERT_TRUE(waitFor([&] { return p.ticks.load() >= 25; }));
+    EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
+    EXPECT_EQ(timeKillEvent(id), MMSYSERR_INVALPARAM);
+
+    EXPECT_NE(p.thread, std::this_thread::get_id());
+    EXPECT_EQ(p.seenId.load(), id);
+    EXPECT_EQ(p.seenUser.load(), user);
+    for (int k = 0; k < p.ticks.load(); ++k)
+        EXPECT_GE(p.times[k], before + uint64_t(k + 1) * 2 * Ms) << "tick " << k + 1 << " came early";
+}
+
+TEST(MMTimer, KillWaitsForATickInFlightAndNoTickFollows)
+{
+    Probe p;
+    std::atomic<bool> inside{false};
+    p.extra = [&](Probe&) {
+        inside = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        inside = false;
+    };
+    const unsigned id = timeSetEvent(1, 0, probeTick, reinterpret_cast<uintptr_t>(&p), TIME_PERIODIC);
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(waitFor([&] { return inside.load(); }));
+    EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
+    EXPECT_FALSE(inside.load()) << "timeKillEvent returned while the callback still ran";
+    const int ticks = p.ticks.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    EXPECT_EQ(p.ticks.load(), ticks);
+}
+
+TEST(MMTimer, StartAndKillManyTimesUnderLoadLeavesNoTickBehind)
+{
+    BusyLoad load(2);
+    Probe p;
+    for (int i = 0; i < 150; ++i) {
+        const unsigned id = timeSetEvent(1, 0, probeTick, reinterpret_cast<uintptr_t>(&p), TIME_PERIODIC);
+        ASSERT_NE(id, 0u);
+        std::this_thread::sleep_for(std::chrono::microseconds(400 * (i % 6)));
+        ASSERT_EQ(timeKillEvent(id), TIMERR_NOERROR);
+        const int ticks = p.ticks.load();
+        std::this_thread::sleep_for(std::chrono::microseconds(1500));
+        ASSERT_EQ(p.ticks.load(), ticks) << "a tick ran after the kill, round " << i;
+    }
+}
+
+TEST(MMTimer, ACallbackMayKillItsOwnTimer)
+{
+    Probe p;
+    std::atomic<MMRESULT> result{99};
+    std::atomic<unsigned> id{0};
+    std::atomic<int> killedAt{0};
+    p.extra = [&](Probe& q) {
+        // From the third tick on, once the identifier is known here.
+        if (q.ticks.load() < 3 || id.load() == 0 || result.load() != 99) return;
+        killedAt = q.ticks.load();
+        result = timeKillEvent(id.load());
+    };
+    id = timeSetEvent(1, 0, probeTick, reinterpret_cast<uintptr_t>(&p), TIME_PERIODIC);
+    ASSERT_NE(id.load(), 0u);
+    ASSERT_TRUE(waitFor([&] { return result.load() != 99; }));
+    EXPECT_EQ(result.load(), TIMERR_NOERROR);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(p.ticks.load(), killedAt.load()) << "no tick after the one that killed the timer";
+    EXPECT_EQ(timeKillEvent(id.load()), MMSYSERR_INVALPARAM);
+}
+
+TEST(MMTimer, OneShotFiresOnce)
+{
+    Probe p;
+    const uint64_t before = platform::MonotonicNs();
+    const unsigned id = timeSetEvent(3, 0, probeTick, reinterpret_cast<uintptr_t>(&p), TIME_ONESHOT);
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(waitFor([&] { return p.ticks.load() == 1; }));
+    EXPECT_GE(p.times[0], before + 3 * Ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(p.ticks.load(), 1);
+    timeKillEvent(id); // harmless whether or not the fired timer has let go already
+}

@@ -1,0 +1,421 @@
+#include "Application.h"
+#include "Clock.h"
+#include "CtrlBitLPT.h"
+#include "MMTimer.h"
+#include "PrivatePort.h"
+#include "Unit1.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t Ms = 1'000'000;
+
+struct Edge {
+    uint64_t timeNs;
+    uint8_t value;
+};
+
+// Ordinary threads that keep both cores busy while they live.
+class BusyLoad {
+public:
+    explicit BusyLoad(int threads)
+    {
+        for (int i = 0; i < threads; ++i)
+            workers_.emplace_back([this] {
+                while (!stop_.load(std::memory_order_relaxed)) {}
+            });
+    }
+    ~BusyLoad()
+    {
+        stop_ = true;
+        for (auto& w : workers_) w.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> workers_;
+};
+
+// The window on a private port, created and painted as the program does, with
+// message boxes recorded instead of shown.
+class Pulsegen : public ::testing::Test {
+protected:
+    mutable PrivatePort port;
+    BoxRecorder boxes;
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+
+    void SetUp() override
+    {
+        Form1 = form.get();
+        form->DoCreate();
+        form->Repaint();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        Form1 = nullptr;
+    }
+
+    std::vector<Edge> dataWrites(uint64_t from = 0) const
+    {
+        std::vector<Edge> edges;
+        port.Port().ReadJournal(from, [&](const lpt::JournalEntry& e) {
+            if (e.reg == lpt::Register::Data) edges.push_back({e.timeNs, e.value});
+        });
+        return edges;
+    }
+    uint64_t journalEnd() const { return port.Port().JournalEnd(); }
+
+    // Waits (pumping the window's messages) until `done` holds; the ten-second bound
+    // only keeps a broken timer from hanging the test.
+    static bool waitFor(const std::function<bool()>& done)
+    {
+        const uint64_t giveUp = platform::MonotonicNs() + 10'000 * Ms;
+        while (!done()) {
+            if (platform::MonotonicNs() > giveUp) return false;
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return true;
+    }
+    bool waitForWrites(uint64_t from, size_t count) const
+    {
+        return waitFor([&] { return dataWrites(from).size() >= count; });
+    }
+
+    void setFrequency(const char* text) { form->Edit1->SetText(QString::fromUtf8(text)); }
+    TColor at(int x, int y) const { return TColor::FromRgb(form->Surface().pixel(x, y)); }
+    bool blue(int x, int y) const { return at(x, y) == clBlue; }
+    bool stripHasBlue() const
+    {
+        for (int y = 200; y < 256; ++y)
+            for (int x = 22; x < std::min(702, form->Surface().width()); ++x)
+                if (blue(x, y)) return true;
+        return false;
+    }
+    void drawTicks(std::initializer_list<uint8_t> levels)
+    {
+        for (uint8_t level : levels) TickLevels.Push(level);
+        form->DrawQueuedTicks();
+    }
+
+    // Each edge no earlier than its place on a grid of `periodMs` from `startNs`.
+    static void expectNeverEarly(const std::vector<Edge>& edges, uint64_t startNs, int periodMs)
+    {
+        for (size_t k = 0; k < edges.size(); ++k)
+            EXPECT_GE(edges[k].timeNs, startNs + (k + 1) * periodMs * Ms) << "edge " << k + 1 << " came early";
+    }
+    // Half the gaps at most this long: a stall lengthens one gap and the ticks caught
+    // up after it shorten others, so only a slower timer can push the median up.
+    static void expectMedianGapAtMost(const std::vector<Edge>& edges, double ms)
+    {
+        std::vector<uint64_t> gaps;
+        for (size_t k = 1; k < edges.size(); ++k) gaps.push_back(edges[k].timeNs - edges[k - 1].timeNs);
+        ASSERT_FALSE(gaps.empty());
+        std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+        EXPECT_LE(double(gaps[gaps.size() / 2]) / Ms, ms);
+    }
+    static void expectAlternatingFromOne(const std::vector<Edge>& edges)
+    {
+        for (size_t k = 0; k < edges.size(); ++k) EXPECT_EQ(edges[k].value, k % 2 == 0 ? 1 : 0) << "tick " << k + 1;
+    }
+};
+
+} // namespace
+
+TEST_F(Pulsegen, WindowShowsItsTextsAndStartsIdleAtFiveMillisecondsWithTheLineLow)
+{
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("                           Формирование  импульсов  с  помощью  мультимедийного  таймера  ( MMTimer )"));
+    EXPECT_EQ(form->pos(), QPoint(192, 107));
+    EXPECT_EQ(form->size(), QSize(696 - 2 * TForm::FrameBorder, 349 - TForm::TitleHeight - 2 * TForm::FrameBorder));
+    EXPECT_EQ(form->Label1->Caption(), QStringLiteral("Частота  импульсов     (максимум  500 Гц )"));
+    EXPECT_EQ(form->Label2->Caption(), QStringLiteral("Гц"));
+    EXPECT_EQ(form->Label3->Caption(), QStringLiteral("Выход импульсов  - контакт  2  LPT - порта  ( регистр  \"data\"  -->   $378 . 0 )"));
+    EXPECT_EQ(form->BitBtn1->Caption(), QStringLiteral("Старт"));
+    EXPECT_EQ(form->BitBtn2->Caption(), QStringLiteral("Стоп"));
+    EXPECT_EQ(form->BitBtn1->geometry(), QRect(160, 24, 113, 49));
+    EXPECT_EQ(form->BitBtn2->geometry(), QRect(368, 24, 105, 49));
+    EXPECT_EQ(form->Edit1->geometry(), QRect(256, 136, 57, 32));
+    EXPECT_EQ(form->Edit1->Text(), QStringLiteral("100"));
+    EXPECT_EQ(HalfPeriodMs, 5);
+    EXPECT_EQ(port.Writes(lpt::Register::Data), std::vector<uint8_t>{0});
+    EXPECT_TRUE(boxes.Boxes.empty());
+    // The axes: vertical at x 20 from y 160 to 260, horizontal at y 260 from x 20.
+    EXPECT_EQ(at(20, 200), clGray);
+    EXPECT_EQ(at(300, 260), clGray);
+    EXPECT_EQ(at(300, 230), clBtnFace);
+}
+
+TEST(PulsegenWindow, LoadingTheInitialTextRunsNoChangeHandler)
+{
+    PrivatePort port;
+    BoxRecorder boxes;
+    HalfPeriodMs = 77;
+    TForm1 form;
+    EXPECT_EQ(form.Edit1->Text(), QStringLiteral("100"));
+    EXPECT_EQ(HalfPeriodMs, 77) << "only window creation reads the field";
+    form.DoCreate();
+    EXPECT_EQ(HalfPeriodMs, 5);
+}
+
+TEST_F(Pulsegen, FrequencySetsTheHalfPeriodRoundedHalvesToEven)
+{
+    const struct { const char* typed; int halfPeriodMs; } table[] = {
+        {"1", 500},     {"3", 167},      {"100", 5},      {"166", 3},  {"200", 2},  {"250", 2},
+        {"300", 2},     {"333", 2},      {"334", 1},      {"400", 1},  {"500", 1},  {"$64", 5},
+        {"  7", 71},    {"-1", -500},    {"-999", -1},    {"-1000", 0}, {"-3000", 0},
+    };
+    for (const auto& row : table) {
+        setFrequency(row.typed);
+        EXPECT_EQ(HalfPeriodMs, row.halfPeriodMs) << "typed '" << row.typed << "'";
+    }
+    EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+TEST_F(Pulsegen, AboveFiveHundredShowsTheLimitBoxThenSetsFiveHundredAndOneMillisecond)
+{
+    for (const char* typed : {"600", "501", "2147483647"}) {
+        setFrequency("100");
+        boxes.Boxes.clear();
+        setFrequency(typed);
+        ASSERT_EQ(boxes.Boxes.size(), 1u) << typed;
+        EXPECT_EQ(boxes.Boxes[0].Text, QStringLiteral("Заданная частота не более  500 Гц.Нажмите OK"));
+        EXPECT_EQ(boxes.Boxes[0].Caption, QStringLiteral("   Формирование импульсов"));
+        EXPECT_EQ(boxes.Boxes[0].Flags, unsigned(MB_OK | MB_ICONQUESTION));
+        EXPECT_EQ(form->Edit1->Text(), QStringLiteral("500"));
+        EXPECT_EQ(HalfPeriodMs, 1);
+    }
+}
+
+TEST_F(Pulsegen, TextThatIsNoNumberAndZeroShowTheirErrorsAndKeepThePeriod)
+{
+    const struct { const char* typed; const char* message; } table[] = {
+        {"", "'' is not a valid integer value."},
+        {"12a", "'12a' is not a valid integer value."},
+        {"-", "'-' is not a valid integer value."},
+        {"0", "Floating point division by zero."},
+    };
+    for (const auto& row : table) {
+        setFrequency("100");
+        boxes.Boxes.clear();
+        setFrequency(row.typed);
+        ASSERT_EQ(boxes.Boxes.size(), 1u) << row.typed;
+        EXPECT_EQ(boxes.Boxes[0].Text, QString::fromUtf8(row.message));
+        EXPECT_EQ(boxes.Boxes[0].Caption, Application->Title());
+        EXPECT_EQ(boxes.Boxes[0].Flags, unsigned(MB_OK | MB_ICONSTOP));
+        EXPECT_EQ(HalfPeriodMs, 5) << row.typed;
+    }
+}
+
+TEST_F(Pulsegen, StartAtOneHundredWritesOneZeroOneZeroEveryFiveMillisecondsAndDrawsEachTick)
+{
+    const uint64_t from = journalEnd();
+    const uint64_t drawnBefore = TickLevels.Popped();
+    const uint64_t start = platform::MonotonicNs();
+    form->BitBtn1->Click();
+    ASSERT_TRUE(waitForWrites(from, 16));
+    ASSERT_EQ(timeKillEvent(TimerId), TIMERR_NOERROR); // as Stop does, keeping the trace to look at
+    form->DrawQueuedTicks(LevelQueue::Capacity);
+
+    const std::vector<Edge> edges = dataWrites(from);
+    expectAlternatingFromOne(edges);
+    expectNeverEarly(edges, start, 5);
+    expectMedianGapAtMost(edges, 7.5);
+
+    // Every tick written is drawn once, in order: tick j fills x 25+11j to 35+11j at
+    // its level, and a wrap after every 66th tick clears the strip.
+    const size_t ticks = edges.size();
+    ASSERT_EQ(TickLevels.Popped() - drawnBefore, ticks);
+    for (size_t j = ticks / 66 * 66; j < ticks; ++j) {
+        const int x = 30 + 11 * int(j % 66);
+        if (x >= form->Surface().width()) break;
+        const bool high = edges[j].value == 1;
+        EXPECT_TRUE(blue(x, high ? 205 : 255)) << "tick " << j + 1;
+        EXPECT_FALSE(blue(x, high ? 255 : 205)) << "tick " << j + 1;
+    }
+}
+
+TEST_F(Pulsegen, TheFirstTwoTicksAfterARepaintDrawFromTheStartOfTheStrip)
+{
+    form->Repaint();
+    drawTicks({1});
+    EXPECT_EQ(form->Canvas()->PenPos(), QPoint(35, 205));
+    EXPECT_EQ(TraceX, 36);
+    EXPECT_TRUE(blue(25, 230)) << "a first high tick begins with a vertical edge at x 25";
+    EXPECT_TRUE(blue(30, 205));
+    EXPECT_FALSE(blue(30, 255));
+
+    drawTicks({0});
+    EXPECT_EQ(form->Canvas()->PenPos(), QPoint(46, 255));
+    EXPECT_EQ(TraceX, 47);
+    EXPECT_TRUE(blue(35, 230) || blue(36, 230)) << "the falling edge runs from (35,205) to (36,255)";
+    EXPECT_TRUE(blue(40, 255));
+    EXPECT_FALSE(blue(40, 205));
+    EXPECT_EQ(TraceY, 255);
+}
+
+TEST_F(Pulsegen, TheTickPastX750ClearsTheStripAndGoesOnFrom25)
+{
+    // Sixty-six ticks from a repaint end exactly at x 750: the strip is cleared and
+    // the next tick starts with an edge at x 25.
+    for (int j = 0; j < 65; ++j) drawTicks({uint8_t(j % 2 == 0)});
+    EXPECT_TRUE(stripHasBlue());
+    drawTicks({0});
+    EXPECT_FALSE(stripHasBlue());
+    EXPECT_EQ(TraceX, 25);
+    EXPECT_EQ(form->Canvas()->PenPos(), QPoint(25, 255));
+    drawTicks({1});
+    EXPECT_TRUE(blue(25, 230));
+    EXPECT_EQ(form->Canvas()->PenPos(), QPoint(35, 205));
+
+    // A tick that wraps part-way carries its remaining segments on from (25, 255) in blue.
+    TraceX = 745;
+    drawTicks({1});
+    EXPECT_EQ(TraceX, 30);
+    EXPECT_EQ(form->Canvas()->PenPos(), QPoint(29, 205));
+    EXPECT_FALSE(blue(30, 205)) << "the strip was cleared by the wrap";
+    EXPECT_TRUE(blue(25, 230));
+    EXPECT_TRUE(blue(27, 205));
+}
+
+TEST_F(Pulsegen, StopBeforeAnyStartWritesZeroAndClearsTheStrip)
+{
+    drawTicks({1, 0, 1});
+    ASSERT_TRUE(stripHasBlue());
+    form->BitBtn2->Click();
+    EXPECT_EQ(port.Writes(lpt::Register::Data), (std::vector<uint8_t>{0, 0}));
+    EXPECT_FALSE(stripHasBlue());
+    EXPECT_EQ(TraceX, 25);
+    EXPECT_EQ(TraceY, 255);
+    EXPECT_EQ(form->Canvas()->PenPos(), QPoint(25, 255));
+    EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+TEST_F(Pulsegen, StopLeavesTheLineLowWithNoWriteAfterItManyTimesUnderLoad)
+{
+    BusyLoad load(2);
+    setFrequency("500");
+    for (int round = 0; round < 120; ++round) {
+        const uint64_t before = journalEnd();
+        form->BitBtn1->Click();
+        std::this_thread::sleep_for(std::chrono::microseconds(500 * (round % 7)));
+        form->BitBtn2->Click();
+        const std::vector<Edge> edges = dataWrites(before);
+        ASSERT_FALSE(edges.empty());
+        ASSERT_EQ(edges.back().value, 0) << "round " << round;
+        const uint64_t stopped = journalEnd();
+        std::this_thread::sleep_for(std::chrono::microseconds(1500));
+        ASSERT_EQ(journalEnd(), stopped) << "a write followed Stop in round " << round;
+        ASSERT_EQ(TickLevels.Popped(), TickLevels.Pushed()) << "Stop draws every tick before it clears";
+    }
+    EXPECT_FALSE(stripHasBlue());
+    EXPECT_EQ(PortRead(DataPort), 0);
+}
+
+TEST_F(Pulsegen, TicksReachTheWindowInOrderWhileItsThreadIsBusy)
+{
+    setFrequency("500");
+    const uint64_t from = journalEnd();
+    const uint64_t pushedBefore = TickLevels.Pushed();
+    const uint64_t wakesBefore = TickLevels.Wakes();
+    form->BitBtn1->Click();
+    std::this_thread::sleep_for(std::chrono::milliseconds(120)); // the window's thread is busy
+    const uint64_t wakesWhileBusy = TickLevels.Wakes() - wakesBefore;
+    ASSERT_TRUE(waitFor([&] { return TickLevels.Popped() - pushedBefore >= 200; }));
+    ASSERT_EQ(timeKillEvent(TimerId), TIMERR_NOERROR);
+    ASSERT_TRUE(waitFor([&] { return TickLevels.Popped() == TickLevels.Pushed(); }));
+
+    const std::vector<Edge> edges = dataWrites(from);
+    EXPECT_EQ(TickLevels.Pushed() - pushedBefore, edges.size());
+    EXPECT_EQ(TickLevels.Dropped(), 0u);
+    EXPECT_LE(wakesWhileBusy, 1u) << "one wake-up stands for every tick while it waits";
+    expectAlternatingFromOne(edges);
+}
+
+TEST_F(Pulsegen, ASecondStartRestartsAtTheCurrentPeriodAndStopStillCancelsIt)
+{
+    const uint64_t start = platform::MonotonicNs();
+    const uint64_t from = journalEnd();
+    form->BitBtn1->Click();
+    ASSERT_TRUE(waitForWrites(from, 3));
+    const unsigned first = TimerId;
+
+    // A new frequency while running leaves the running timer at its 5 ms period.
+    setFrequency("500");
+    EXPECT_EQ(HalfPeriodMs, 1);
+    const size_t before = dataWrites(from).size();
+    ASSERT_TRUE(waitForWrites(from, before + 4));
+    const std::vector<Edge> old = dataWrites(from);
+    expectNeverEarly(old, start, 5);
+
+    form->BitBtn1->Click();
+    EXPECT_NE(TimerId, first);
+    EXPECT_EQ(timeKillEvent(first), MMSYSERR_INVALPARAM) << "the first timer is gone";
+    const uint64_t after = journalEnd();
+    ASSERT_TRUE(waitForWrites(after, 20));
+    const std::vector<Edge> fresh = dataWrites(after);
+    expectAlternatingFromOne(fresh);
+    expectMedianGapAtMost(fresh, 1.5);
+
+    form->BitBtn2->Click();
+    const uint64_t stopped = journalEnd();
+    EXPECT_EQ(dataWrites(after).back().value, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(journalEnd(), stopped);
+}
+
+TEST_F(Pulsegen, StartWithNoPositivePeriodDoesNothingAndLeavesARunningWaveAlone)
+{
+    for (const char* typed : {"-5", "-1000"}) {
+        setFrequency(typed);
+        ASSERT_LE(HalfPeriodMs, 0) << typed;
+        const unsigned id = TimerId;
+        const uint64_t from = journalEnd();
+        form->BitBtn1->Click();
+        EXPECT_EQ(TimerId, id) << typed;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(journalEnd(), from) << typed;
+    }
+    EXPECT_TRUE(boxes.Boxes.empty());
+
+    setFrequency("100");
+    form->BitBtn1->Click();
+    const unsigned running = TimerId;
+    setFrequency("-5");
+    form->BitBtn1->Click();
+    EXPECT_EQ(TimerId, running);
+    const uint64_t from = journalEnd();
+    ASSERT_TRUE(waitForWrites(from, 2)) << "the wave goes on";
+    form->BitBtn2->Click();
+    const uint64_t stopped = journalEnd();
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    EXPECT_EQ(journalEnd(), stopped);
+    EXPECT_EQ(PortRead(DataPort), 0);
+}
+
+TEST_F(Pulsegen, ClosingTheWindowWhileRunningCancelsTheTimerFirst)
+{
+    setFrequency("500");
+    const uint64_t from = journalEnd();
+    form->BitBtn1->Click();
+    ASSERT_TRUE(waitForWrites(from, 5));
+    const unsigned id = TimerId;
+    form.reset();
+    Form1 = nullptr;
+    const uint64_t closed = journalEnd();
+    EXPECT_EQ(timeKillEvent(id), MMSYSERR_INVALPARAM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(journalEnd(), closed);
+    EXPECT_EQ(TickLevels.Popped(), TickLevels.Pushed());
+}
