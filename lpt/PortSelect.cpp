@@ -1,29 +1,92 @@
 #include "PortSelect.h"
 
+#include "DirectIoPort.h"
+#include "PpdevPort.h"
 #include "SimPort.h"
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace lpt {
 
 namespace {
-PortChoice openSim(const std::string& name, const std::string& why)
+const std::string Lead = "LPT port: ";
+
+PortChoice refuse(const std::string& value, const std::string& why)
+{
+    return {nullptr, Lead + "LPT_PORT=" + value + " cannot be used: " + why};
+}
+
+// `value` is what LPT_PORT asked for; empty when the simulated port stands in
+// for a parallel port nobody asked for.
+PortChoice openSim(const std::string& value, const std::string& name, const std::string& why)
 {
     try {
         auto port = std::make_unique<SimPort>(name);
-        std::string line = "LPT port: " + port->Describe() + why;
+        std::string line = Lead + port->Describe() + why;
         return {std::move(port), line};
     } catch (const PortError& e) {
-        return {nullptr, std::string("LPT port: cannot use the simulated port: ") + e.what()};
+        if (!value.empty()) return refuse(value, e.what());
+        return {nullptr, Lead + "cannot use the simulated port: " + e.what()};
     }
+}
+
+PortChoice openPpdev(const std::string& path, const PortSystem& sys)
+{
+    try {
+        auto port = std::make_unique<PpdevPort>(path, *sys.ppdev);
+        std::string line = Lead + port->Describe();
+        return {std::move(port), line};
+    } catch (const PortError& e) {
+        return refuse(path, e.what());
+    }
+}
+
+PortChoice openDirectIo(const std::string& value, const PortSystem& sys)
+{
+    try {
+        const uint16_t base = value == "io" ? DirectIoPort::DefaultBase : DirectIoPort::ParseBase(value.substr(3));
+        auto port = std::make_unique<DirectIoPort>(base, *sys.io);
+        std::string line = Lead + port->Describe();
+        return {std::move(port), line};
+    } catch (const PortError& e) {
+        return refuse(value, e.what());
+    }
+}
+
+// Nothing asked for: the first parallel port that can be claimed. Should none
+// be, the simulated port, and the line says why a port that exists was passed by.
+PortChoice probe(const PortSystem& sys)
+{
+    std::string firstFailure;
+    for (int n = 0; n < sys.parportCount; ++n) {
+        const std::string path = "/dev/parport" + std::to_string(n);
+        struct stat st{};
+        if (sys.ppdev->Stat(path, &st) != 0 && errno == ENOENT) continue;
+        try {
+            auto port = std::make_unique<PpdevPort>(path, *sys.ppdev);
+            std::string line = Lead + port->Describe() + " (LPT_PORT is not set: the first parallel port that could be claimed)";
+            return {std::move(port), line};
+        } catch (const PortError& e) {
+            if (firstFailure.empty()) firstFailure = e.what();
+        }
+    }
+    if (firstFailure.empty())
+        return openSim("", sys.defaultSim, " (LPT_PORT is not set and there is no parallel port device /dev/parportN)");
+    return openSim("", sys.defaultSim, " (LPT_PORT is not set and no parallel port could be claimed: " + firstFailure + ")");
 }
 } // namespace
 
-PortChoice ChoosePort(const char* lptPort)
+PortChoice ChoosePort(const char* lptPort, const PortSystem& sys)
 {
-    if (!lptPort || !*lptPort) return openSim("default", " (LPT_PORT is not set)");
+    if (!lptPort || !*lptPort) return probe(sys);
     const std::string value = lptPort;
-    if (value == "sim") return openSim("default", "");
-    if (value.rfind("sim:", 0) == 0) return openSim(value.substr(4), "");
-    return {nullptr, "LPT port: LPT_PORT='" + value + "' is not a port this program knows (use sim or sim:NAME)"};
+    if (value == "sim") return openSim(value, "default", "");
+    if (value.rfind("sim:", 0) == 0) return openSim(value, value.substr(4), "");
+    if (value.rfind("/", 0) == 0) return openPpdev(value, sys);
+    if (value == "io" || value.rfind("io:", 0) == 0) return openDirectIo(value, sys);
+    return {nullptr, Lead + "LPT_PORT='" + value +
+                         "' is not a port this program knows (use /dev/parportN, io, io:BASE, sim or sim:NAME)"};
 }
 
 } // namespace lpt

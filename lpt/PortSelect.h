@@ -1,6 +1,8 @@
 #pragma once
 // Which port a program uses, chosen once at start from the LPT_PORT variable.
 #include "PortBackend.h"
+#include "PortIoSys.h"
+#include "PpdevSys.h"
 
 #include <memory>
 #include <string>
@@ -12,9 +14,24 @@ struct PortChoice {
     std::string message;               // the line to print: which port, or why not
 };
 
-// LPT_PORT unset: the shared simulated port. "sim" or "sim:NAME": that simulated
-// port. Anything that cannot be used gives no port and the reason; a port the user
-// asked for is never swapped for another.
-PortChoice ChoosePort(const char* lptPort);
+// What the choice reaches: the system calls of each backend, the simulated port
+// used when nothing is asked for and no parallel port answers, and how many
+// /dev/parportN to try.
+struct PortSystem {
+    PpdevSys* ppdev = &RealPpdevSys();
+    PortIoSys* io = &RealPortIoSys();
+    std::string defaultSim = "default";
+    int parportCount = 16; // /dev/parport0 to /dev/parport15, the kernel's limit
+};
+
+// LPT_PORT
+//   unset or empty   the first /dev/parportN that opens and claims, otherwise
+//                    the shared simulated port "default"
+//   /dev/...         that ppdev device
+//   io, io:BASE      direct I/O at 0x378 or at BASE (hexadecimal)
+//   sim, sim:NAME    that simulated port
+// A port that is asked for and cannot be used gives no port and the reason; it
+// is never swapped for another.
+PortChoice ChoosePort(const char* lptPort, const PortSystem& sys = PortSystem{});
 
 } // namespace lpt

@@ -3,10 +3,10 @@
 // program of the suite (and lptsim) sees the same port. Each write is also kept,
 // with its monotonic time, in a bounded journal in the same memory.
 #include "PortBackend.h"
+#include "PortError.h"
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 
 namespace lpt {
@@ -17,11 +17,6 @@ struct JournalEntry {
     uint64_t timeNs;  // CLOCK_MONOTONIC
     Register reg;
     uint8_t value;
-};
-
-class PortError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 class SimPort : public PortBackend {

@@ -34,13 +34,13 @@ void drawBed(Sketch& s)
 // The lower tie bar; the piece between the mould halves is in front of the part.
 void drawLowerTieBar(Sketch& s)
 {
-    s.Box(66, 209, 329, 216, SteelLight);
+    s.Box(66, 209, 324, 216, SteelLight);
 }
 
 void drawClampUnit(Sketch& s)
 {
     // Tie bars, held by nuts on the rear plate and on the fixed platen.
-    s.Box(66, 70, 329, 77, SteelLight);
+    s.Box(66, 70, 324, 77, SteelLight);
     drawLowerTieBar(s);
     // Clamp cylinder on the rear plate, its ram reaching into the moving platen.
     s.Box(82, 137, 176, 150, SteelLight);
@@ -49,13 +49,13 @@ void drawClampUnit(Sketch& s)
     s.Box(78, 65, 85, 221, Steel);
     for (int y : {67, 206}) {
         s.Box(68, y, 79, y + 13, SteelDark);
-        s.Box(318, y, 329, y + 13, SteelDark);
+        s.Box(318, y + 2, 324, y + 11, SteelDark);
     }
-    // Fixed platen with its mould half; the nozzle comes through the middle.
     // Behind the ejector plate of the open mould: the pocket it leaves when it
     // moves, shown as the ejector erases its old place.
     s.Paint(208, 113, 219, 174, MouldDark);
     s.Line(219, 113, 219, 173, Black);
+    // Fixed platen with its mould half; the nozzle comes through the middle.
     s.Box(274, 93, 301, 194, Mould);
     s.Box(274, 116, 283, 171, MouldDark);
     s.Box(300, 65, 319, 221, Steel);
@@ -112,8 +112,8 @@ void drawPowerPack(Sketch& s)
     s.Box(524, 262, 592, 296, Steel);
     s.Lamp(534, 270, 551, 287);
     s.Lamp(563, 270, 580, 287);
-    s.TextCentred(542, 254, "Y022", Black);
-    s.TextCentred(571, 254, "Y021", Black);
+    s.Text(497, 275, "Y022", Black);
+    s.Text(596, 275, "Y021", Black);
     s.Line(572, 296, 572, 302, Pipe);
     // Pump and its motor on the tank.
     s.Box(548, 338, 652, 346, SteelDark);
@@ -127,8 +127,8 @@ void drawPowerPack(Sketch& s)
     s.Paint(661, 357, 671, 366, Tank);
     s.Line(661, 366, 670, 366, Black);
     // Return line through the unloading valve into the tank; suction line of the pump.
-    s.Line(508, 279, 523, 279, Pipe);
-    s.Line(508, 279, 508, 366, Pipe);
+    s.Line(508, 290, 523, 290, Pipe);
+    s.Line(508, 290, 508, 366, Pipe);
     s.Line(508, 366, 549, 366, Pipe);
     s.Lamp(550, 358, 567, 375);
     s.TextCentred(558, 379, "Y311", Black);

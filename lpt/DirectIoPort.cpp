@@ -1,0 +1,123 @@
+#include "DirectIoPort.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace lpt {
+
+namespace {
+constexpr unsigned long RegisterCount = 3;
+constexpr unsigned LowestBase = 0x100; // below it live the system board's own devices
+
+struct RegisterAt {
+    uint16_t offset;
+    bool writable;
+};
+
+// Indexed by Register.
+constexpr RegisterAt Layout[] = {
+    {0, true},  // Data: the output latch at BASE
+    {1, false}, // Status: input lines at BASE+1; a write is ignored
+    {2, true},  // Control: outputs at BASE+2
+};
+
+std::atomic<uint64_t> nextId{1};
+thread_local uint64_t grantedTo = 0; // the port this thread holds a grant for
+
+std::string hex(unsigned long value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%03lX", value);
+    return text;
+}
+
+std::string iopermCall(uint16_t base, int turnOn)
+{
+    return "ioperm(" + hex(base) + ", " + std::to_string(RegisterCount) + ", " + std::to_string(turnOn) + "): ";
+}
+
+std::string iopermFailure(uint16_t base, int err)
+{
+    std::string text = iopermCall(base, 1) + std::strerror(err);
+    switch (err) {
+    case EPERM:
+        return text + " — direct port I/O needs the raw-I/O capability CAP_SYS_RAWIO: run it as root "
+                      "(a kernel in lockdown, as under Secure Boot, refuses even root), "
+                      "or use the ppdev device /dev/parportN, which needs none";
+    case ENOSYS:
+        return text + " — this system offers no direct port I/O (not an x86 PC, or a kernel built "
+                      "without it); use the ppdev device /dev/parportN";
+    default: return text;
+    }
+}
+} // namespace
+
+uint16_t DirectIoPort::ParseBase(const std::string& text)
+{
+    const bool prefixed = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = prefixed ? text.substr(2) : text;
+    bool hexDigits = !digits.empty() && digits.size() <= 8;
+    for (char c : digits) hexDigits = hexDigits && std::isxdigit(static_cast<unsigned char>(c));
+    if (!hexDigits)
+        throw PortError("'" + text + "' is not a hexadecimal I/O address (e.g. io:0x378, or a card's io:0xd010)");
+    const unsigned long base = std::stoul(digits, nullptr, 16);
+    if (base + RegisterCount - 1 > 0xFFFF)
+        throw PortError(hex(base) + " is beyond the I/O space (0x0000 to 0xFFFF)");
+    if (base < LowestBase)
+        throw PortError(hex(base) + " belongs to the system board's own devices, not a printer port "
+                                    "(see the parport lines of /proc/ioports)");
+    if (base % 4 != 0)
+        throw PortError(hex(base) + " is not where a printer port starts (a base is a multiple of 4: "
+                                    "0x378, 0x278, 0x3BC, or a card's base from /proc/ioports)");
+    return static_cast<uint16_t>(base);
+}
+
+DirectIoPort::DirectIoPort(uint16_t base, PortIoSys& sys) : base_(base), sys_(sys), id_(nextId++)
+{
+    if (sys_.Ioperm(base_, RegisterCount, 1) != 0) throw PortError(iopermFailure(base_, errno));
+    grantedTo = id_;
+}
+
+DirectIoPort::~DirectIoPort()
+{
+    if (grantedTo != id_) return;
+    grantedTo = 0;
+    if (sys_.Ioperm(base_, RegisterCount, 0) != 0)
+        std::fprintf(stderr, "LPT port: %s%s\n", iopermCall(base_, 0).c_str(), std::strerror(errno));
+}
+
+bool DirectIoPort::haveAccess()
+{
+    if (grantedTo == id_) return true;
+    if (sys_.Ioperm(base_, RegisterCount, 1) != 0) {
+        // Without the grant the instruction would kill the program; skip it and say so once.
+        const int err = errno;
+        if (!failureReported_.exchange(true))
+            std::fprintf(stderr, "LPT port: %s%s (register access skipped on this thread)\n",
+                         iopermCall(base_, 1).c_str(), std::strerror(err));
+        return false;
+    }
+    grantedTo = id_;
+    return true;
+}
+
+void DirectIoPort::Write(Register r, uint8_t value)
+{
+    const RegisterAt& at = Layout[static_cast<int>(r)];
+    if (at.writable && haveAccess()) sys_.Outb(value, static_cast<uint16_t>(base_ + at.offset));
+}
+
+uint8_t DirectIoPort::Read(Register r)
+{
+    const RegisterAt& at = Layout[static_cast<int>(r)];
+    return haveAccess() ? sys_.Inb(static_cast<uint16_t>(base_ + at.offset)) : 0xFF;
+}
+
+std::string DirectIoPort::Describe() const
+{
+    return "direct I/O at " + hex(base_) + "-" + hex(base_ + RegisterCount - 1);
+}
+
+} // namespace lpt
