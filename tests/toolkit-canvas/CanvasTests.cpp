@@ -145,7 +145,7 @@ const FillCase FillCases[] = {
       "..."}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Canvas, FloodFillTest, ::testing::ValuesIn(FillCases),
+INSTANTIATE_TEST_SUITE_P(Fill, FloodFillTest, ::testing::ValuesIn(FillCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CanvasDraw, TransparentLeavesOutTheBottomLeftColour)
