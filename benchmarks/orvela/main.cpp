@@ -47,6 +47,13 @@ void FrameToScreen(benchmark::State& state)
 }
 BENCHMARK(FrameToScreen)->Unit(benchmark::kMicrosecond);
 
+// A whole repaint: the scene rebuilt from the pictures, shown, the captions written.
+void WholeRepaint(benchmark::State& state)
+{
+    for (auto _ : state) Form1->Repaint();
+}
+BENCHMARK(WholeRepaint)->Unit(benchmark::kMicrosecond);
+
 const char* const RegionNames[RegionCount] = {
     "PO", "PC", "ClampCylinder", "CarriageUpper", "CarriageLower", "SC", "SO", "Pump", "TC", "TO",
     "EjectorCylinder", "DV", "DL", "BarrelFront", "BarrelRear", "InjectionCylinder",
