@@ -28,14 +28,14 @@ TForm1::TForm1()
     const TFont nozzle{.Height = -11, .Color = clMaroon, .Style = fsBold};
     const TFont mould{.Height = -11, .Color = clNavy, .Style = fsBold};
     auto large = [](TColor color) { return TFont{.Height = -15, .Color = color, .Style = fsBold}; };
-    struct ButtonSpec {
+    struct ButtonRow {
         TBitBtn* button;
         int left, top, width, height;
         const char* caption;
         TFont font;
         void (TForm1::*click)();
     };
-    const ButtonSpec buttons[] = {
+    const ButtonRow buttons[] = {
         {BitBtn1, 357, 542, 61, 62, "Сопло <-", nozzle, &TForm1::BitBtn1Click},   // nozzle forward
         {BitBtn2, 357, 607, 61, 62, "Сопло ->", nozzle, &TForm1::BitBtn2Click},   // nozzle back
         {BitBtn3, 292, 607, 61, 62, "Форма ->", mould, &TForm1::BitBtn3Click},    // close the mould
@@ -46,7 +46,7 @@ TForm1::TForm1()
         {BitBtn8, 429, 608, 62, 62, "Впрыск", large(clTeal), &TForm1::BitBtn8Click}, // injection
         {BitBtn9, 585, 590, 176, 27, "Закрыть программу", large(clMaroon), &TForm1::BitBtn9Click},
     };
-    for (const ButtonSpec& b : buttons) {
+    for (const ButtonRow& b : buttons) {
         b.button->SetFont(b.font);
         b.button->SetBounds(b.left, b.top, b.width, b.height);
         b.button->SetCaption(QString::fromUtf8(b.caption));
