@@ -41,6 +41,10 @@ FillResult checkRegion(const QImage& scene, const Region& r, int mouldX, int uni
         << r.name << ": fill reaches " << fill.bounds.x() << "," << fill.bounds.y() << " "
         << fill.bounds.width() << "x" << fill.bounds.height();
     EXPECT_GE(fill.pixels.size(), 30u) << r.name << ": too small to see";
+    // A region is one part of the machine: a fill that runs out into the background
+    // would repaint half the picture.
+    EXPECT_LE(fill.bounds.width(), 120) << r.name << ": fill leaks, " << fill.bounds.width() << " wide";
+    EXPECT_LE(fill.bounds.height(), 120) << r.name << ": fill leaks, " << fill.bounds.height() << " high";
     for (const QPoint& p : otherPoints(r.name, mouldX, unitX))
         EXPECT_FALSE(fill.bounds.contains(p) &&
                      std::binary_search(fill.pixels.begin(), fill.pixels.end(), p,

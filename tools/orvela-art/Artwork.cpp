@@ -114,7 +114,7 @@ void drawPowerPack(Sketch& s)
     s.Lamp(563, 270, 580, 287);
     s.Text(497, 275, "Y022", Black);
     s.Text(596, 275, "Y021", Black);
-    s.Line(572, 296, 572, 302, Pipe);
+    s.Line(572, 296, 572, 301, Pipe); // pipes stop short of the pump outline, which must stay closed
     // Pump and its motor on the tank.
     s.Box(548, 338, 652, 346, SteelDark);
     s.Box(590, 316, 609, 323, SteelLight);
@@ -132,7 +132,7 @@ void drawPowerPack(Sketch& s)
     s.Line(508, 366, 549, 366, Pipe);
     s.Lamp(550, 358, 567, 375);
     s.TextCentred(558, 379, "Y311", Black);
-    s.Line(532, 324, 555, 324, Pipe);
+    s.Line(532, 324, 554, 324, Pipe);
     s.Line(532, 324, 532, 344, Pipe);
 }
 
