@@ -1,3 +1,4 @@
+#include "BusyLoad.h"
 #include "Clock.h"
 #include "MMTimer.h"
 
@@ -47,27 +48,6 @@ void probeTick(unsigned id, unsigned, uintptr_t user, uintptr_t, uintptr_t)
     p.ticks.store(n + 1);
     if (p.extra) p.extra(p);
 }
-
-// Ordinary threads that keep both cores busy while they live.
-class BusyLoad {
-public:
-    explicit BusyLoad(int threads)
-    {
-        for (int i = 0; i < threads; ++i)
-            workers_.emplace_back([this] {
-                while (!stop_.load(std::memory_order_relaxed)) {}
-            });
-    }
-    ~BusyLoad()
-    {
-        stop_ = true;
-        for (auto& w : workers_) w.join();
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::vector<std::thread> workers_;
-};
 
 } // namespace
 

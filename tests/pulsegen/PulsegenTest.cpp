@@ -1,3 +1,4 @@
+#include "BusyLoad.h"
 #include "Application.h"
 #include "Clock.h"
 #include "CtrlBitLPT.h"
@@ -23,27 +24,6 @@ constexpr uint64_t Ms = 1'000'000;
 struct Edge {
     uint64_t timeNs;
     uint8_t value;
-};
-
-// Ordinary threads that keep both cores busy while they live.
-class BusyLoad {
-public:
-    explicit BusyLoad(int threads)
-    {
-        for (int i = 0; i < threads; ++i)
-            workers_.emplace_back([this] {
-                while (!stop_.load(std::memory_order_relaxed)) {}
-            });
-    }
-    ~BusyLoad()
-    {
-        stop_ = true;
-        for (auto& w : workers_) w.join();
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::vector<std::thread> workers_;
 };
 
 // The window on a private port, created and painted as the program does, with
