@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots: each program's window on a private simulated
+# port under its own Xvfb, written to docs/screenshots/<program>.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=docs/screenshots
+mkdir -p "$out"
+bin=build/bin
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+export DISPLAY=$display
+export LPT_PORT="sim:screenshots-$$"
+sleep 1
+
+# capture PROGRAM TITLE_PART [SETUP...]: starts the program, runs the setup
+# commands with the window id in $win, and saves the window.
+capture() {
+  local program=$1 title=$2; shift 2
+  [ -x "$bin/$program" ] || { echo "skip $program (not built)"; return; }
+  "$bin/$program" >/dev/null 2>&1 &
+  local pid=$!
+  local win=""
+  for _ in $(seq 1 100); do
+    win=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1 || true)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || { kill $pid; echo "no window for $program" >&2; return 1; }
+  sleep 0.5
+  for step in "$@"; do eval "$step"; done
+  import -window "$win" "$out/$program.png"
+  kill $pid 2>/dev/null || true
+  wait $pid 2>/dev/null || true
+  echo "wrote $out/$program.png"
+}
+
+click() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
+
+"$bin/lptsim" reset
+capture lptregs "Регистры" '"$bin/lptsim" set data 0xA5' '"$bin/lptsim" set status 0x5F' \
+  '"$bin/lptsim" set control 0x0C' 'sleep 0.3'
+capture pulsegen "MMTimer" 'click 216 48' 'sleep 0.4'
+capture stepdrive "шаговым" 'sleep 0.2'
+capture orvela "ORVELA" 'sleep 0.5'
+"$bin/lptsim" reset
+rm -f "/dev/shm/lptsim.$(id -u).screenshots-$$"
