@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <sys/resource.h>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -26,7 +28,21 @@ struct Recording {
     std::vector<uint64_t> deadlines; // handed to the wait, pass by pass
     std::vector<uint64_t> workNs;    // from the end of one wait to the start of the next
     uint64_t latePasses = 0;         // passes that ended after their deadline
+    double cpuShare = 0;             // processor time the run got, over its wall time
+    long preempted = 0;              // times the run was taken off the processor
 };
+
+// Processor time used so far and involuntary context switches.
+std::pair<double, long> processorUse()
+{
+    rusage u{};
+    if (getrusage(RUSAGE_SELF, &u) != 0) {
+        std::perror("getrusage(RUSAGE_SELF)");
+        return {0, 0};
+    }
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return {seconds(u.ru_utime) + seconds(u.ru_stime), u.ru_nivcsw};
+}
 
 double percentile(std::vector<uint64_t> v, double p)
 {
@@ -60,8 +76,14 @@ Recording runFor(TForm1& form, int frequency)
                      released = platform::MonotonicNs();
                  }};
     form.Edit1->SetText(IntToStr(frequency));
+    const auto [cpuBefore, switchesBefore] = processorUse();
+    const uint64_t wallBefore = platform::MonotonicNs();
     form.Button1->Click();
+    const double wall = double(platform::MonotonicNs() - wallBefore) * 1e-9;
+    const auto [cpuAfter, switchesAfter] = processorUse();
     LoopClock = MonotonicPassClock();
+    rec.cpuShare = (cpuAfter - cpuBefore) / wall;
+    rec.preempted = switchesAfter - switchesBefore;
     return rec;
 }
 
@@ -92,6 +114,8 @@ void report(lpt::SimPort& port, TForm1& form, int frequency, const Recording& re
     std::printf("          passes %zu (late %llu)  pass cost without the wait: mean %.2f us, p50 %.2f us, p99 %.2f us\n",
                 rec.deadlines.size(), (unsigned long long)rec.latePasses, mean(rec.workNs) / 1e3,
                 percentile(rec.workNs, 0.50) / 1e3, percentile(rec.workNs, 0.99) / 1e3);
+    std::printf("          processor time got: %.0f%% of the run, taken off the processor %ld times\n",
+                rec.cpuShare * 100, rec.preempted);
     std::printf("          step edges %zu, after their deadlines: p50 %.2f us, p99 %.2f us, max %.2f us\n",
                 edgeLateNs.size(), percentile(edgeLateNs, 0.50) / 1e3, percentile(edgeLateNs, 0.99) / 1e3,
                 percentile(edgeLateNs, 1.0) / 1e3);

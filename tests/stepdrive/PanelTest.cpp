@@ -244,7 +244,7 @@ TEST_F(StepdriveTest, HeldLineWhoseCommandFailsNeverStacksBoxes)
         mostOpen = std::max(mostOpen, ++open);
         ++shown;
         const int until = ticks + 2;
-        pumpUntil([&] { return ticks >= until; });
+        if (open == 1) pumpUntil([&] { return ticks >= until; }); // a box on a box: fail fast
         --open;
         return int(IDOK);
     });
