@@ -26,10 +26,12 @@ uint64_t PassPacer::DueNs(uint64_t pass) const
 // The catch-up rule. A pass that ends late (a repaint, a burst of messages, the
 // thread kept off the processor) does not move the schedule: the passes after
 // it make the time up, but none ends sooner than MinSpacingNs after the one
-// before, so the steps come at most 1/16 faster than set, a change of speed the
-// motor follows, never as a burst. Lateness beyond MaxLagNs (a message box held
-// open) is not made up: the schedule moves on by the excess. The coil simply
-// stayed on longer, and the measured frequency shows the pause.
+// before, so for as long as the catching up lasts (7 times the lateness) the
+// steps come at most 1/7 faster than set: a change of speed a motor running at
+// the set rate can follow, never the burst of back-to-back steps that making
+// the time up at once would be. Lateness beyond MaxLagNs (a message box held
+// open) is not made up at all: the schedule moves on by the excess. The coil
+// simply stayed on longer, and the measured frequency shows the pause.
 void PassPacer::EndPass()
 {
     ++passes_;

@@ -21,9 +21,9 @@ class PassPacer {
 public:
     // How late the loop may fall behind its schedule and still make the time up.
     static constexpr uint64_t MaxLagNs = 20'000'000;
-    // The closest two passes may follow each other while catching up: 15/16 of
-    // the pass period, so never more than 1/16 faster than the set rate.
-    static constexpr uint64_t MinSpacingNs = 1'000'000'000ull * 15 / (16 * PassRate);
+    // The closest two passes may follow each other while catching up: 7/8 of
+    // the pass period, so never more than 1/7 faster than the set rate.
+    static constexpr uint64_t MinSpacingNs = 1'000'000'000ull * 7 / (8 * PassRate);
 
     explicit PassPacer(PassClock clock) : clock_(std::move(clock)) {}
 

@@ -51,16 +51,16 @@ TEST(StepdrivePacer, PassesOnTimeEndAtOriginPlusNOverThePassRate)
     EXPECT_EQ(run.deadlines[127'999], Origin + 1'000'000'000); // exactly a second, no drift
 }
 
-TEST(StepdrivePacer, LatePassIsMadeUpAtMostOneSixteenthFaster)
+TEST(StepdrivePacer, LatePassIsMadeUpAtMostOneSeventhFaster)
 {
     // Pass 10 takes 300 us instead of 2: the schedule is not moved, the passes
-    // after it come closer together, but never closer than 15/16 of a period.
+    // after it come closer together, but never closer than 7/8 of a period.
     const PacedRun run(2'000, [](uint64_t n) { return n == 10 ? 300'000 : 2'000; });
     EXPECT_GT(run.releases[9], nominal(10) + 290'000);
     EXPECT_GE(run.ClosestSpacing(), PassPacer::MinSpacingNs);
-    EXPECT_LT(PassPacer::MinSpacingNs, 1'000'000'000 / PassRate);
-    // 300 us made up at about 0.49 us a pass: on schedule again within 650 passes.
-    for (uint64_t n = 700; n <= 2'000; ++n) ASSERT_EQ(run.deadlines[n - 1], nominal(n)) << "pass " << n;
+    EXPECT_EQ(PassPacer::MinSpacingNs, 6'835u); // 7/8 of 7812.5 ns
+    // 300 us made up at about 0.98 us a pass: on schedule again within 320 passes.
+    for (uint64_t n = 340; n <= 2'000; ++n) ASSERT_EQ(run.deadlines[n - 1], nominal(n)) << "pass " << n;
 }
 
 TEST(StepdrivePacer, StallBeyondTheBoundIsGivenUpNotMadeUp)
