@@ -21,16 +21,17 @@ class PassPacer {
 public:
     // How late the loop may fall behind its schedule and still make the time up.
     static constexpr uint64_t MaxLagNs = 20'000'000;
-    // The closest two passes may follow each other while catching up: 7/8 of
-    // the pass period, so never more than 1/7 faster than the set rate.
-    static constexpr uint64_t MinSpacingNs = 1'000'000'000ull * 7 / (8 * PassRate);
+    // While making time up, a step edge follows the one before after no less
+    // than 7/8 of their time apart on the schedule: at most 1/7 faster than set.
+    static constexpr uint64_t EdgeSpacingEighths = 7;
 
     explicit PassPacer(PassClock clock) : clock_(std::move(clock)) {}
 
-    // Begins a run's schedule at the current time.
+    // Begins a run's schedule at the current time; the first pass's write is its first edge.
     void Start();
-    // Ends one pass: waits until its deadline (see the catch-up rule there).
-    void EndPass();
+    // Ends one pass and waits for its deadline (see the catch-up rule there).
+    // `stepEnds`: the phase has just advanced, so the next pass's write is a step edge.
+    void EndPass(bool stepEnds);
 
     uint64_t Passes() const { return passes_; }
     // Where pass n ends on the schedule as it stands (moved on by long stalls).
@@ -40,5 +41,6 @@ private:
     PassClock clock_;
     uint64_t origin_ = 0;
     uint64_t passes_ = 0;
-    uint64_t lastRelease_ = 0; // when the previous pass's wait ended
+    uint64_t lastEdgePass_ = 0; // the pass whose wait released the last step edge
+    uint64_t lastEdgeNs_ = 0;   // and when that wait ended
 };

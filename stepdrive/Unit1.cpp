@@ -149,12 +149,13 @@ void TForm1::RunStepper()
         PortWrite(DataPort, PhasePattern[Phase]);
         ++passCounter;
         Application->ProcessMessages();
-        if (passCounter >= LoopsPerStep) {
+        const bool stepEnds = passCounter >= LoopsPerStep;
+        if (stepEnds) {
             passCounter = 0;
             Phase = Phase % 4 + 1;
             ++StepCount;
         }
-        pacer.EndPass();
+        pacer.EndPass(stepEnds);
     }
     LoopActive = false;
     PortWrite(DataPort, PhasePattern[0]);

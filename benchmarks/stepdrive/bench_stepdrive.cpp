@@ -97,12 +97,18 @@ void report(lpt::SimPort& port, TForm1& form, int frequency, const Recording& re
     const double expected = double(PassRate) / (4.0 * double(loopsPerStep));
     const double shown = StrToInt(form.Label5->Caption());
 
-    // Edge k is the write of pass k*L+1, released by the deadline of pass k*L.
-    std::vector<uint64_t> edgeLateNs;
+    // Edge k is the write of pass k*L+1, due when pass k*L ends on the schedule.
+    // A pass that ends no step waits exactly for its place on the schedule (moved
+    // on only by stalls the loop gives up), so pass k*L's place is one period on
+    // from its predecessor's deadline.
+    const auto offset = [](uint64_t n) { return n / PassRate * 1'000'000'000 + n % PassRate * 1'000'000'000 / PassRate; };
+    const auto due = [&](uint64_t n) { return rec.deadlines[n - 2] + offset(n) - offset(n - 1); };
+    std::vector<uint64_t> edgeLateNs, edgeAfterWaitNs;
     uint64_t firstEdge = 0, lastEdge = 0, edges = 0;
     for (size_t n = size_t(loopsPerStep); n < rec.deadlines.size() && n < writes.size(); n += size_t(loopsPerStep)) {
         const uint64_t t = writes[n].timeNs;
-        edgeLateNs.push_back(t > rec.deadlines[n - 1] ? t - rec.deadlines[n - 1] : 0);
+        edgeLateNs.push_back(t > due(n) ? t - due(n) : 0);
+        edgeAfterWaitNs.push_back(t > rec.deadlines[n - 1] ? t - rec.deadlines[n - 1] : 0);
         if (!edges) firstEdge = t;
         lastEdge = t;
         ++edges;
@@ -116,9 +122,11 @@ void report(lpt::SimPort& port, TForm1& form, int frequency, const Recording& re
                 percentile(rec.workNs, 0.50) / 1e3, percentile(rec.workNs, 0.99) / 1e3);
     std::printf("          processor time got: %.0f%% of the run, taken off the processor %ld times\n",
                 rec.cpuShare * 100, rec.preempted);
-    std::printf("          step edges %zu, after their deadlines: p50 %.2f us, p99 %.2f us, max %.2f us\n",
+    std::printf("          step edges %zu, after their scheduled times: p50 %.2f us, p99 %.2f us, max %.2f us\n",
                 edgeLateNs.size(), percentile(edgeLateNs, 0.50) / 1e3, percentile(edgeLateNs, 0.99) / 1e3,
                 percentile(edgeLateNs, 1.0) / 1e3);
+    std::printf("          after the deadline their pass waited for (the catch-up rule's): p50 %.2f us, p99 %.2f us\n",
+                percentile(edgeAfterWaitNs, 0.50) / 1e3, percentile(edgeAfterWaitNs, 0.99) / 1e3);
 }
 
 } // namespace
