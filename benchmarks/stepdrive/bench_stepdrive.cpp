@@ -143,6 +143,11 @@ int main(int argc, char** argv)
     lpt::SimPort& port = *owned;
     lpt::UsePort(std::move(owned));
 
+    // A fresh simulated port's journal faults a page in every 256 writes, tens of
+    // microseconds each on this machine: a cost of the simulation, not of the loop,
+    // so it is paid once here before anything is measured.
+    for (uint32_t i = 0; i < lpt::SimPort::JournalCapacity; ++i) port.Write(lpt::Register::Data, 0);
+
     {
         TForm1 form;
         form.Show();
