@@ -1,0 +1,165 @@
+// Runs the stepper's loop for 2 s at 50, 1000 and 3000 Hz on a private simulated
+// port, with the real pacing, and prints how fast the motor really went against
+// what the loop's constants promise, how long one pass takes before its wait,
+// and how late the step edges reached the port after their deadlines.
+#include "Application.h"
+#include "Clock.h"
+#include "CtrlBitLPT.h"
+#include "PreciseWait.h"
+#include "SimPort.h"
+#include "SysUtils.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <sys/resource.h>
+#include <utility>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t RunNs = 2'000'000'000;
+constexpr uint64_t PassNs = 1'000'000'000 / PassRate; // 7812, close enough to find the origin
+
+struct Recording {
+    std::vector<uint64_t> deadlines; // handed to the wait, pass by pass
+    std::vector<uint64_t> workNs;    // from the end of one wait to the start of the next
+    uint64_t latePasses = 0;         // passes that ended after their deadline
+    double cpuShare = 0;             // processor time the run got, over its wall time
+    long preempted = 0;              // times the run was taken off the processor
+};
+
+// Processor time used so far and involuntary context switches.
+std::pair<double, long> processorUse()
+{
+    rusage u{};
+    if (getrusage(RUSAGE_SELF, &u) != 0) {
+        std::perror("getrusage(RUSAGE_SELF)");
+        return {0, 0};
+    }
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return {seconds(u.ru_utime) + seconds(u.ru_stime), u.ru_nivcsw};
+}
+
+double percentile(std::vector<uint64_t> v, double p)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return double(v[std::min(v.size() - 1, size_t(p * double(v.size())))]);
+}
+
+double mean(const std::vector<uint64_t>& v)
+{
+    double s = 0;
+    for (uint64_t x : v) s += double(x);
+    return v.empty() ? 0 : s / double(v.size());
+}
+
+Recording runFor(TForm1& form, int frequency)
+{
+    Recording rec;
+    rec.deadlines.reserve(300'000);
+    rec.workNs.reserve(300'000);
+    uint64_t released = 0;
+    uint64_t stopAt = 0;
+    LoopClock = {platform::MonotonicNs, [&](uint64_t deadline) {
+                     const uint64_t now = platform::MonotonicNs();
+                     if (released) rec.workNs.push_back(now - released);
+                     if (now > deadline) ++rec.latePasses;
+                     if (rec.deadlines.empty()) stopAt = deadline - PassNs + RunNs;
+                     rec.deadlines.push_back(deadline);
+                     if (deadline >= stopAt) form.Button2Click();
+                     platform::WaitUntilNs(deadline);
+                     released = platform::MonotonicNs();
+                 }};
+    form.Edit1->SetText(IntToStr(frequency));
+    const auto [cpuBefore, switchesBefore] = processorUse();
+    const uint64_t wallBefore = platform::MonotonicNs();
+    form.Button1->Click();
+    const double wall = double(platform::MonotonicNs() - wallBefore) * 1e-9;
+    const auto [cpuAfter, switchesAfter] = processorUse();
+    LoopClock = MonotonicPassClock();
+    rec.cpuShare = (cpuAfter - cpuBefore) / wall;
+    rec.preempted = switchesAfter - switchesBefore;
+    return rec;
+}
+
+void report(lpt::SimPort& port, TForm1& form, int frequency, const Recording& rec)
+{
+    std::vector<lpt::JournalEntry> writes;
+    port.ReadJournal(0, [&](const lpt::JournalEntry& e) {
+        if (e.reg == lpt::Register::Data) writes.push_back(e);
+    });
+    const long long loopsPerStep = Round(32000.0 / frequency);
+    const double expected = double(PassRate) / (4.0 * double(loopsPerStep));
+    const double shown = StrToInt(form.Label5->Caption());
+
+    // Edge k is the write of pass k*L+1, due when pass k*L ends on the schedule.
+    // A pass that ends no step waits exactly for its place on the schedule (moved
+    // on only by stalls the loop gives up), so pass k*L's place is one period on
+    // from its predecessor's deadline.
+    const auto offset = [](uint64_t n) { return n / PassRate * 1'000'000'000 + n % PassRate * 1'000'000'000 / PassRate; };
+    const auto due = [&](uint64_t n) { return rec.deadlines[n - 2] + offset(n) - offset(n - 1); };
+    std::vector<uint64_t> edgeLateNs, edgeAfterWaitNs;
+    uint64_t firstEdge = 0, lastEdge = 0, edges = 0;
+    for (size_t n = size_t(loopsPerStep); n < rec.deadlines.size() && n < writes.size(); n += size_t(loopsPerStep)) {
+        const uint64_t t = writes[n].timeNs;
+        edgeLateNs.push_back(t > due(n) ? t - due(n) : 0);
+        edgeAfterWaitNs.push_back(t > rec.deadlines[n - 1] ? t - rec.deadlines[n - 1] : 0);
+        if (!edges) firstEdge = t;
+        lastEdge = t;
+        ++edges;
+    }
+    const double fromJournal = edges > 1 ? double(edges - 1) / (double(lastEdge - firstEdge) * 1e-9) / 4.0 : 0;
+
+    std::printf("%5d Hz  L=%-4lld shown %5.0f  journal %8.2f  expected %8.2f  ratio %.4f (journal %.4f)\n",
+                frequency, loopsPerStep, shown, fromJournal, expected, shown / expected, fromJournal / expected);
+    std::printf("          passes %zu (late %llu)  pass cost without the wait: mean %.2f us, p50 %.2f us, p99 %.2f us\n",
+                rec.deadlines.size(), (unsigned long long)rec.latePasses, mean(rec.workNs) / 1e3,
+                percentile(rec.workNs, 0.50) / 1e3, percentile(rec.workNs, 0.99) / 1e3);
+    std::printf("          processor time got: %.0f%% of the run, taken off the processor %ld times\n",
+                rec.cpuShare * 100, rec.preempted);
+    std::printf("          step edges %zu, after their scheduled times: p50 %.2f us, p99 %.2f us, max %.2f us\n",
+                edgeLateNs.size(), percentile(edgeLateNs, 0.50) / 1e3, percentile(edgeLateNs, 0.99) / 1e3,
+                percentile(edgeLateNs, 1.0) / 1e3);
+    std::printf("          after the deadline their pass waited for (the catch-up rule's): p50 %.2f us, p99 %.2f us\n",
+                percentile(edgeAfterWaitNs, 0.50) / 1e3, percentile(edgeAfterWaitNs, 0.99) / 1e3);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
+    TApplication app(argc, argv);
+
+    const std::string name = "bench-stepdrive-" + std::to_string(getpid());
+    lpt::SimPort::Unlink(name);
+    auto owned = std::make_unique<lpt::SimPort>(name);
+    lpt::SimPort& port = *owned;
+    lpt::UsePort(std::move(owned));
+
+    // A fresh simulated port's journal faults a page in every 256 writes, tens of
+    // microseconds each on this machine: a cost of the simulation, not of the loop,
+    // so it is paid once here before anything is measured.
+    for (uint32_t i = 0; i < lpt::SimPort::JournalCapacity; ++i) port.Write(lpt::Register::Data, 0);
+
+    {
+        TForm1 form;
+        form.Show();
+        for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+        std::printf("stepping loop, 2 s a run, paced at %llu passes/s\n", (unsigned long long)PassRate);
+        for (int frequency : {50, 1000, 3000}) {
+            port.Reset();
+            const Recording rec = runFor(form, frequency);
+            report(port, form, frequency, rec);
+        }
+    }
+    lpt::UsePort(nullptr);
+    lpt::SimPort::Unlink(name);
+    return 0;
+}

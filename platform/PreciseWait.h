@@ -1,0 +1,12 @@
+#pragma once
+// Waiting for a deadline to within a microsecond or so, which sleeping alone
+// cannot do: the kernel wakes a sleeper tens of microseconds late.
+#include <cstdint>
+
+namespace platform {
+
+// Sleeps until shortly before `deadlineNs` on the monotonic clock, then spins
+// the rest. Returns at once when the deadline has passed.
+void WaitUntilNs(uint64_t deadlineNs);
+
+} // namespace platform

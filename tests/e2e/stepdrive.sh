@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# stepdrive on a real X server: started from the Start status line, the phase
+# pattern read back from the port's journal, stopped from the Stop line.
+source "$E2E_LIB"
+
+# count_colour FILE X Y W H RRGGBB: pixels of exactly that colour in the box.
+count_colour() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- | grep -ci "#$6" || true
+}
+# data_value: the data register as lptsim shows it (0x..).
+data_value() { lptsim show | awk '{print $2}'; }
+# wait_data CONDITION VALUE: waits until the data register is (= or !=) VALUE.
+wait_data() {
+  for _ in $(seq 1 100); do
+    local v; v=$(data_value)
+    if [ "$1" = "=" ] && [ "$v" = "$2" ]; then return 0; fi
+    if [ "$1" = "!=" ] && [ "$v" != "$2" ]; then return 0; fi
+    sleep 0.1
+  done
+  fail "data register never became $1 $2 (is $(data_value))"
+}
+mode_red()   { count_colour "$1" 240 272 80 20 FF0000; }
+mode_green() { count_colour "$1" 240 272 80 20 008000; }
+
+lptsim reset
+start_program stepdrive
+win=$(wait_window "Управление")
+
+shot "$win" "$TMP/idle.png"
+[ "$(mode_red "$TMP/idle.png")" -gt 20 ] || fail "mode does not read red at start"
+[ "$(mode_green "$TMP/idle.png")" -eq 0 ] || fail "mode is green before any run"
+[ -z "$(lptsim log | awk '$2 == "data"')" ] || fail "data register written at start-up"
+
+# Start from the status line, then let go of it.
+lptsim set status 0xF7
+wait_data "!=" 0x00
+lptsim set status 0xFF
+sleep 0.5
+shot "$win" "$TMP/running.png"
+[ "$(mode_green "$TMP/running.png")" -gt 20 ] || fail "mode does not read green during the run"
+
+# The journal: one coil at a time, 1 2 4 8 in turn, 32 passes each at 1000 Hz.
+# The first run may be cut by the journal's bound and the last by the read.
+lptsim log | awk '$2 == "data" {print $3}' | uniq -c | sed '1d;$d' >"$TMP/runs"
+[ "$(wc -l <"$TMP/runs")" -ge 100 ] || fail "too few phase steps in the journal: $(wc -l <"$TMP/runs")"
+awk '
+  BEGIN { next_of["0x01"] = "0x02"; next_of["0x02"] = "0x04"; next_of["0x04"] = "0x08"; next_of["0x08"] = "0x01" }
+  $1 != 32 { print "a step of " $1 " passes at line " NR; bad = 1; exit }
+  !($2 in next_of) { print "pattern " $2 " at line " NR; bad = 1; exit }
+  prev != "" && next_of[prev] != $2 { print prev " followed by " $2 " at line " NR; bad = 1; exit }
+  { prev = $2 }
+  END { exit bad }
+' "$TMP/runs" || fail "phase pattern is wrong"
+
+# Stop from the status line: the coils go off and stay off.
+lptsim set status 0xEF
+wait_data "=" 0x00
+lptsim set status 0x7F
+sleep 0.3
+writes=$(lptsim log | awk '$2 == "data"' | wc -l)
+last=$(lptsim log | awk '$2 == "data" {v = $3} END {print v}')
+[ "$last" = "0x00" ] || fail "last data write is $last, not 0x00"
+sleep 0.3
+[ "$(lptsim log | awk '$2 == "data"' | wc -l)" -eq "$writes" ] || fail "data still written after Stop"
+
+shot "$win" "$TMP/stopped.png"
+[ "$(mode_red "$TMP/stopped.png")" -gt 20 ] || fail "mode does not read red after Stop"
+# The measured frequency replaced the 0 that stood there.
+convert "$TMP/idle.png" -crop 60x24+272+152 +repage "$TMP/f0.png"
+convert "$TMP/stopped.png" -crop 60x24+272+152 +repage "$TMP/f1.png"
+[ "$(compare -metric AE "$TMP/f0.png" "$TMP/f1.png" null: 2>&1 || true)" != "0" ] || fail "measured frequency not shown"
+
+kill -0 "$PROGRAM_PID" || fail "stepdrive exited"
+echo "stepdrive e2e ok"

@@ -1,0 +1,80 @@
+#pragma once
+// A stepper window on a private port, with the loop's clocks replaced: passes
+// take no real time, and a hook runs at the end of every pass, before its wait.
+#include "Clock.h"
+#include "CtrlBitLPT.h"
+#include "PrivatePort.h"
+#include "Unit1.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Passes of a run on a clock that only moves when a pass waits for its deadline.
+struct FakePassClock {
+    uint64_t nowNs = 1'000'000'000;
+    uint64_t passes = 0;                 // passes ended since install
+    std::function<void(uint64_t)> onPass; // called with the pass number
+
+    void Install()
+    {
+        LoopClock = {[this] { return nowNs; },
+                     [this](uint64_t deadline) {
+                         ++passes;
+                         if (onPass) onPass(passes);
+                         nowNs = std::max(nowNs, deadline);
+                     }};
+    }
+};
+
+// Names parameterised cases by their `name` field.
+struct CaseName {
+    template <class Info>
+    std::string operator()(const Info& info) const { return info.param.name; }
+};
+
+// Consecutive equal values as (value, how many).
+inline std::vector<std::pair<int, int>> RunsOf(const std::vector<uint8_t>& values)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (uint8_t v : values) {
+        if (!runs.empty() && runs.back().first == v) ++runs.back().second;
+        else runs.push_back({v, 1});
+    }
+    return runs;
+}
+
+class StepdriveTest : public ::testing::Test {
+protected:
+    StepdriveTest()
+    {
+        clock.Install();
+        // A second apart, so a run's measured frequency is always a number.
+        TimeStampMs = [this] { return 1000 * msReadings++; };
+    }
+    ~StepdriveTest() override
+    {
+        LoopClock = MonotonicPassClock();
+        TimeStampMs = platform::TickCountMs;
+        Running = 0;
+        LoopActive = false;
+        ErrorBoxOpen = false;
+    }
+    std::vector<uint8_t> DataWrites() const { return port.Writes(lpt::Register::Data); }
+    void SetStatus(uint8_t value) { port.Port().Set(lpt::Register::Status, value); }
+    // Stops the run at the end of pass `n`.
+    void StopAfter(uint64_t n)
+    {
+        clock.onPass = [this, n](uint64_t pass) {
+            if (pass == n) form.Button2Click();
+        };
+    }
+
+    PrivatePort port;
+    BoxRecorder boxes;
+    FakePassClock clock;
+    uint64_t msReadings = 0;
+    TForm1 form;
+};

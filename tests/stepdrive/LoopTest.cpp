@@ -1,0 +1,193 @@
+// The stepping loop: the phase order and its pace in passes, the measured
+// frequency, a frequency read once per run, and the failures before the loop.
+#include "Fixture.h"
+
+#include "Application.h"
+
+namespace {
+
+struct RateCase {
+    const char* name;
+    const char* field;
+    int passesPerStep; // round(32000 / f); one when that is 0 or negative
+};
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
+
+class StepdriveLoopRate : public StepdriveTest, public ::testing::WithParamInterface<RateCase> {};
+
+} // namespace
+
+TEST_P(StepdriveLoopRate, PhasesGoOneTwoFourEightEveryLoopsPerStepPassesThenZero)
+{
+    const RateCase c = GetParam();
+    const int steps = 9;
+    form.Edit1->SetText(QString::fromLatin1(c.field));
+    const int into = c.passesPerStep > 3 ? 3 : 0; // passes into a step begun at the Stop
+    StopAfter(uint64_t(steps) * c.passesPerStep + into);
+    form.Button1->Click();
+
+    const auto runs = RunsOf(DataWrites());
+    ASSERT_EQ(runs.size(), size_t(steps + (into ? 1 : 0) + 1)); // the steps, the begun one, idle
+    const int pattern[] = {1, 2, 4, 8};
+    for (int k = 0; k < steps; ++k) {
+        EXPECT_EQ(runs[k].first, pattern[k % 4]) << "step " << k;
+        EXPECT_EQ(runs[k].second, c.passesPerStep) << "step " << k;
+    }
+    if (into) {
+        EXPECT_EQ(runs[steps], std::make_pair(pattern[steps % 4], into));
+    }
+    EXPECT_EQ(runs.back(), std::make_pair(0, 1));
+    EXPECT_EQ(form.Label3->Caption(), QStringLiteral("СТОП"));
+    EXPECT_EQ(form.Label3->Font().Color, clRed);
+    EXPECT_FALSE(LoopActive);
+    EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, StepdriveLoopRate,
+                         ::testing::Values(RateCase{"f1000", "1000", 32},  // the usual rate
+                                           RateCase{"f3000", "3000", 11},  // 10.67 rounded
+                                           RateCase{"f50", "50", 640},     // the lowest button value
+                                           RateCase{"hex2000", " +0x7D0", 16},
+                                           RateCase{"f5000", "5000", 6},   // typed above the buttons' range
+                                           RateCase{"negative", "-20", 1}, // a step every pass
+                                           RateCase{"f100000", "100000", 1}), // rounds to 0: a step every pass
+                         CaseName());
+
+namespace {
+
+struct MeasureCase {
+    const char* name;
+    int steps;
+    uint64_t ms;
+    const char* shown;   // Label5 afterwards
+    const char* boxText; // or the error box, Label5 unchanged
+};
+void PrintTo(const MeasureCase& c, std::ostream* os) { *os << c.name; }
+
+class StepdriveMeasured : public StepdriveTest, public ::testing::WithParamInterface<MeasureCase> {};
+
+} // namespace
+
+TEST_P(StepdriveMeasured, ShowsFullCyclesPerSecondOrTheDivisionError)
+{
+    const MeasureCase c = GetParam();
+    form.Label5->SetCaption(QStringLiteral("77"));
+    int readings = 0;
+    TimeStampMs = [&] { return readings++ == 0 ? uint64_t(4'000'000'000'000) : 4'000'000'000'000 + c.ms; };
+    StopAfter(c.steps > 0 ? uint64_t(c.steps) * 32 : 5);
+    form.Button1->Click();
+
+    EXPECT_EQ(readings, 2);
+    EXPECT_EQ(form.Label5->Caption(), QString::fromUtf8(c.shown));
+    if (*c.boxText) {
+        ASSERT_EQ(boxes.Boxes.size(), 1u);
+        EXPECT_EQ(boxes.Boxes[0].Text, QString::fromUtf8(c.boxText));
+        EXPECT_EQ(boxes.Boxes[0].Flags, unsigned(MB_OK | MB_ICONSTOP));
+    } else {
+        EXPECT_TRUE(boxes.Boxes.empty());
+    }
+    // Whatever the division does, the coils are off and the mode reads stopped.
+    EXPECT_EQ(DataWrites().back(), 0);
+    EXPECT_EQ(form.Label3->Caption(), QStringLiteral("СТОП"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, StepdriveMeasured,
+                         ::testing::Values(MeasureCase{"s400in2000ms", 400, 2000, "50", ""},
+                                           MeasureCase{"s4000in1000ms", 4000, 1000, "1000", ""},
+                                           MeasureCase{"s10in1ms", 10, 1, "2500", ""},
+                                           MeasureCase{"halfRoundsDown", 1, 500, "0", ""},
+                                           MeasureCase{"oneAndAHalfRoundsUp", 3, 500, "2", ""},
+                                           MeasureCase{"noTime", 400, 0, "77", "Floating point division by zero."},
+                                           MeasureCase{"noTimeNoStep", 0, 0, "77", "Invalid floating point operation."}),
+                         CaseName());
+
+TEST_F(StepdriveTest, EditingTheFieldDuringARunChangesOnlyTheNextRun)
+{
+    clock.onPass = [this](uint64_t pass) {
+        if (pass == 40) form.Edit1->SetText(QStringLiteral("100"));
+        if (pass == 70) form.Button3->Click(); // +50: 150
+        if (pass == 32 * 6) form.Button2Click();
+    };
+    form.Button1->Click();
+    const auto first = RunsOf(DataWrites());
+    ASSERT_EQ(first.size(), 7u);
+    for (size_t k = 0; k < 6; ++k) EXPECT_EQ(first[k].second, 32) << "step " << k;
+    EXPECT_EQ(form.Edit1->Text(), QStringLiteral("150"));
+
+    port.Port().Reset();
+    clock.passes = 0;
+    StopAfter(213 * 2);
+    form.Button1->Click();
+    const auto second = RunsOf(DataWrites());
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_EQ(second[0], std::make_pair(1, 213)); // round(32000 / 150)
+    EXPECT_EQ(second[1], std::make_pair(2, 213));
+}
+
+TEST_F(StepdriveTest, StartDuringARunNeverNestsASecondLoop)
+{
+    int depth = 0, deepest = 0;
+    QString modeDuringRun;
+    clock.onPass = [&](uint64_t pass) {
+        deepest = std::max(deepest, ++depth);
+        if (pass == 10) form.Button1->Click();
+        if (pass == 20) {
+            SetStatus(0xF7); // the Start line, polled during the run
+            form.Timer1Timer();
+            SetStatus(0x7F);
+        }
+        if (pass == 30) modeDuringRun = form.Label3->Caption();
+        if (pass == 32 * 5) form.Button2Click();
+        --depth;
+    };
+    form.Button1->Click();
+
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(clock.passes, 32u * 5);
+    EXPECT_EQ(modeDuringRun, QStringLiteral("РАБОТА"));
+    const auto runs = RunsOf(DataWrites());
+    ASSERT_EQ(runs.size(), 6u); // one unbroken run of five steps, then idle
+    for (size_t k = 0; k < 5; ++k) EXPECT_EQ(runs[k].second, 32) << "step " << k;
+    EXPECT_EQ(runs[5], std::make_pair(0, 1));
+    EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+namespace {
+
+struct BadFieldCase {
+    const char* name;
+    const char* field;
+    const char* boxText;
+};
+void PrintTo(const BadFieldCase& c, std::ostream* os) { *os << c.name; }
+
+class StepdriveBadField : public StepdriveTest, public ::testing::WithParamInterface<BadFieldCase> {};
+
+} // namespace
+
+TEST_P(StepdriveBadField, StopsBeforeTheLoopWithItsBoxAndNothingRunning)
+{
+    const BadFieldCase c = GetParam();
+    form.Edit1->SetText(QString::fromUtf8(c.field));
+    form.Button1->Click();
+
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Text, QString::fromUtf8(c.boxText));
+    EXPECT_EQ(boxes.Boxes[0].Caption, Application->Title());
+    EXPECT_EQ(boxes.Boxes[0].Flags, unsigned(MB_OK | MB_ICONSTOP));
+    EXPECT_TRUE(DataWrites().empty());
+    EXPECT_EQ(clock.passes, 0u);
+    EXPECT_EQ(Running, 0);
+    EXPECT_FALSE(LoopActive);
+    EXPECT_EQ(form.Label3->Caption(), QStringLiteral("СТОП"));
+    EXPECT_EQ(form.Label3->Font().Color, clRed);
+    EXPECT_EQ(form.Label5->Caption(), QStringLiteral("0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, StepdriveBadField,
+                         ::testing::Values(BadFieldCase{"trailingSpace", "1000 ", "'1000 ' is not a valid integer value."},
+                                           BadFieldCase{"empty", "", "'' is not a valid integer value."},
+                                           BadFieldCase{"letter", "10k", "'10k' is not a valid integer value."},
+                                           BadFieldCase{"zero", "0", "Floating point division by zero."},
+                                           BadFieldCase{"minusZero", "-0", "Floating point division by zero."}),
+                         CaseName());
