@@ -100,7 +100,8 @@ SimPort::SimPort(const std::string& name) : name_(name)
         close(fd);
         throw PortError("simulated port " + path + " is damaged; remove /dev/shm" + path);
     }
-    void* mem = mmap(nullptr, sizeof(SimShared), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    // Populated up front: a page fault in the middle of a timed run would stall an edge.
+    void* mem = mmap(nullptr, sizeof(SimShared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
     const std::string mmapError = mem == MAP_FAILED ? sysError("mmap(" + path + ")") : "";
     close(fd);
     if (mem == MAP_FAILED) throw PortError(mmapError);
