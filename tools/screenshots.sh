@@ -32,6 +32,7 @@ capture() {
   sleep 0.5
   for step in "$@"; do eval "$step"; done
   import -window "$win" "$out/$program.png"
+  "$bin/lptsim" reset
   kill $pid 2>/dev/null || true
   wait $pid 2>/dev/null || true
   echo "wrote $out/$program.png"
@@ -43,7 +44,9 @@ click() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
 capture lptregs "Регистры" '"$bin/lptsim" set data 0xA5' '"$bin/lptsim" set status 0x5F' \
   '"$bin/lptsim" set control 0x0C' 'sleep 0.3'
 capture pulsegen "MMTimer" 'click 216 48' 'sleep 0.4'
-capture stepdrive "шаговым" 'sleep 0.2'
+capture stepdrive "шаговым" '"$bin/lptsim" set status 0xF7' 'sleep 0.3' '"$bin/lptsim" set status 0x7F' 'sleep 0.5'
 capture orvela "ORVELA" 'sleep 0.5'
+# The maximized window is mostly empty below the buttons; keep the part with the machine.
+[ -f "$out/orvela.png" ] && mogrify -crop 900x700+0+0 +repage "$out/orvela.png"
 "$bin/lptsim" reset
 rm -f "/dev/shm/lptsim.$(id -u).screenshots-$$"
