@@ -170,12 +170,24 @@ bool waitUntil(Timer& t, uint64_t deadlineNs)
     }
 }
 
+// The kernel wakes a sleeper tens of microseconds late, more on a busy machine:
+// sleep until shortly before the deadline, then spin the rest on the clock.
+constexpr uint64_t SpinAheadNs = 150'000;
+
+bool waitForEdge(Timer& t, uint64_t deadlineNs)
+{
+    if (!waitUntil(t, deadlineNs > SpinAheadNs ? deadlineNs - SpinAheadNs : 0)) return false;
+    while (platform::MonotonicNs() < deadlineNs)
+        if (t.state.load(std::memory_order_acquire) != Armed) return false;
+    return true;
+}
+
 void run(std::shared_ptr<Timer> t)
 {
     currentTimer = t->id;
     tuneForTiming();
     uint64_t tick = 1;
-    while (waitUntil(*t, t->schedule.Due(tick))) {
+    while (waitForEdge(*t, t->schedule.Due(tick))) {
         t->callback(t->id, 0, t->user, 0, 0);
         if (!t->periodic) {
             registry().Retire(t->id);
