@@ -13,7 +13,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  # What the programs said and where the port stands, for the failure's reader.
+  for f in "$TMP"/*.out; do [ -f "$f" ] && { echo "--- $(basename "$f")"; cat "$f"; } >&2; done
+  lptsim show >&2 || true
+  exit 1
+}
 
 # start_program NAME: starts build/bin/NAME in the background; sets PROGRAM_PID.
 start_program() {
