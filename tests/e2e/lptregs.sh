@@ -9,12 +9,17 @@ win=$(wait_window "Регистры")
 sleep 0.3
 shot "$win" "$TMP/status.png"
 
-# Bit k of the status register lights the lamp at (160, 45 + 25k).
-for k in 0 1 2 3 4 5 6 7; do
-  want="240,240,240"; [ $(( (0x55 >> k) & 1 )) -eq 1 ] && want="255,0,0"
-  got=$(pixel "$TMP/status.png" 160 $((45 + 25 * k)))
-  [ "$got" = "$want" ] || fail "status bit $k lamp is $got, want $want"
-done
+# check_column SHOT X VALUE NAME: bit k of VALUE lights the lamp at (X, 45 + 25k).
+check_column() {
+  for k in 0 1 2 3 4 5 6 7; do
+    local want="240,240,240"
+    [ $(( ($3 >> k) & 1 )) -eq 1 ] && want="255,0,0"
+    local got; got=$(pixel "$1" "$2" $((45 + 25 * k)))
+    [ "$got" = "$want" ] || fail "$4 bit $k lamp is $got, want $want"
+  done
+}
+
+check_column "$TMP/status.png" 160 0x55 status
 
 type_into "$win" 42 281 "77"
 click "$win" 40 319
@@ -23,9 +28,5 @@ lptsim show | grep -q "^data 0x4D " || fail "data register after entry: $(lptsim
 
 sleep 0.2
 shot "$win" "$TMP/data.png"
-for k in 0 1 2 3 4 5 6 7; do
-  want="240,240,240"; [ $(( (77 >> k) & 1 )) -eq 1 ] && want="255,0,0"
-  got=$(pixel "$TMP/data.png" 40 $((45 + 25 * k)))
-  [ "$got" = "$want" ] || fail "data bit $k lamp is $got, want $want"
-done
+check_column "$TMP/data.png" 40 77 data
 echo "lptregs end-to-end: ok"

@@ -40,13 +40,13 @@ constexpr QRgb Floor = 0xFFC8C8C8;      // floor
 
 enum Picture { A1, A2, A3, A4, A5, A6, A7, PictureCount };
 
-struct PictureSpec {
+struct PictureFormat {
     const char* name;
     int width, height;
 };
 
 // Names and sizes of the pictures, indexed by Picture.
-inline constexpr std::array<PictureSpec, PictureCount> Pictures{{
+inline constexpr std::array<PictureFormat, PictureCount> Pictures{{
     {"A1", 760, 420}, // background: the machine at rest without its moving parts
     {"A2", 141, 160}, // moving platen, mould half, ejector cylinder
     {"A3", 11, 61},   // ejector plate

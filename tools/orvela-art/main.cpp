@@ -103,8 +103,8 @@ int main(int argc, char** argv)
 
     const art::PictureSet pictures = art::DrawPictures();
     for (int i = 0; i < art::PictureCount; ++i) {
-        const art::PictureSpec& spec = art::Pictures[size_t(i)];
-        const QString path = QDir(out).filePath(QString(spec.name) + ".bmp");
+        const art::PictureFormat& picture = art::Pictures[size_t(i)];
+        const QString path = QDir(out).filePath(QString(picture.name) + ".bmp");
         const QString error = art::WriteBmp8(pictures[size_t(i)], path);
         if (!error.isEmpty()) return fail(error);
     }
