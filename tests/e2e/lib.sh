@@ -47,6 +47,12 @@ pixel() {
   convert "$1" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:
 }
 
+# count_colour FILE X Y W H R,G,B: how many pixels of the rectangle have exactly that colour.
+count_colour() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -fill black +opaque "rgb($6)" -fill white -opaque "rgb($6)" \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
 # click WINDOW X Y: a left click at window-relative (X, Y).
 click() {
   xdotool mousemove --window "$1" "$2" "$3"

@@ -2,11 +2,6 @@
 # when the cycle in progress has finished.
 source "$E2E_LIB"
 
-count() {
-  convert "$1" -crop "$4x$5+$2+$3" +repage -fill black +opaque "rgb($6)" -fill white -opaque "rgb($6)" \
-    -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-
 start_program orvela
 win=$(wait_window "ORVELA")
 click "$win" 530 574   # Цикл
@@ -17,7 +12,7 @@ closed=0; ejecting=0
 for i in $(seq 1 60); do
   shot "$win" "$TMP/c.png"
   [ "$(pixel "$TMP/c.png" 333 155)" = "255,0,0" ] && closed=1
-  [ "$(count "$TMP/c.png" 600 50 180 16 128,0,0)" -gt 20 ] && ejecting=1
+  [ "$(count_colour "$TMP/c.png" 600 50 180 16 128,0,0)" -gt 20 ] && ejecting=1
   [ $closed = 1 ] && [ $ejecting = 1 ] && break
   sleep 0.2
 done
@@ -28,14 +23,14 @@ click "$win" 531 639   # Стоп
 # Stop waits for the cycle in progress, then brings the nozzle back.
 for _ in $(seq 1 80); do
   shot "$win" "$TMP/s.png"
-  [ "$(pixel "$TMP/s.png" 568 315)" = "255,0,0" ] && [ "$(count "$TMP/s.png" 499 543 62 62 255,0,0)" -gt 20 ] && break
+  [ "$(pixel "$TMP/s.png" 568 315)" = "255,0,0" ] && [ "$(count_colour "$TMP/s.png" 499 543 62 62 255,0,0)" -gt 20 ] && break
   sleep 0.25
 done
 [ "$(pixel "$TMP/s.png" 568 315)" = "255,0,0" ] || fail "SO not red after Stop"
 [ "$(pixel "$TMP/s.png" 508 315)" = "255,220,185" ] || fail "SC not peach after Stop"
 [ "$(pixel "$TMP/s.png" 277 155)" = "255,0,0" ] || fail "mould not open after Stop"
 [ "$(pixel "$TMP/s.png" 732 223)" = "255,0,0" ] || fail "unit not back after Stop"
-[ "$(count "$TMP/s.png" 501 608 61 62 255,0,0)" -eq 0 ] || fail "Стоп still enabled"
+[ "$(count_colour "$TMP/s.png" 501 608 61 62 255,0,0)" -eq 0 ] || fail "Стоп still enabled"
 # No further cycle: the mould stays open.
 sleep 2
 shot "$win" "$TMP/later.png"

@@ -1,12 +1,6 @@
 # orvela opens maximized showing the machine at rest, grey captions and its buttons.
 source "$E2E_LIB"
 
-# count FILE X Y W H R,G,B: how many pixels of the rectangle have that colour.
-count() {
-  convert "$1" -crop "$4x$5+$2+$3" +repage -fill black +opaque "rgb($6)" -fill white -opaque "rgb($6)" \
-    -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-
 start_program orvela
 win=$(wait_window "ORVELA")
 xdotool getwindowgeometry "$win" | grep -q "Geometry: 1280x1024" || fail "window not maximized"
@@ -29,11 +23,11 @@ expect DL 752 223 255,0,0
 # The six captions in silver, none lit.
 for at in "110 50" "110 70" "400 50" "400 70" "600 50" "600 70"; do
   set -- $at
-  [ "$(count "$TMP/start.png" "$1" "$2" 180 16 192,192,192)" -gt 20 ] || fail "caption at $at not silver"
-  [ "$(count "$TMP/start.png" "$1" "$2" 180 16 128,0,0)" -eq 0 ] || fail "caption at $at lit"
+  [ "$(count_colour "$TMP/start.png" "$1" "$2" 180 16 192,192,192)" -gt 20 ] || fail "caption at $at not silver"
+  [ "$(count_colour "$TMP/start.png" "$1" "$2" 180 16 128,0,0)" -eq 0 ] || fail "caption at $at lit"
 done
 
 # "Цикл" enabled with its red caption; "Стоп" disabled, so greyed.
-[ "$(count "$TMP/start.png" 499 543 62 62 255,0,0)" -gt 20 ] || fail "Цикл not shown enabled"
-[ "$(count "$TMP/start.png" 501 608 61 62 255,0,0)" -eq 0 ] || fail "Стоп not shown disabled"
+[ "$(count_colour "$TMP/start.png" 499 543 62 62 255,0,0)" -gt 20 ] || fail "Цикл not shown enabled"
+[ "$(count_colour "$TMP/start.png" 501 608 61 62 255,0,0)" -eq 0 ] || fail "Стоп not shown disabled"
 echo "orvela start: ok"

@@ -3,10 +3,6 @@
 # pattern read back from the port's journal, stopped from the Stop line.
 source "$E2E_LIB"
 
-# count_colour FILE X Y W H RRGGBB: pixels of exactly that colour in the box.
-count_colour() {
-  convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- | grep -ci "#$6" || true
-}
 # data_value: the data register as lptsim shows it (0x..).
 data_value() { lptsim show | awk '{print $2}'; }
 # wait_data CONDITION VALUE: waits until the data register is (= or !=) VALUE.
@@ -19,8 +15,8 @@ wait_data() {
   done
   fail "data register never became $1 $2 (is $(data_value))"
 }
-mode_red()   { count_colour "$1" 240 272 80 20 FF0000; }
-mode_green() { count_colour "$1" 240 272 80 20 008000; }
+mode_red()   { count_colour "$1" 240 272 80 20 255,0,0; }
+mode_green() { count_colour "$1" 240 272 80 20 0,128,0; }
 
 lptsim reset
 start_program stepdrive
