@@ -107,21 +107,23 @@ void TCanvas::Draw(int x, int y, const TBitmap& picture)
     const QImage& src = picture.Image();
     const QRect target = QRect(x, y, src.width(), src.height()).intersected(image_->rect());
     if (target.isEmpty()) return;
-    if (!picture.Transparent && clip_.isEmpty()) {
+    if (!picture.Transparent) {
         QPainter p(image_);
+        begin(p);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(x, y, src);
     } else {
+        // The clip is walked rectangle by rectangle, never tested per pixel.
+        const QRegion area = clip_.isEmpty() ? QRegion(target) : clip_.intersected(target);
         const QRgb key = picture.TransparentColor().Rgb() | 0xFF000000u;
-        const bool keyed = picture.Transparent;
-        for (int ty = target.top(); ty <= target.bottom(); ++ty) {
-            const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(ty - y));
-            QRgb* out = reinterpret_cast<QRgb*>(image_->scanLine(ty));
-            for (int tx = target.left(); tx <= target.right(); ++tx) {
-                const QRgb c = in[tx - x] | 0xFF000000u;
-                if (keyed && c == key) continue;
-                if (!clip_.isEmpty() && !clip_.contains(QPoint(tx, ty))) continue;
-                out[tx] = c;
+        for (const QRect& r : area) {
+            for (int ty = r.top(); ty <= r.bottom(); ++ty) {
+                const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(ty - y));
+                QRgb* out = reinterpret_cast<QRgb*>(image_->scanLine(ty));
+                for (int tx = r.left(); tx <= r.right(); ++tx) {
+                    const QRgb c = in[tx - x] | 0xFF000000u;
+                    if (c != key) out[tx] = c;
+                }
             }
         }
     }
