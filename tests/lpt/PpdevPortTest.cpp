@@ -45,7 +45,7 @@ TEST_F(PpdevPortTest, EachRegisterOperationIsItsOwnIoctl)
     const Case cases[] = {
         {true, Register::Data, 0x5A, {"ioctl 3 PPWDATA 0x5A"}},
         {true, Register::Control, 0x0B, {"ioctl 3 PPWCONTROL 0x0B", "ioctl 3 PPDATADIR 0"}},
-        {true, Register::Control, 0x2B, {"ioctl 3 PPWCONTROL 0x2B", "ioctl 3 PPDATADIR 1"}},
+        {true, Register::Control, 0x2B, {"ioctl 3 PPWCONTROL 0x0B", "ioctl 3 PPDATADIR 1"}}, // never a raw bit 5
         {true, Register::Status, 0x12, {}}, // the status lines are inputs: nothing reaches the device
         {false, Register::Data, 0x00, {"ioctl 3 PPRDATA"}},
         {false, Register::Status, 0x00, {"ioctl 3 PPRSTATUS"}},
