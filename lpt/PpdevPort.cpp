@@ -101,9 +101,10 @@ PpdevPort::PpdevPort(const std::string& path, PpdevSys& sys) : path_(path), sys_
 {
     // Opening some devices acts by itself (a tape rewinds, a watchdog starts), so
     // a node that is not a parallel port is refused before it is opened. A path
-    // stat cannot see, open cannot either: its failure gives the reason.
+    // stat cannot see, open cannot either, nor a directory for writing: the
+    // failure of open gives the reason.
     struct stat seen{};
-    if (sys_.Stat(path_, &seen) == 0) {
+    if (sys_.Stat(path_, &seen) == 0 && !S_ISDIR(seen.st_mode)) {
         const std::string failure = kindFailure(path_, seen);
         if (!failure.empty()) throw PortError(failure);
     }

@@ -147,9 +147,11 @@ int pulse(const char* name, const char* lptPort, const char* baseText)
     Edges edges;
     std::thread sampler(sample, base, std::ref(stop), start, std::ref(edges));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto started = Clock::now();
     const unsigned id = timeSetEvent(5, 0, toggle, 0, TIME_PERIODIC);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     timeKillEvent(id);
+    const double ranMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     PortWrite(DataPort, 0);
     const double stoppedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -163,15 +165,17 @@ int pulse(const char* name, const char* lptPort, const char* baseText)
     if (late) check.Fail(std::to_string(late) + " edges after the stop");
     std::vector<double> gaps;
     for (size_t i = 1; i < edges.atMs.size(); ++i) gaps.push_back(edges.atMs[i] - edges.atMs[i - 1]);
-    // Loose bounds: the guest runs emulated on a machine that may be busy.
-    if (edges.atMs.size() < 100 || edges.atMs.size() > 202)
-        check.Fail(std::to_string(edges.atMs.size()) + " edges in a second, not about 200");
+    // Loose bounds: the guest runs emulated on a machine that may be busy, and a
+    // second's sleep may last longer.
+    const size_t ticks = static_cast<size_t>(ranMs / 5);
+    if (edges.atMs.size() < ticks / 2 || edges.atMs.size() > ticks + 2)
+        check.Fail(std::to_string(edges.atMs.size()) + " edges in " + std::to_string(ranMs) + " ms, not one per 5 ms");
     if (!gaps.empty()) {
         std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
         const double median = gaps[gaps.size() / 2];
         if (median < 4.0 || median > 6.5) check.Fail("edges " + std::to_string(median) + " ms apart, not 5");
     }
-    std::fprintf(stderr, "pulse: %zu edges, stopped at %.1f ms\n", edges.atMs.size(), stoppedMs);
+    std::fprintf(stderr, "pulse: %zu edges in %.1f ms\n", edges.atMs.size(), ranMs);
     return check.Report();
 }
 
