@@ -28,14 +28,23 @@ busybox=$(command -v busybox || true)
 [ -n "$busybox" ] && ! ldd "$busybox" >/dev/null 2>&1 || skip "a static busybox is missing (./run test installs busybox-static)"
 
 # Debian's generic kernel: the cloud flavour has no parallel-port drivers.
-fetch_kernel() {
-  local dest=$work/kernel package tmp
-  [ -f "$dest/vmlinux" ] && return 0
+download_kernel() {
   package=$(apt-cache depends linux-image-amd64 2>/dev/null | sed -n 's/^ *Depends: \(linux-image-[0-9].*\)/\1/p' | head -1)
-  [ -n "$package" ] || skip "apt knows no linux-image-amd64 (run apt-get update)"
+  [ -n "$package" ] && (cd "$1" && apt-get download -q "$package" >/dev/null 2>&1)
+}
+refresh_package_lists() {
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo -n)
+  "${sudo[@]}" apt-get update -q >/dev/null 2>&1
+}
+fetch_kernel() {
+  local dest=$work/kernel tmp
+  [ -f "$dest/vmlinux" ] && return 0
   rm -rf "$work"/kernel.*
   tmp=$(mktemp -d "$work/kernel.XXXXXX")
-  (cd "$tmp" && apt-get download -q "$package" >/dev/null 2>&1) || { rm -rf "$tmp"; skip "apt-get download $package failed"; }
+  # Stale package lists name a kernel the mirror no longer has: refresh them once.
+  download_kernel "$tmp" || { refresh_package_lists && download_kernel "$tmp"; } ||
+    { rm -rf "$tmp"; skip "apt-get download of Debian's linux-image-amd64 kernel failed"; }
   dpkg-deb --fsys-tarfile "$tmp"/*.deb | tar -x -C "$tmp" --wildcards './boot/vmlinuz-*' \
     $(printf "*/%s.ko " "${Modules[@]}")
   # The uncompressed kernel boots about 3 s sooner; its xz stream starts at the signature.

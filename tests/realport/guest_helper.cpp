@@ -106,22 +106,30 @@ int ctrlBit(const char* name, const char* lptPort, const char* baseText)
     return check.Report();
 }
 
-// The latch as a root sampler sees it with inb: every change of D0 and when.
+// The latch as a root sampler sees it with inb: every change of D0, when the
+// read that saw it began, and when the read before it began.
 struct Edges {
-    std::vector<double> atMs; // since the start
+    std::vector<double> atMs, previousReadMs; // since the start
     int last = -1;
 };
+
+double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
 void sample(uint16_t base, std::atomic<bool>& stop, Clock::time_point start, Edges& edges)
 {
     if (ioperm(base, 1, 1) != 0) return;
+    double previous = 0;
     while (!stop) {
+        const double now = msSince(start);
         const int d0 = inb(base) & 1;
         if (d0 != edges.last) {
-            if (edges.last >= 0)
-                edges.atMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            if (edges.last >= 0) {
+                edges.atMs.push_back(now);
+                edges.previousReadMs.push_back(previous);
+            }
             edges.last = d0;
         }
+        previous = now;
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
 }
@@ -153,7 +161,7 @@ int pulse(const char* name, const char* lptPort, const char* baseText)
     timeKillEvent(id);
     const double ranMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     PortWrite(DataPort, 0);
-    const double stoppedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double stoppedMs = msSince(start);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     stop = true;
     sampler.join();
@@ -161,7 +169,9 @@ int pulse(const char* name, const char* lptPort, const char* baseText)
 
     if (edges.last < 0) check.Fail("the sampler read nothing (ioperm refused?)");
     if (edges.last != 0) check.Fail("D0 left at 1 after the stop");
-    const auto late = std::count_if(edges.atMs.begin(), edges.atMs.end(), [&](double t) { return t > stoppedMs + 1; });
+    // A change between two reads that both began after the stop was written after it.
+    const auto late = std::count_if(edges.previousReadMs.begin(), edges.previousReadMs.end(),
+                                    [&](double t) { return t > stoppedMs; });
     if (late) check.Fail(std::to_string(late) + " edges after the stop");
     std::vector<double> gaps;
     for (size_t i = 1; i < edges.atMs.size(); ++i) gaps.push_back(edges.atMs[i] - edges.atMs[i - 1]);
