@@ -82,8 +82,9 @@ check_claim_resets_control() {
   # moved; bit 4 lets the port interrupt, and 6, 7 read 1.
   want io 0xDC read control
 }
+# Each bit both ways; every further value is one more program start under emulation.
 check_ppdev_data() {
-  for v in 0xA5 0x5A 0x00 0xFF; do
+  for v in 0xA5 0x5A; do
     ctl $P378 write data $v
     want $P378 $v read data
     want io $v read data
@@ -97,7 +98,7 @@ check_ppdev_status() {
 # What one program leaves on the control lines; the next claim replaces it, so
 # the lines are read without one.
 check_ppdev_control() {
-  for v in 0x00 0x05 0x0A 0x0F; do
+  for v in 0x05 0x0A; do
     ctl $P378 write control $v
     want io 0xD${v#0x0} read control # bit 4 as the claim left it
   done
