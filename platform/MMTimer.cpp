@@ -1,6 +1,7 @@
 #include "MMTimer.h"
 
 #include "Clock.h"
+#include "RealTime.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,9 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <pthread.h>
-#include <sched.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -149,15 +148,7 @@ void tuneForTiming()
     // by default; 1 ns is the least it takes (0 would restore the default). Both
     // settings are best effort: without them the timer runs, only less tightly.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-    sched_param p{};
-    p.sched_priority = RealTimePriority;
-    if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &p) == EPERM) {
-        rlimit allowed{};
-        if (getrlimit(RLIMIT_RTPRIO, &allowed) == 0 && allowed.rlim_cur > 0) {
-            p.sched_priority = int(std::min<rlim_t>(allowed.rlim_cur, RealTimePriority));
-            pthread_setschedparam(pthread_self(), SCHED_FIFO, &p);
-        }
-    }
+    platform::EnterRealTime(RealTimePriority);
     // Only a label for ps and debuggers.
     pthread_setname_np(pthread_self(), "mmtimer");
 }
