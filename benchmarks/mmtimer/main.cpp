@@ -111,7 +111,7 @@ std::atomic<uint64_t> holdAtNs{UINT64_MAX}; // the tick first at or after this h
 
 void benchTick(unsigned id, unsigned msg, uintptr_t user, uintptr_t a, uintptr_t b)
 {
-    if (timerPolicy.load(std::memory_order_relaxed) < 0) timerPolicy.store(sched_getscheduler(0));
+    if (timerPolicy.load(std::memory_order_relaxed) < 0) timerPolicy.store(sched_getscheduler(0) & ~SCHED_RESET_ON_FORK);
     TimerProc(id, msg, user, a, b);
     const size_t k = ticksSeen.load(std::memory_order_relaxed);
     if (k < skippedAtTick.size()) skippedAtTick[k] = platform::SkippedTicks();
