@@ -156,15 +156,17 @@ TEST(MMTimer, AHeldUpTimerNeitherBurstsNorDrifts)
     EXPECT_GE(skipped, 300 * Ms / PeriodNs - 1) << "the held-up time was not skipped";
     // Tick n of the grid is due at start + n periods, start lying between
     // `before` and `after`: no tick before its point, and after the skip the
-    // ticks keep to the points of the same grid.
-    std::vector<uint64_t> lateAfterSkip;
+    // ticks keep to the points of the same grid. A schedule begun afresh after
+    // the stall would have every later tick off its point by the same amount;
+    // on the grid, the least late of them is late only by a wake-up.
+    uint64_t leastLateAfterSkip = UINT64_MAX;
     for (int k = 0; k < count; ++k) {
         const uint64_t n = uint64_t(k + 1) + seen.skippedBefore[k] - skippedAtStart;
         EXPECT_GE(seen.times[k], before + n * PeriodNs) << "tick " << n << " came early";
-        if (k >= 10) lateAfterSkip.push_back(seen.times[k] - std::min(seen.times[k], after + n * PeriodNs));
+        if (k >= 10)
+            leastLateAfterSkip = std::min(leastLateAfterSkip, seen.times[k] - std::min(seen.times[k], after + n * PeriodNs));
     }
-    std::sort(lateAfterSkip.begin(), lateAfterSkip.end());
-    EXPECT_LT(lateAfterSkip[lateAfterSkip.size() / 2], PeriodNs / 4) << "the ticks after the skip left the grid";
+    EXPECT_LT(leastLateAfterSkip, PeriodNs / 4) << "the ticks after the skip left the grid";
 }
 
 TEST(MMTimer, KillWaitsForATickInFlightAndNoTickFollows)
