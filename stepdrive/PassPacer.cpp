@@ -41,9 +41,9 @@ uint64_t PassPacer::DueNs(uint64_t pass) const
 // changes waits for its deadline too, but also until 7/8 of the scheduled time
 // since the last step edge was written has gone by: while making time up the
 // steps come at most 1/7 faster than set, a change of speed a motor running at
-// the set rate can follow, never a burst of back-to-back steps. Lateness beyond MaxLagNs (a
-// message box held open) is not made up at all: the schedule moves on by the
-// excess. The coil simply stayed on longer, and the measured frequency shows
+// the set rate can follow, never a burst of back-to-back steps. Lateness
+// beyond MaxLagNs (a message box held open) is not made up at all: the
+// schedule moves on by the excess. The coil simply stayed on longer, and the measured frequency shows
 // the pause.
 void PassPacer::EndPass(bool stepEnds)
 {

@@ -22,8 +22,8 @@ public:
     // How late the loop may fall behind its schedule and still make the time up.
     static constexpr uint64_t MaxLagNs = 20'000'000;
     // A step edge follows the write of the one before after no less than 7/8 of
-    // their time apart on the schedule: while making time up the steps come at
-    // most 1/7 faster than set, and never shorter.
+    // their time apart on the schedule, however late the loop: no step comes
+    // more than 1/7 faster than set.
     static constexpr uint64_t EdgeSpacingEighths = 7;
 
     explicit PassPacer(PassClock clock) : clock_(std::move(clock)) {}
