@@ -43,8 +43,8 @@ uint64_t PassPacer::DueNs(uint64_t pass) const
 // steps come at most 1/7 faster than set, a change of speed a motor running at
 // the set rate can follow, never a burst of back-to-back steps. Lateness
 // beyond MaxLagNs (a message box held open) is not made up at all: the
-// schedule moves on by the excess. The coil simply stayed on longer, and the measured frequency shows
-// the pause.
+// schedule moves on by the excess. The coil simply stayed on longer, and the
+// measured frequency shows the pause.
 void PassPacer::EndPass(bool stepEnds)
 {
     ++passes_;
