@@ -1,6 +1,6 @@
 # The command-line conventions of one installed program, as a table of cases:
 #   command_line.sh VERSION KIND PROGRAM
-# KIND is "window" for a windowed program of the toolkit, which must also say in one
+# KIND is "window" for a windowed program, which must also say in one
 # line that no display can be opened, or "tool". Every case runs without a display,
 # so answering --help or --version must not need one.
 set -euo pipefail
