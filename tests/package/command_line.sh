@@ -4,7 +4,7 @@
 # line that no display can be opened, or "tool". Every case runs without a display,
 # so answering --help or --version must not need one.
 set -euo pipefail
-version=$1 kind=$2 program=$3
+version=$1 kind=$2 program=$(realpath "$3")
 name=$(basename "$program")
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT

@@ -28,7 +28,8 @@ Style filled(QColor c) { return {c, {}, 0}; }
 Style outlined(QColor fill, QColor line, double width) { return {fill, line, width}; }
 Style line(QColor c, double width) { return {{}, c, width}; }
 
-void faceplate(std::vector<Shape>& s) { s.push_back(Rect{{3, 3, 42, 42}, 8, outlined(Plate, Rim, 1.5)}); }
+// A new icon, its faceplate already drawn.
+Icon onFaceplate(const char* name) { return Icon{name, {Rect{{3, 3, 42, 42}, 8, outlined(Plate, Rim, 1.5)}}}; }
 
 // A square wave between the heights low and high, from x0 to x1, edges `half` apart.
 Poly squareWave(double x0, double x1, double half, double low, double high, double width)
@@ -44,7 +45,8 @@ Poly squareWave(double x0, double x1, double half, double low, double high, doub
     return Poly{pts, false, line(Trace, width)};
 }
 
-void screen(std::vector<Shape>& s, QRectF box)
+// An instrument's screen with its graticule and a square wave across it.
+void scope(std::vector<Shape>& s, QRectF box, double traceWidth)
 {
     s.push_back(Rect{box, 3, filled(Screen)});
     for (double f : {0.25, 0.5, 0.75}) {
@@ -53,14 +55,16 @@ void screen(std::vector<Shape>& s, QRectF box)
     }
     const double y = box.center().y();
     s.push_back(Poly{{{box.left() + 2, y}, {box.right() - 2, y}}, false, line(ScreenGrid, 0.7)});
+    const double margin = box.height() * 0.22;
+    s.push_back(squareWave(box.left() + 2.5, box.right() - 2.5, box.width() / 5 + 0.2, box.bottom() - margin,
+                           box.top() + margin, traceWidth));
 }
 
 // lptregs: one register's column of eight bit lamps, bit 0 at the top.
 Icon registers()
 {
-    Icon icon{"lptregs", {}};
+    Icon icon = onFaceplate("lptregs");
     auto& s = icon.shapes;
-    faceplate(s);
     s.push_back(Rect{{15.5, 5.5, 17, 37}, 3, filled(Ink)});
     const bool lit[8] = {true, false, true, true, false, false, true, false};
     for (int bit = 0; bit < 8; ++bit)
@@ -71,11 +75,9 @@ Icon registers()
 // pulsegen: a square wave on an oscilloscope's screen.
 Icon pulses()
 {
-    Icon icon{"pulsegen", {}};
+    Icon icon = onFaceplate("pulsegen");
     auto& s = icon.shapes;
-    faceplate(s);
-    screen(s, {7, 9, 34, 30});
-    s.push_back(squareWave(9.5, 38.5, 7, 31, 17, 2.4));
+    scope(s, {7, 9, 34, 30}, 2.4);
     return icon;
 }
 
@@ -83,9 +85,8 @@ Icon pulses()
 // marker turned towards it.
 Icon motor()
 {
-    Icon icon{"stepdrive", {}};
+    Icon icon = onFaceplate("stepdrive");
     auto& s = icon.shapes;
-    faceplate(s);
     s.push_back(Rect{{7.5, 7.5, 33, 33}, 5, outlined(Steel, Ink, 1.2)});
     for (QPointF bolt : {QPointF(12, 12), QPointF(36, 12), QPointF(12, 36), QPointF(36, 36)})
         s.push_back(Circle{bolt, 1.5, filled(Ink)});
@@ -102,9 +103,8 @@ Icon motor()
 // mould halves between their platens, the barrel with its hopper.
 Icon machine()
 {
-    Icon icon{"orvela", {}};
+    Icon icon = onFaceplate("orvela");
     auto& s = icon.shapes;
-    faceplate(s);
     s.push_back(Rect{{7, 35, 3, 7}, 0.5, filled(Rim)});                 // legs
     s.push_back(Rect{{38, 35, 3, 7}, 0.5, filled(Rim)});
     s.push_back(Rect{{5, 32.5, 38, 3.5}, 0.8, filled(Ink)});            // table
@@ -126,11 +126,9 @@ Icon machine()
 // lptlab: the port's 25-pin connector under an analyser's trace.
 Icon bench()
 {
-    Icon icon{"lptlab", {}};
+    Icon icon = onFaceplate("lptlab");
     auto& s = icon.shapes;
-    faceplate(s);
-    screen(s, {7, 6.5, 34, 18});
-    s.push_back(squareWave(9.5, 38.5, 7, 21, 10, 2));
+    scope(s, {7, 6.5, 34, 18}, 2);
     s.push_back(Poly{{{6, 27.5}, {42, 27.5}, {38.5, 41}, {9.5, 41}}, true, outlined(Steel, Ink, 1.2)});
     s.push_back(Poly{{{9.5, 30}, {38.5, 30}, {36, 38.5}, {12, 38.5}}, true, filled(Ink)});
     for (int i = 0; i < 13; ++i) s.push_back(Circle{{12 + i * 2.0, 32.3}, 0.75, filled(Pins)});
