@@ -1,0 +1,97 @@
+#include "ConnectorView.h"
+
+#include "Colours.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace lab {
+
+namespace {
+constexpr int Pitch = 58;   // between pins in a row
+constexpr int Left = 40;    // pin 1's centre from the left
+constexpr int TopRow = 78;
+constexpr int BottomRow = 118;
+constexpr int Radius = 13;
+
+QString bitName(const lpt::LineInfo& i)
+{
+    static const char* regLetter = "DSC"; // by Register
+    return QStringLiteral("%1%2%3").arg(QChar(regLetter[static_cast<int>(i.reg)])).arg(i.bit).arg(i.inverted ? " inv" : "");
+}
+} // namespace
+
+ConnectorView::ConnectorView(QWidget* parent) : ImageWidget(parent)
+{
+    setMinimumSize(sizeHint());
+    setToolTip(tr("Pin colours are the levels on the wires (red high, blue low). "
+                  "Click a data or control pin to flip it."));
+}
+
+QPoint ConnectorView::PinCentre(int pin) const
+{
+    if (pin <= 13) return {Left + (pin - 1) * Pitch, TopRow};
+    return {Left + Pitch / 2 + (pin - 14) * Pitch, BottomRow};
+}
+
+void ConnectorView::SetRegisters(const lpt::RegisterValues& regs)
+{
+    if (drawn_ && regs == regs_) return;
+    regs_ = regs;
+    drawn_ = true;
+    Redraw();
+}
+
+void ConnectorView::Render(QImage& image)
+{
+    image.fill(colours::Background);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The shell: a trapezoid, wide side on top, as the socket is keyed.
+    QPainterPath shell;
+    const int x0 = Left - 30, x1 = Left + 12 * Pitch + 30;
+    shell.moveTo(x0, TopRow - 28);
+    shell.lineTo(x1, TopRow - 28);
+    shell.lineTo(x1 - 24, BottomRow + 28);
+    shell.lineTo(x0 + 24, BottomRow + 28);
+    shell.closeSubpath();
+    p.setPen(QPen(colours::Dim, 2));
+    p.setBrush(colours::Panel);
+    p.drawPath(shell);
+
+    QFont small = p.font();
+    small.setPixelSize(11);
+    p.setFont(small);
+    for (int pin = 1; pin <= 25; ++pin) {
+        const QPoint c = PinCentre(pin);
+        const int line = lpt::LineOnPin(pin);
+        QColor fill = colours::Ground;
+        if (line >= 0) fill = lpt::WireLevel(lpt::LineAt(line), regs_) ? colours::High : colours::Low;
+        p.setPen(QPen(colours::Text, 1));
+        p.setBrush(fill);
+        p.drawEllipse(c, Radius, Radius);
+        p.drawText(QRect(c.x() - Radius, c.y() - Radius, 2 * Radius, 2 * Radius), Qt::AlignCenter, QString::number(pin));
+        // Names above the top row and below the bottom one, two lines: name, bit.
+        const bool top = pin <= 13;
+        const QRect label(c.x() - Pitch / 2, top ? c.y() - 64 : c.y() + 30, Pitch, 32);
+        const QString text = line < 0 ? QStringLiteral("GND")
+                                      : QString::fromLatin1(lpt::Info(lpt::LineAt(line)).name) + "\n" +
+                                            bitName(lpt::Info(lpt::LineAt(line)));
+        p.setPen(line < 0 ? colours::Dim : colours::Text);
+        p.drawText(label, Qt::AlignHCenter | (top ? Qt::AlignBottom : Qt::AlignTop), text);
+    }
+}
+
+void ConnectorView::mousePressEvent(QMouseEvent* event)
+{
+    for (int pin = 1; pin <= 25; ++pin) {
+        const QPoint d = event->position().toPoint() - PinCentre(pin);
+        if (d.x() * d.x() + d.y() * d.y() > Radius * Radius) continue;
+        const int line = lpt::LineOnPin(pin);
+        if (line >= 0 && lpt::Info(lpt::LineAt(line)).reg != lpt::Register::Status) emit OutputClicked(lpt::LineAt(line));
+        return;
+    }
+}
+
+} // namespace lab

@@ -1,0 +1,34 @@
+#pragma once
+// The port's 25-pin D-sub as a user faces it, pins 1 to 13 on top and 14 to 25
+// below, each signal pin coloured by the level on its wire and labelled with its
+// name and the register bit behind it. A click on an output pin offers a write.
+#include "ImageWidget.h"
+#include "PortPins.h"
+
+#include <QPoint>
+
+namespace lab {
+
+class ConnectorView : public ImageWidget {
+    Q_OBJECT
+public:
+    explicit ConnectorView(QWidget* parent = nullptr);
+    void SetRegisters(const lpt::RegisterValues& regs);
+    // The centre of a pin in widget coordinates.
+    QPoint PinCentre(int pin) const;
+    QSize sizeHint() const override { return {800, 190}; }
+
+signals:
+    // The user clicked an output pin (data or control) to flip it.
+    void OutputClicked(lpt::Line line);
+
+protected:
+    void Render(QImage& image) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    lpt::RegisterValues regs_{};
+    bool drawn_ = false;
+};
+
+} // namespace lab
