@@ -9,8 +9,8 @@
 namespace lab {
 
 namespace {
-constexpr int Pitch = 58;   // between pins in a row
-constexpr int Left = 40;    // pin 1's centre from the left
+constexpr int Pitch = 52;   // between pins in a row
+constexpr int Left = 34;    // pin 1's centre from the left
 constexpr int TopRow = 78;
 constexpr int BottomRow = 118;
 constexpr int Radius = 13;
@@ -18,7 +18,7 @@ constexpr int Radius = 13;
 QString bitName(const lpt::LineInfo& i)
 {
     static const char* regLetter = "DSC"; // by Register
-    return QStringLiteral("%1%2%3").arg(QChar(regLetter[static_cast<int>(i.reg)])).arg(i.bit).arg(i.inverted ? " inv" : "");
+    return QStringLiteral("%1.%2%3").arg(QChar(regLetter[static_cast<int>(i.reg)])).arg(i.bit).arg(i.inverted ? " inv" : "");
 }
 } // namespace
 
@@ -61,7 +61,7 @@ void ConnectorView::Render(QImage& image)
     p.drawPath(shell);
 
     QFont small = p.font();
-    small.setPixelSize(11);
+    small.setPixelSize(10);
     p.setFont(small);
     for (int pin = 1; pin <= 25; ++pin) {
         const QPoint c = PinCentre(pin);

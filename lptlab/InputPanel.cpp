@@ -54,7 +54,7 @@ InputPanel::InputPanel(QWidget* parent) : QWidget(parent)
         connect(toggle, &QAction::triggered, row.latch, &QCheckBox::toggle);
         addAction(toggle);
     }
-    setFocusPolicy(Qt::StrongFocus);
+    grid->setRowStretch(Inputs + 1, 1);
 }
 
 void InputPanel::press(int r)

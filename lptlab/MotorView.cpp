@@ -27,16 +27,15 @@ void MotorView::Render(QImage& image)
     const double r = 60;
     // Coils: bit k at k quarter turns clockwise from the top.
     for (int k = 0; k < 4; ++k) {
-        p.save();
-        p.translate(c);
-        p.rotate(90.0 * k);
+        const double a = k * M_PI / 2;
+        const QPointF centre = c + QPointF(std::sin(a), -std::cos(a)) * (r + 21);
+        const QRectF coil(centre - QPointF(16, 15), QSizeF(32, 30));
         const bool on = (state_.coils >> k) & 1;
         p.setPen(QPen(colours::Dim, 1));
         p.setBrush(on ? colours::High : colours::BitClear);
-        p.drawRoundedRect(QRectF(-16, -r - 36, 32, 30), 4, 4);
+        p.drawRoundedRect(coil, 4, 4);
         p.setPen(on ? Qt::black : colours::Text);
-        p.drawText(QRectF(-16, -r - 36, 32, 30), Qt::AlignCenter, QStringLiteral("D%1").arg(k));
-        p.restore();
+        p.drawText(coil, Qt::AlignCenter, QStringLiteral("D%1").arg(k));
     }
     p.setPen(QPen(colours::Dim, 2));
     p.setBrush(colours::Panel);

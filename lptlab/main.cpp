@@ -24,15 +24,24 @@ const char* NoDisplay =
     "lptlab: no display to open a window on: run it from a desktop session, or set "
     "QT_QPA_PLATFORM=offscreen for tests\n";
 
-// Qt ends the process when its platform plugin cannot connect; say why in one line instead.
-void quietFatal(QtMsgType type, const QMessageLogContext&, const QString& message)
+// Qt ends the process when its platform plugin cannot connect, after a few
+// lines of its own; say why in one line instead, and hold Qt's lines back until
+// the application stands.
+QStringList heldBack;
+
+void quietStart(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (type == QtFatalMsg && (message.contains("platform plugin") || message.contains("display"))) {
+    if (type != QtFatalMsg) {
+        if (type != QtDebugMsg) heldBack << message;
+        return;
+    }
+    if (message.contains("platform plugin") || message.contains("display")) {
         std::fputs(NoDisplay, stderr);
         _exit(1);
     }
-    if (type != QtDebugMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    if (type == QtFatalMsg) std::abort();
+    for (const QString& m : heldBack) std::fprintf(stderr, "%s\n", m.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    std::abort();
 }
 
 bool displayMissing()
@@ -64,9 +73,10 @@ int main(int argc, char** argv)
         std::fputs(NoDisplay, stderr);
         return 1;
     }
-    qInstallMessageHandler(quietFatal);
+    qInstallMessageHandler(quietStart);
     QApplication app(argc, argv);
     qInstallMessageHandler(nullptr);
+    for (const QString& m : heldBack) std::fprintf(stderr, "%s\n", m.toLocal8Bit().constData());
 
     lpt::PortChoice choice = lpt::ChoosePort(std::getenv("LPT_PORT"));
     std::fprintf(stderr, "%s\n", choice.message.c_str());
