@@ -38,13 +38,14 @@ struct EdgeFigures {
 struct Run {
     uint64_t startNs = 0; // tick n is due at startNs + n ms
     uint64_t endNs = 0;   // when the timer was stopped
-    uint64_t firstEntry = 0;
+    lpt::JournalCursor firstEntry;
 };
 
 EdgeFigures measure(const lpt::SimPort& port, const Run& run)
 {
     std::vector<double> errorsUs;
-    port.ReadJournal(run.firstEntry, [&](const lpt::JournalEntry& e) {
+    lpt::JournalCursor from = run.firstEntry;
+    port.ReadJournal(from, [&](const lpt::JournalEntry& e) {
         if (e.reg != lpt::Register::Data) return;
         const uint64_t ideal = run.startNs + (errorsUs.size() + 1) * PeriodNs;
         errorsUs.push_back((double(e.timeNs) - double(ideal)) / 1000.0);
@@ -83,7 +84,7 @@ Run runMultimediaTimer(lpt::SimPort& port, int seconds)
 {
     OutputLevel = 1;
     Run run;
-    run.firstEntry = port.JournalEnd();
+    run.firstEntry = port.JournalNow();
     run.startNs = platform::MonotonicNs();
     const unsigned id = timeSetEvent(1, 0, benchTick, 0, TIME_PERIODIC);
     if (id == 0) {
@@ -109,7 +110,7 @@ Run runQtTimer(lpt::SimPort& port, int seconds)
         run.endNs = platform::MonotonicNs();
         QCoreApplication::quit();
     });
-    run.firstEntry = port.JournalEnd();
+    run.firstEntry = port.JournalNow();
     run.startNs = platform::MonotonicNs();
     timer.start();
     QCoreApplication::exec();
