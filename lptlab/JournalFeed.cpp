@@ -36,7 +36,12 @@ uint64_t JournalFeed::Pump(LaneModel& lanes, MotorModel& motor)
 
 lpt::RegisterValues JournalFeed::Now()
 {
-    return {port_->Read(lpt::Register::Data), port_->Read(lpt::Register::Status), port_->Read(lpt::Register::Control)};
+    try {
+        return port_->Registers();
+    } catch (const lpt::PortError&) {
+        // A damaged port reads as Read would read it: every line high.
+        return {0xFF, 0xFF, 0xFF};
+    }
 }
 
 void JournalFeed::Put(lpt::Register r, uint8_t value) { port_->Set(r, value); }

@@ -2,56 +2,15 @@
 // back by a minimal reader the way a waveform viewer reads it.
 #include "LaneModel.h"
 #include "VcdExport.h"
+#include "VcdReader.h"
 #include "VcdWriter.h"
 
 #include <gtest/gtest.h>
-#include <map>
 #include <sstream>
 
 using lpt::Register;
 
 namespace {
-
-// What a viewer makes of a dump: per wire name, the (time, value) changes.
-struct Parsed {
-    std::string timescale;
-    std::map<std::string, std::vector<std::pair<uint64_t, char>>> wires;
-};
-
-Parsed parse(const std::string& text)
-{
-    Parsed p;
-    std::istringstream in(text);
-    std::map<std::string, std::string> names; // code -> name
-    std::string tok;
-    uint64_t now = 0;
-    bool defs = true;
-    while (in >> tok) {
-        if (defs && tok == "$timescale") {
-            in >> p.timescale >> tok;
-        } else if (defs && tok == "$var") {
-            std::string type, width, code, name, end;
-            in >> type >> width >> code >> name >> end;
-            EXPECT_EQ(type, "wire");
-            EXPECT_EQ(width, "1");
-            EXPECT_EQ(end, "$end");
-            EXPECT_EQ(names.count(code), 0u) << "code used twice: " << code;
-            names[code] = name;
-        } else if (tok == "$enddefinitions") {
-            defs = false;
-        } else if (defs && (tok == "$comment" || tok == "$version" || tok == "$scope" || tok == "$upscope")) {
-            while (in >> tok && tok != "$end") {}
-        } else if (!defs && tok[0] == '#') {
-            const uint64_t t = std::stoull(tok.substr(1));
-            EXPECT_GE(t, now) << "time goes back";
-            now = t;
-        } else if (!defs && (tok[0] == '0' || tok[0] == '1' || tok[0] == 'x')) {
-            EXPECT_EQ(names.count(tok.substr(1)), 1u) << "unknown wire " << tok;
-            p.wires[names[tok.substr(1)]].push_back({now, tok[0]});
-        }
-    }
-    return p;
-}
 
 TEST(VcdWriter, MatchesTheFixture)
 {
@@ -93,7 +52,7 @@ TEST(VcdExport, TheLanesOfAWindowReadBackAsTheyWere)
 
     std::ostringstream out;
     lab::WriteVcd(m, 2'500, 13'000, out); // from between two edges
-    const Parsed p = parse(out.str());
+    const ParsedVcd p = ParseVcd(out.str());
     EXPECT_EQ(p.timescale, "1ns");
     const std::vector<std::pair<uint64_t, char>> d0 = {
         {0, '0'}, {500, '1'}, {1500, '0'}, {2500, '1'}, {3500, '0'}, {4500, '1'},

@@ -2,6 +2,7 @@
 // LPT_PORT (sim or sim:NAME; unset means the shared port "default").
 #include "SimPort.h"
 #include "SuiteVersion.h"
+#include "VcdLog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +28,7 @@ const char* const Usage =
     "usage: lptsim show\n"
     "       lptsim set data|status|control VALUE   (0 to 255, decimal or 0x hex)\n"
     "       lptsim log [--follow]\n"
+    "       lptsim log --vcd [--since SECONDS]   (a Value Change Dump of the journal)\n"
     "       lptsim reset\n"
     "       lptsim --help | --version\n"
     "The port is LPT_PORT (sim or sim:NAME; unset: the simulated port 'default').\n";
@@ -119,7 +122,48 @@ void printSnapshot(const SimPort& port)
     }
 }
 
-int run(SimPort& port, const std::string& cmd, std::optional<Register> reg, std::optional<uint8_t> value, bool follows)
+// How `log` was asked for.
+struct LogOptions {
+    bool follow = false;
+    bool vcd = false;
+    std::optional<double> since; // seconds
+};
+
+// A whole or decimal number of seconds, above 0.
+std::optional<double> parseSeconds(const std::string& s)
+{
+    if (s.empty() || s.size() > 12 || s.find_first_not_of("0123456789.") != std::string::npos ||
+        std::count(s.begin(), s.end(), '.') > 1 || s == ".")
+        return std::nullopt;
+    const double v = std::strtod(s.c_str(), nullptr);
+    if (!(v > 0)) return std::nullopt;
+    return v;
+}
+
+// Fills `opts` from log's arguments; returns why not when they do not fit.
+std::optional<std::string> parseLog(int argc, char** argv, LogOptions& opts)
+{
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--follow") {
+            opts.follow = true;
+        } else if (a == "--vcd") {
+            opts.vcd = true;
+        } else if (a == "--since") {
+            if (i + 1 >= argc) return "--since needs a number of seconds";
+            opts.since = parseSeconds(argv[++i]);
+            if (!opts.since) return "--since '" + std::string(argv[i]) + "' is not a number of seconds above 0";
+        } else {
+            return "'log' does not take '" + a + "'";
+        }
+    }
+    if (opts.vcd && opts.follow) return "--vcd writes what the journal holds; it cannot --follow";
+    if (opts.since && !opts.vcd) return "--since goes with --vcd";
+    return std::nullopt;
+}
+
+int run(SimPort& port, const std::string& cmd, std::optional<Register> reg, std::optional<uint8_t> value,
+        const LogOptions& log)
 {
     if (cmd == "show") {
         const auto r = port.Registers();
@@ -130,7 +174,11 @@ int run(SimPort& port, const std::string& cmd, std::optional<Register> reg, std:
         port.Reset();
     } else {
         std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
-        if (follows) follow(port);
+        if (log.vcd) {
+            WriteJournalVcd(port, log.since, std::cout);
+            return std::cout ? 0 : 1;
+        }
+        if (log.follow) follow(port);
         printSnapshot(port);
     }
     return 0;
@@ -156,7 +204,7 @@ int main(int argc, char** argv)
     // Check the whole command line before touching the port.
     std::optional<Register> reg;
     std::optional<uint8_t> value;
-    bool follows = false;
+    LogOptions log;
     if (cmd == "show" || cmd == "reset") {
         if (argc != 2) return usage(("'" + cmd + "' takes no arguments").c_str());
     } else if (cmd == "set") {
@@ -166,9 +214,7 @@ int main(int argc, char** argv)
         value = parseValue(argv[3]);
         if (!value) return usage(("value '" + std::string(argv[3]) + "' is not 0 to 255").c_str());
     } else if (cmd == "log") {
-        if (argc > 3 || (argc == 3 && std::strcmp(argv[2], "--follow") != 0))
-            return usage("'log' takes only --follow");
-        follows = argc == 3;
+        if (const auto why = parseLog(argc, argv, log)) return usage(why->c_str());
     } else if (cmd.size() > 1 && cmd[0] == '-') {
         return usage(("unknown option '" + cmd + "'").c_str());
     } else {
@@ -177,7 +223,7 @@ int main(int argc, char** argv)
 
     try {
         SimPort port(*name);
-        return run(port, cmd, reg, value, follows);
+        return run(port, cmd, reg, value, log);
     } catch (const lpt::PortError& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "lptsim: %s\n", e.what());
