@@ -9,7 +9,7 @@
 namespace lab {
 
 namespace {
-constexpr int Pitch = 52;   // between pins in a row
+constexpr int Pitch = 50;   // between pins in a row
 constexpr int Left = 34;    // pin 1's centre from the left
 constexpr int TopRow = 78;
 constexpr int BottomRow = 118;

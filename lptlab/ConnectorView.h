@@ -16,7 +16,7 @@ public:
     void SetRegisters(const lpt::RegisterValues& regs);
     // The centre of a pin in widget coordinates.
     QPoint PinCentre(int pin) const;
-    QSize sizeHint() const override { return {700, 190}; }
+    QSize sizeHint() const override { return {670, 190}; }
 
 signals:
     // The user clicked an output pin (data or control) to flip it.

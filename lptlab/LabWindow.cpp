@@ -70,6 +70,8 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
     all->addWidget(status_);
 
     connectControls();
+    // Keys go to the analyser first (zoom, pan); the digit shortcuts reach the buttons from there.
+    analyser_->setFocus();
     feed_->Begin(lanes_, motor_);
     capture_.Update(lanes_, platform::MonotonicNs());
     frame_ = new QTimer(this);

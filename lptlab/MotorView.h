@@ -22,7 +22,7 @@ class MotorView : public ImageWidget {
 public:
     explicit MotorView(QWidget* parent = nullptr);
     void SetState(const MotorState& state);
-    QSize sizeHint() const override { return {260, 300}; }
+    QSize sizeHint() const override { return {230, 300}; }
 
 protected:
     void Render(QImage& image) override;
