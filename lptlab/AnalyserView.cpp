@@ -105,17 +105,20 @@ void AnalyserView::drawLane(QImage& image, int lane)
     const int bottom = int((LaneTop(lane) + LaneHeight - 5) * ratio);
     const int x0 = int(LabelWidth * ratio);
     const QRgb trace = colours::Trace.rgb(), unknown = colours::Unknown.rgb();
+    uchar* bits = image.bits(); // detached once here, not on every pixel
+    const qsizetype stride = image.bytesPerLine();
+    auto pixel = [&](int x, int y) -> QRgb& { return reinterpret_cast<QRgb*>(bits + y * stride)[x]; };
     for (int c = 0; c < span.columns; ++c) {
         const uint8_t bits = columns_[c];
         if (bits == 0) continue;
         const int x = x0 + c;
         if (bits & ColumnUnknown) {
-            for (int y = top; y <= bottom; y += 2) reinterpret_cast<QRgb*>(image.scanLine(y + (c & 1)))[x] = unknown;
+            for (int y = top; y <= bottom; y += 2) pixel(x, y + (c & 1)) = unknown;
             continue;
         }
         const int y0 = (bits & ColumnHigh) ? top : bottom;
         const int y1 = (bits & ColumnLow) ? bottom : top;
-        for (int y = y0; y <= y1; ++y) reinterpret_cast<QRgb*>(image.scanLine(y))[x] = trace;
+        for (int y = y0; y <= y1; ++y) pixel(x, y) = trace;
     }
 }
 

@@ -43,12 +43,24 @@ void ConnectorView::SetRegisters(const lpt::RegisterValues& regs)
     Redraw();
 }
 
-void ConnectorView::Render(QImage& image)
+void ConnectorView::drawPin(QPainter& p, int pin, const QColor& fill) const
 {
-    image.fill(colours::Background);
-    QPainter p(&image);
+    const QPoint c = PinCentre(pin);
+    p.setPen(QPen(colours::Text, 1));
+    p.setBrush(fill);
+    p.drawEllipse(c, Radius, Radius);
+    p.drawText(QRect(c.x() - Radius, c.y() - Radius, 2 * Radius, 2 * Radius), Qt::AlignCenter, QString::number(pin));
+}
+
+void ConnectorView::renderStatic(const QImage& like)
+{
+    // What never changes: the shell, the ground pins and every label. The signal
+    // pins are drawn once in each level and copied in, since text is what costs.
+    background_ = QImage(like.size(), like.format());
+    background_.setDevicePixelRatio(like.devicePixelRatio());
+    background_.fill(colours::Background);
+    QPainter p(&background_);
     p.setRenderHint(QPainter::Antialiasing);
-    // The shell: a trapezoid, wide side on top, as the socket is keyed.
     QPainterPath shell;
     const int x0 = Left - 30, x1 = Left + 12 * Pitch + 30;
     shell.moveTo(x0, TopRow - 28);
@@ -66,12 +78,7 @@ void ConnectorView::Render(QImage& image)
     for (int pin = 1; pin <= 25; ++pin) {
         const QPoint c = PinCentre(pin);
         const int line = lpt::LineOnPin(pin);
-        QColor fill = colours::Ground;
-        if (line >= 0) fill = lpt::WireLevel(lpt::LineAt(line), regs_) ? colours::High : colours::Low;
-        p.setPen(QPen(colours::Text, 1));
-        p.setBrush(fill);
-        p.drawEllipse(c, Radius, Radius);
-        p.drawText(QRect(c.x() - Radius, c.y() - Radius, 2 * Radius, 2 * Radius), Qt::AlignCenter, QString::number(pin));
+        if (line < 0) drawPin(p, pin, colours::Ground);
         // Names above the top row and below the bottom one, two lines: name, bit.
         const bool top = pin <= 13;
         const QRect label(c.x() - Pitch / 2, top ? c.y() - 64 : c.y() + 30, Pitch, 32);
@@ -80,6 +87,29 @@ void ConnectorView::Render(QImage& image)
                                             bitName(lpt::Info(lpt::LineAt(line)));
         p.setPen(line < 0 ? colours::Dim : colours::Text);
         p.drawText(label, Qt::AlignHCenter | (top ? Qt::AlignBottom : Qt::AlignTop), text);
+    }
+    for (int level = 0; level < 2; ++level) {
+        sprites_[level] = background_.copy();
+        QPainter s(&sprites_[level]);
+        s.setRenderHint(QPainter::Antialiasing);
+        s.setFont(small);
+        for (int pin = 1; pin <= 25; ++pin)
+            if (lpt::LineOnPin(pin) >= 0) drawPin(s, pin, level ? colours::High : colours::Low);
+    }
+}
+
+void ConnectorView::Render(QImage& image)
+{
+    if (background_.size() != image.size()) renderStatic(image);
+    QPainter p(&image);
+    p.drawImage(0, 0, background_);
+    const qreal ratio = image.devicePixelRatio();
+    for (int pin = 1; pin <= 25; ++pin) {
+        const int line = lpt::LineOnPin(pin);
+        if (line < 0) continue;
+        const QRect box(PinCentre(pin) - QPoint(Radius + 1, Radius + 1), QSize(2 * Radius + 3, 2 * Radius + 3));
+        const QRectF source(box.topLeft() * ratio, box.size() * ratio);
+        p.drawImage(box, sprites_[lpt::WireLevel(lpt::LineAt(line), regs_)], source);
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <QPoint>
 
+class QPainter;
+
 namespace lab {
 
 class ConnectorView : public ImageWidget {
@@ -27,6 +29,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void renderStatic(const QImage& like);
+    void drawPin(QPainter& p, int pin, const QColor& fill) const;
+
+    QImage background_;
+    QImage sprites_[2]; // the background with every signal pin low, and high
     lpt::RegisterValues regs_{};
     bool drawn_ = false;
 };

@@ -4,6 +4,18 @@
 
 namespace lab {
 
+namespace {
+// The first edge at or after `t`, from `from` on: a few steps first, since the
+// next column's edge is usually close, and a binary search past them.
+template <typename It>
+It seek(It from, It end, uint64_t t)
+{
+    for (int k = 0; k < 8; ++k, ++from)
+        if (from == end || *from >= t) return from;
+    return std::lower_bound(from, end, t);
+}
+} // namespace
+
 void Decimate(const Lane& lane, const ColumnSpan& span, std::vector<uint8_t>& out)
 {
     out.assign(std::max(span.columns, 0), 0);
@@ -15,8 +27,8 @@ void Decimate(const Lane& lane, const ColumnSpan& span, std::vector<uint8_t>& ou
         const uint64_t a = span.startNs + uint64_t(c * span.nsPerColumn);
         const uint64_t b = std::max(a + 1, span.startNs + uint64_t((c + 1) * span.nsPerColumn));
         if (b <= span.knownFrom || a > span.knownTo) continue;
-        edge = std::lower_bound(edge, edges.end(), a);
-        const auto next = std::lower_bound(edge, edges.end(), b);
+        edge = seek(edge, edges.end(), a);
+        const auto next = seek(edge, edges.end(), b);
         const long long before = (edge - edges.begin()) - 1; // the last edge before the column
         uint8_t bits = 0;
         if (next != edge) bits = ColumnLow | ColumnHigh;
