@@ -50,6 +50,21 @@ TEST_F(LabWindowTest, ButtonsHoldWhilePressedAndSwitchesLatch)
     EXPECT_EQ(status(), 0x7F);
 }
 
+TEST_F(LabWindowTest, DigitKeysPressTheButtonsAndCtrlDigitsToggleTheSwitches)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_1);
+    EXPECT_EQ(status(), 0x77);
+    QTest::qWait(lab::InputPanel::MinPressMs + 200);
+    EXPECT_EQ(status(), 0x7F);
+    QTest::keyClick(&window, Qt::Key_4, Qt::ControlModifier); // pin 10, nAck, latched
+    QTest::qWait(lab::InputPanel::MinPressMs + 200);
+    EXPECT_EQ(status(), 0x3F);
+    QTest::keyClick(&window, Qt::Key_4, Qt::ControlModifier);
+    EXPECT_EQ(status(), 0x7F);
+}
+
 TEST_F(LabWindowTest, ClickingAnOutputPinFlipsItsWireAndAnInputPinDoesNothing)
 {
     lab::ConnectorView* c = window.Connector();
