@@ -1,26 +1,8 @@
+#include "LptsimRun.h"
 #include "PrivatePort.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
-
-namespace {
-struct ToolRun {
-    int exitCode;
-    QString out, err;
-};
-
-ToolRun lptsim(const std::string& port, const QStringList& args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LPT_PORT", QString::fromStdString("sim:" + port));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(LPTSIM_BIN), args);
-    p.waitForFinished(10000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-} // namespace
 
 TEST(Lptsim, ShowSetAndLogSpeakTheSamePortAsThePrograms)
 {
