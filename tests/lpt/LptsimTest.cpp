@@ -1,5 +1,6 @@
 #include "LptsimRun.h"
 #include "PrivatePort.h"
+#include "SuiteVersion.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -44,4 +45,28 @@ TEST(Lptsim, BadInputIsAClearErrorWithExitTwoAndTheSamePort)
     }
     EXPECT_EQ(port.Port().Read(lpt::Register::Data), 0x33);
     EXPECT_EQ(port.Port().JournalEnd(), 1u);
+}
+
+TEST(Lptsim, HelpAndVersionAnswerOnStandardOutputAndUnknownOptionsAreUsageErrors)
+{
+    PrivatePort port;
+    const ToolRun help = lptsim(port.Name(), {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("usage: lptsim show\n")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("lptsim log [--follow]"));
+    EXPECT_EQ(help.err, "");
+
+    const ToolRun version = lptsim(port.Name(), {"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "lptsim " LPT_SUITE_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+
+    const QStringList unknown[] = {{"--bogus"}, {"-h"}, {"--help", "show"}, {"--version", "x"}};
+    for (const QStringList& args : unknown) {
+        const ToolRun r = lptsim(port.Name(), args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.err.startsWith("lptsim: ") && r.err.contains("usage: lptsim show")) << r.err.toStdString();
+    }
+    EXPECT_EQ(port.Port().JournalEnd(), 0u);
 }
