@@ -23,7 +23,7 @@ namespace lpt {
 namespace {
 constexpr uint64_t Magic = 0x4c505453494d3032ull; // "LPTSIM02"
 // The lock is held for a few nanoseconds at a time: a second means its holder has stopped.
-constexpr long LockWaitNs = 1'000'000'000;
+constexpr time_t LockWaitSeconds = 1;
 
 std::atomic<void (*)(JournalWriteStage)> writeHook{nullptr};
 
@@ -96,10 +96,14 @@ class SimPort::Lock {
 public:
     explicit Lock(const SimPort& port) : s_(*port.shared_)
     {
-        timespec deadline{};
-        clock_gettime(CLOCK_MONOTONIC, &deadline);
-        deadline.tv_sec += LockWaitNs / 1'000'000'000;
-        int rc = pthread_mutex_clocklock(&s_.lock, CLOCK_MONOTONIC, &deadline);
+        // The lock is nearly always free: only a wait needs its deadline.
+        int rc = pthread_mutex_trylock(&s_.lock);
+        if (rc == EBUSY) {
+            timespec deadline{};
+            clock_gettime(CLOCK_MONOTONIC, &deadline);
+            deadline.tv_sec += LockWaitSeconds;
+            rc = pthread_mutex_clocklock(&s_.lock, CLOCK_MONOTONIC, &deadline);
+        }
         if (rc == EOWNERDEAD) {
             repairAfterDeadHolder(s_);
             rc = pthread_mutex_consistent(&s_.lock);
@@ -171,7 +175,7 @@ std::string SimPort::FileOf(const std::string& name) { return "/dev/shm/lptsim."
 
 std::string SimPort::File() const { return FileOf(name_); }
 
-std::string SimPort::Describe() const { return "simulated port '" + name_ + "' (shared memory " + File().substr(std::strlen("/dev/shm")) + ")"; }
+std::string SimPort::Describe() const { return "simulated port '" + name_ + "' (shared memory " + File() + ")"; }
 
 void SimPort::SetJournalWriteHook(void (*hook)(JournalWriteStage)) { writeHook.store(hook); }
 
