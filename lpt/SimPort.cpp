@@ -1,6 +1,7 @@
 #include "SimPort.h"
 
 #include "Clock.h"
+#include "SimPortFile.h"
 #include "SimShared.h"
 
 #include <algorithm>
@@ -22,14 +23,9 @@ namespace lpt {
 namespace {
 constexpr uint64_t Magic = 0x4c505453494d3032ull; // "LPTSIM02"
 // The lock is held for a few nanoseconds at a time: a second means its holder has stopped.
-constexpr long LockWaitNs = 1'000'000'000;
+constexpr time_t LockWaitSeconds = 1;
 
 std::atomic<void (*)(JournalWriteStage)> writeHook{nullptr};
-
-std::string shmName(const std::string& name)
-{
-    return "/lptsim." + std::to_string(getuid()) + "." + name;
-}
 
 std::string sysError(const std::string& what)
 {
@@ -100,10 +96,14 @@ class SimPort::Lock {
 public:
     explicit Lock(const SimPort& port) : s_(*port.shared_)
     {
-        timespec deadline{};
-        clock_gettime(CLOCK_MONOTONIC, &deadline);
-        deadline.tv_sec += LockWaitNs / 1'000'000'000;
-        int rc = pthread_mutex_clocklock(&s_.lock, CLOCK_MONOTONIC, &deadline);
+        // The lock is nearly always free: only a wait needs its deadline.
+        int rc = pthread_mutex_trylock(&s_.lock);
+        if (rc == EBUSY) {
+            timespec deadline{};
+            clock_gettime(CLOCK_MONOTONIC, &deadline);
+            deadline.tv_sec += LockWaitSeconds;
+            rc = pthread_mutex_clocklock(&s_.lock, CLOCK_MONOTONIC, &deadline);
+        }
         if (rc == EOWNERDEAD) {
             repairAfterDeadHolder(s_);
             rc = pthread_mutex_consistent(&s_.lock);
@@ -136,35 +136,18 @@ SimPort::SimPort(const std::string& name) : name_(name)
 {
     if (!ValidName(name))
         throw PortError("simulated port name '" + name + "': use 1 to 64 letters, digits, - or _");
-    const std::string path = shmName(name);
-    bool created = true;
-    int fd = shm_open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
-    if (fd < 0 && errno == EEXIST) {
-        created = false;
-        fd = shm_open(path.c_str(), O_RDWR, 0600);
-    }
-    if (fd < 0) throw PortError(sysError("shm_open(" + path + ")"));
-    if (created && ftruncate(fd, sizeof(SimShared)) != 0) {
-        const std::string e = sysError("ftruncate(" + path + ")");
-        close(fd);
-        shm_unlink(path.c_str());
-        throw PortError(e);
-    }
-    // Another process may still be sizing a port it has just made.
-    struct stat st{};
-    for (int i = 0; i < 200 && fstat(fd, &st) == 0 && size_t(st.st_size) < sizeof(SimShared); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (size_t(st.st_size) != sizeof(SimShared)) {
-        close(fd);
-        throw PortError("simulated port " + File() + " is damaged; remove " + File());
-    }
+    const std::string file = FileOf(name);
+    const PortFile opened = OpenPortFile(file, sizeof(SimShared));
     // Populated up front: a page fault in the middle of a timed run would stall an edge.
-    void* mem = mmap(nullptr, sizeof(SimShared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
-    const std::string mmapError = mem == MAP_FAILED ? sysError("mmap(" + path + ")") : "";
-    close(fd);
-    if (mem == MAP_FAILED) throw PortError(mmapError);
+    void* mem = mmap(nullptr, sizeof(SimShared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, opened.fd, 0);
+    const std::string mmapError = mem == MAP_FAILED ? sysError("mmap(" + file + ")") : "";
+    close(opened.fd);
+    if (mem == MAP_FAILED) {
+        if (opened.created) unlink(file.c_str());
+        throw PortError(mmapError);
+    }
     shared_ = static_cast<SimShared*>(mem);
-    if (created) {
+    if (opened.created) {
         initialise(shared_);
         return;
     }
@@ -186,11 +169,13 @@ SimPort::~SimPort()
     if (shared_) munmap(shared_, sizeof(SimShared));
 }
 
-void SimPort::Unlink(const std::string& name) { shm_unlink(shmName(name).c_str()); }
+void SimPort::Unlink(const std::string& name) { unlink(FileOf(name).c_str()); }
 
-std::string SimPort::File() const { return "/dev/shm" + shmName(name_); }
+std::string SimPort::FileOf(const std::string& name) { return "/dev/shm/lptsim." + std::to_string(getuid()) + "." + name; }
 
-std::string SimPort::Describe() const { return "simulated port '" + name_ + "' (shared memory " + shmName(name_) + ")"; }
+std::string SimPort::File() const { return FileOf(name_); }
+
+std::string SimPort::Describe() const { return "simulated port '" + name_ + "' (shared memory " + File() + ")"; }
 
 void SimPort::SetJournalWriteHook(void (*hook)(JournalWriteStage)) { writeHook.store(hook); }
 

@@ -86,6 +86,7 @@ public:
 
     const std::string& Name() const { return name_; }
     std::string File() const; // where the port lives: /dev/shm/lptsim.<uid>.<name>
+    static std::string FileOf(const std::string& name);
     // Removes the named port's shared memory (tests clean up after themselves).
     static void Unlink(const std::string& name);
     static bool ValidName(const std::string& name);

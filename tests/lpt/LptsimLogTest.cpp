@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -206,13 +207,23 @@ TEST(LptsimLog, PrintsTheJournalAsItStoodAndEndsWhileAFasterWriterRuns)
     EXPECT_EQ(log.gapsWrong, "");
 }
 
-TEST(LptsimLog, FollowSaysHowManyEntriesItLostWhenTheWritersLapIt)
-{
+// A follower that has printed part of 20,000 entries and is held up on its full pipe.
+class StalledFollower : public ::testing::Test {
+protected:
     PrivatePort port;
-    writeCounting(port.Port(), 20000);
-    Lptsim follow(port.Name(), {"log", "--follow"});
-    ASSERT_TRUE(follow.Started());
-    ASSERT_TRUE(follow.WaitBlocked());
+    std::optional<Lptsim> running;
+    void SetUp() override
+    {
+        writeCounting(port.Port(), 20000);
+        running.emplace(port.Name(), std::vector<std::string>{"log", "--follow"});
+        ASSERT_TRUE(running->Started());
+        ASSERT_TRUE(running->WaitBlocked());
+    }
+};
+
+TEST_F(StalledFollower, SaysHowManyEntriesItLostWhenTheWritersLapIt)
+{
+    Lptsim& follow = *running;
     writeCounting(port.Port(), Capacity + 1000, 20000);
 
     const uint64_t total = 20000 + Capacity + 1000;
@@ -226,13 +237,9 @@ TEST(LptsimLog, FollowSaysHowManyEntriesItLostWhenTheWritersLapIt)
     EXPECT_EQ(log.gapsWrong, "");
 }
 
-TEST(LptsimLog, FollowSaysTheJournalWasResetAndPrintsEveryEntryAfterIt)
+TEST_F(StalledFollower, SaysTheJournalWasResetAndPrintsEveryEntryAfterIt)
 {
-    PrivatePort port;
-    writeCounting(port.Port(), 20000);
-    Lptsim follow(port.Name(), {"log", "--follow"});
-    ASSERT_TRUE(follow.Started());
-    ASSERT_TRUE(follow.WaitBlocked());
+    Lptsim& follow = *running;
     port.Port().Reset();
     writeCounting(port.Port(), 5000, 0, Register::Control);
 

@@ -338,10 +338,14 @@ TEST_F(Pulsegen, ASecondStartRestartsAtTheCurrentPeriodAndStopStillCancelsIt)
     const std::vector<Edge> old = dataWrites(from);
     expectNeverEarly(old, start, 5);
 
+    // The mark goes before the second Start: its first tick may come before Click returns.
+    // Taken just after a tick of the old timer, whose next one is 5 ms away, it sees no
+    // more of the old wave.
+    ASSERT_TRUE(waitForWrites(from, old.size() + 1));
+    const lpt::JournalCursor after = journalEnd();
     form->BitBtn1->Click();
     EXPECT_NE(TimerId, first);
     EXPECT_EQ(timeKillEvent(first), MMSYSERR_INVALPARAM) << "the first timer is gone";
-    const lpt::JournalCursor after = journalEnd();
     ASSERT_TRUE(waitForWrites(after, 20));
     const std::vector<Edge> fresh = dataWrites(after);
     expectAlternatingFromOne(fresh);

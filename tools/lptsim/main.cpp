@@ -190,12 +190,12 @@ int main(int argc, char** argv)
 {
     if (argc < 2) return usage("no command given");
     const std::string cmd = argv[1];
-    if (cmd == "--help" && argc == 2) {
-        std::fputs(Usage, stdout);
-        return 0;
-    }
-    if (cmd == "--version" && argc == 2) {
-        std::printf("lptsim %s\n", LPT_SUITE_VERSION);
+    if (cmd == "--help" || cmd == "--version") {
+        if (argc != 2) return usage(("'" + cmd + "' takes no arguments").c_str());
+        if (cmd == "--help")
+            std::fputs(Usage, stdout);
+        else
+            std::printf("lptsim %s\n", LPT_SUITE_VERSION);
         return 0;
     }
     const auto name = portName();
