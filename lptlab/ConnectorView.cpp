@@ -35,13 +35,7 @@ QPoint ConnectorView::PinCentre(int pin) const
     return {Left + Pitch / 2 + (pin - 14) * Pitch, BottomRow};
 }
 
-void ConnectorView::SetRegisters(const lpt::RegisterValues& regs)
-{
-    if (drawn_ && regs == regs_) return;
-    regs_ = regs;
-    drawn_ = true;
-    Redraw();
-}
+void ConnectorView::SetRegisters(const lpt::RegisterValues& regs) { Display(regs_, regs); }
 
 void ConnectorView::drawPin(QPainter& p, int pin, const QColor& fill) const
 {

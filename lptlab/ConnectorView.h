@@ -35,7 +35,6 @@ private:
     QImage background_;
     QImage sprites_[2]; // the background with every signal pin low, and high
     lpt::RegisterValues regs_{};
-    bool drawn_ = false;
 };
 
 } // namespace lab

@@ -15,11 +15,21 @@ public:
 
 protected:
     virtual void Render(QImage& image) = 0;
+    // Keeps `value` in `held` and redraws, unless it is what is already shown.
+    template <typename T>
+    void Display(T& held, const T& value)
+    {
+        if (shown_ && held == value) return;
+        held = value;
+        shown_ = true;
+        Redraw();
+    }
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 
 private:
     QImage image_;
+    bool shown_ = false;
 };
 
 } // namespace lab

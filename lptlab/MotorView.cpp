@@ -10,13 +10,7 @@ namespace lab {
 
 MotorView::MotorView(QWidget* parent) : ImageWidget(parent) { setMinimumSize(sizeHint()); }
 
-void MotorView::SetState(const MotorState& state)
-{
-    if (drawn_ && state == state_) return;
-    state_ = state;
-    drawn_ = true;
-    Redraw();
-}
+void MotorView::SetState(const MotorState& state) { Display(state_, state); }
 
 void MotorView::Render(QImage& image)
 {

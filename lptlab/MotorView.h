@@ -29,7 +29,6 @@ protected:
 
 private:
     MotorState state_;
-    bool drawn_ = false;
 };
 
 } // namespace lab

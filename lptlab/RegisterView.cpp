@@ -8,13 +8,7 @@ namespace lab {
 
 RegisterView::RegisterView(QWidget* parent) : ImageWidget(parent) { setMinimumSize(sizeHint()); }
 
-void RegisterView::SetRegisters(const lpt::RegisterValues& regs)
-{
-    if (drawn_ && regs == regs_) return;
-    regs_ = regs;
-    drawn_ = true;
-    Redraw();
-}
+void RegisterView::SetRegisters(const lpt::RegisterValues& regs) { Display(regs_, regs); }
 
 void RegisterView::Render(QImage& image)
 {

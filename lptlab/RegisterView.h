@@ -17,7 +17,6 @@ protected:
 
 private:
     lpt::RegisterValues regs_{};
-    bool drawn_ = false;
 };
 
 } // namespace lab
