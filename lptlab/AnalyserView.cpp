@@ -82,6 +82,11 @@ void AnalyserView::drawAxis(QPainter& p)
     p.setPen(colours::Text);
     p.drawText(QRect(4, 2, LabelWidth - 8, AxisHeight - 4), Qt::AlignVCenter,
                q(FormatTime(division)) + "/div");
+    if (sampled_) { // never let samples pass for the exact trace
+        p.setPen(colours::Trigger);
+        p.drawText(QRect(LabelWidth, 2, width() - LabelWidth - 6, AxisHeight - 4), Qt::AlignRight | Qt::AlignVCenter,
+                   tr("SAMPLED ~1 kHz"));
+    }
     for (int lane = 0; lane < lpt::LineCount; ++lane) {
         const lpt::Line line = lpt::LineAt(lane);
         p.setPen(line == measured_ ? colours::BitSet : colours::Text);
