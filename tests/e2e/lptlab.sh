@@ -35,6 +35,11 @@ edges=$(convert "$TMP/trace.png" -crop "${w}x1+${x0}+$((y0 + 6))" +repage -forma
 echo "D0 lane: $edges edge columns"
 [ "$edges" -ge 10 ] && [ "$edges" -le 40 ] || fail "D0 lane shows $edges edges in 100 ms of a 100 Hz wave"
 
+# Measure over about a second (ten zoom steps out), so one edge that a busy
+# machine made late moves the figure by a fraction of a per cent, not by one.
+xdotool windowfocus --sync "$lab"
+for _ in $(seq 1 10); do xdotool key minus; done
+sleep 1.5
 text=$(readout "$lab")
 echo "readout: $text"
 freq=$(sed -n 's/.*frequency \([0-9.]*\) Hz.*/\1/p' <<<"$text")
