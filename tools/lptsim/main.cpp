@@ -1,5 +1,6 @@
 // lptsim: shows, sets, logs and resets the simulated printer port named by
 // LPT_PORT (sim or sim:NAME; unset means the shared port "default").
+#include "RegisterText.h"
 #include "SimPort.h"
 #include "SuiteVersion.h"
 #include "VcdLog.h"
@@ -37,27 +38,6 @@ int usage(const char* why)
 {
     std::fprintf(stderr, "lptsim: %s\n%s", why, Usage);
     return UsageError;
-}
-
-std::optional<Register> parseRegister(const std::string& s)
-{
-    if (s == "data") return Register::Data;
-    if (s == "status") return Register::Status;
-    if (s == "control") return Register::Control;
-    return std::nullopt;
-}
-
-std::optional<uint8_t> parseValue(const std::string& s)
-{
-    const bool hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
-    const std::string digits = hex ? s.substr(2) : s;
-    if (digits.empty() || digits.size() > 4) return std::nullopt;
-    for (char c : digits)
-        if (!(hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c))))
-            return std::nullopt;
-    const unsigned long v = std::strtoul(digits.c_str(), nullptr, hex ? 16 : 10);
-    if (v > 255) return std::nullopt;
-    return static_cast<uint8_t>(v);
 }
 
 std::optional<std::string> portName()
@@ -209,9 +189,9 @@ int main(int argc, char** argv)
         if (argc != 2) return usage(("'" + cmd + "' takes no arguments").c_str());
     } else if (cmd == "set") {
         if (argc != 4) return usage("'set' takes a register and a value");
-        reg = parseRegister(argv[2]);
+        reg = lpt::ParseRegister(argv[2]);
         if (!reg) return usage(("unknown register '" + std::string(argv[2]) + "'").c_str());
-        value = parseValue(argv[3]);
+        value = lpt::ParseByte(argv[3]);
         if (!value) return usage(("value '" + std::string(argv[3]) + "' is not 0 to 255").c_str());
     } else if (cmd == "log") {
         if (const auto why = parseLog(argc, argv, log)) return usage(why->c_str());
