@@ -6,7 +6,6 @@
 #include "VcdLog.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
