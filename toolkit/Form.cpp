@@ -3,6 +3,7 @@
 #include "Application.h"
 
 #include <QCloseEvent>
+#include <QExposeEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -140,11 +141,25 @@ void TForm::showEvent(QShowEvent*)
     }
 }
 
+namespace {
+// The area an expose event uncovers, read through the event's own member.
+struct ExposedArea : QExposeEvent {
+    static QRegion Of(const QExposeEvent& e)
+    {
+        const QRegion QExposeEvent::*area = &ExposedArea::m_region;
+        return e.*area;
+    }
+};
+} // namespace
+
 bool TForm::eventFilter(QObject* watched, QEvent* e)
 {
-    // Qt restores an uncovered window from its own store; this window repaints instead.
-    if (e->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
-        markForPaint(rect());
+    // Qt restores an uncovered window from its own store; this window repaints
+    // instead, exactly the uncovered part, so what was drawn elsewhere stays.
+    if (e->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        const QRegion area = ExposedArea::Of(*static_cast<QExposeEvent*>(e));
+        markForPaint(area.isEmpty() ? QRegion(rect()) : area & rect());
+    }
     return QWidget::eventFilter(watched, e);
 }
 
