@@ -18,7 +18,7 @@ TForm::TForm()
     canvas_.SetTarget(&surface_);
     canvas_.Brush.Color = Color;
     canvas_.OnChange = [this](const QRect& r) {
-        if (!painting_) update(r);
+        if (!painting_) markChanged(r);
     };
     SetFont(font_);
 }
@@ -80,9 +80,20 @@ void TForm::Repaint()
     repaint();
 }
 
+void TForm::Update()
+{
+    if (!unshown_.isEmpty()) repaint(unshown_);
+}
+
 void TForm::markForPaint(const QRegion& area)
 {
     pendingPaint_ += area;
+    markChanged(area);
+}
+
+void TForm::markChanged(const QRegion& area)
+{
+    unshown_ += area;
     update(area);
 }
 
@@ -107,6 +118,7 @@ void TForm::paintEvent(QPaintEvent* e)
     painting_ = true;
     runFormPaint();
     painting_ = false;
+    unshown_ -= e->region();
     QPainter p(this);
     for (const QRect& r : e->region()) p.drawImage(r, surface_, r);
 }
