@@ -4,16 +4,28 @@
 # away leaves the coils off too.
 source "$E2E_LIB"
 
-# run_then CAUSE: starts stepdrive, starts a run from the Start line and ends it by CAUSE.
+# run_then CAUSE [box]: starts stepdrive, starts a run from the Start line, with
+# "box" opens an error box inside the run (+50 Гц on a field that holds no number),
+# and ends it by CAUSE.
 run_then() {
   lptsim reset
   start_program stepdrive
-  wait_window "Управление" >/dev/null
+  local win; win=$(wait_window "Управление")
   lptsim set status 0xF7
   wait_data "!=" 0x00
   lptsim set status 0xFF
   sleep 0.3
   [ "$(data_value)" != 0x00 ] || fail "no run in progress before $1"
+  if [ "${2:-}" = box ]; then
+    type_into "$win" 130 166 "x"
+    lptsim set status 0xDF
+    for _ in $(seq 1 50); do
+      xdotool search --onlyvisible --name "^Stepdrive$" >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+    lptsim set status 0xFF
+    xdotool search --onlyvisible --name "^Stepdrive$" >/dev/null 2>&1 || fail "no error box opened in the run"
+  fi
   case "$1" in
     TERM | INT) kill -s "$1" "$PROGRAM_PID" ;;
     display) kill "$OWN_XVFB" ;;
@@ -27,6 +39,9 @@ run_then TERM
 [ "$EXIT_STATUS" -eq 143 ] || fail "exit status $EXIT_STATUS after SIGTERM, not 143"
 run_then INT
 [ "$EXIT_STATUS" -eq 130 ] || fail "exit status $EXIT_STATUS after SIGINT, not 130"
+# A box open in the run would hold it until a person answers: the signal closes it.
+run_then TERM box
+[ "$EXIT_STATUS" -eq 143 ] || fail "exit status $EXIT_STATUS after SIGTERM with a box open, not 143"
 
 # A display of its own, to take away.
 exec 3<> "$TMP/display"
