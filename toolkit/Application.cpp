@@ -52,10 +52,29 @@ void TApplication::Run()
     mainForm_ = nullptr;
 }
 
+namespace {
+QtMessageHandler qtHandler = nullptr;
+} // namespace
+
+// Qt's platform plugins report a broken display connection in a warning and then
+// call exit() at once: the warning is the last moment at which everything the
+// program uses is still there.
+void TApplication::noteQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.contains(QLatin1String("connection broke"))) exitingUnderRun();
+    if (qtHandler) qtHandler(type, context, text);
+}
+
 void TApplication::watchTerminationSignals()
 {
-    static bool exitHookSet = false;
-    if (!exitHookSet) exitHookSet = std::atexit(&TApplication::exitingUnderRun) == 0;
+    static bool hooksSet = false;
+    if (!hooksSet) {
+        hooksSet = true;
+        qtHandler = qInstallMessageHandler(&TApplication::noteQtMessage);
+        // Should a platform leave without that warning: statics made after this point
+        // are gone by then, but the port is not.
+        std::atexit(&TApplication::exitingUnderRun);
+    }
     const int fd = platform::CatchTerminationSignals();
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this, fd] {
@@ -76,7 +95,9 @@ void TApplication::endFromOutside(int signal)
 // Qt leaves by exit() when the display connection breaks, from inside the loop.
 void TApplication::exitingUnderRun()
 {
-    if (Application && Application->running_ && Application->OnDisplayLost) Application->OnDisplayLost();
+    if (!Application || !Application->running_ || !Application->OnDisplayLost) return;
+    Application->running_ = false; // once
+    Application->OnDisplayLost();
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }

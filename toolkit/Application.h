@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -60,6 +61,7 @@ private:
     void watchTerminationSignals();
     void endFromOutside(int signal);
     static void exitingUnderRun();
+    static void noteQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text);
 
     std::unique_ptr<QApplication> ownApp_;
     std::vector<std::unique_ptr<TForm>> forms_;
