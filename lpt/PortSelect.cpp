@@ -54,8 +54,13 @@ PortChoice openDirectIo(const std::string& value, const PortSystem& sys)
     }
 }
 
-// Nothing asked for: the first parallel port that can be claimed. Should none
-// be, the simulated port, and the line says why a port that exists was passed by.
+// A device node without a port behind it (the driver loaded, no port found),
+// as a machine without a parallel port has where /dev is made in advance.
+bool noPortBehind(int err) { return err == ENXIO || err == ENODEV; }
+
+// Nothing asked for: the first parallel port that can be claimed. The simulated
+// port stands in only where the machine has no parallel port at all: a window
+// that looks normal but drives no pin would mislead whoever wired a real one.
 PortChoice probe(const PortSystem& sys)
 {
     std::string firstFailure;
@@ -68,12 +73,13 @@ PortChoice probe(const PortSystem& sys)
             std::string line = Lead + port->Describe() + " (LPT_PORT is not set: the first parallel port that could be claimed)";
             return {std::move(port), line};
         } catch (const PortError& e) {
-            if (firstFailure.empty()) firstFailure = e.what();
+            if (firstFailure.empty() && !noPortBehind(e.Errno())) firstFailure = e.what();
         }
     }
     if (firstFailure.empty())
         return openSim("", sys.defaultSim, " (LPT_PORT is not set and there is no parallel port device /dev/parportN)");
-    return openSim("", sys.defaultSim, " (LPT_PORT is not set and no parallel port could be claimed: " + firstFailure + ")");
+    return {nullptr, Lead + "LPT_PORT is not set and no parallel port could be used: " + firstFailure +
+                         " (to use the simulated port instead, set LPT_PORT=sim)"};
 }
 } // namespace
 

@@ -66,7 +66,7 @@ std::string openFailure(PpdevSys& sys, const std::string& path, int err)
     }
 }
 
-// Only a ppdev node is a parallel port; checked before any ioctl reaches the file.
+// Only a ppdev node is a parallel port.
 std::string kindFailure(const std::string& path, const struct stat& st)
 {
     const std::string head = path + " is not a parallel port";
@@ -99,20 +99,39 @@ std::string claimFailure(const std::string& path, int err)
 
 PpdevPort::PpdevPort(const std::string& path, PpdevSys& sys) : path_(path), sys_(sys)
 {
+    // Opening some devices acts by itself (a tape rewinds, a watchdog starts), so
+    // a node that is not a parallel port is refused before it is opened. A path
+    // stat cannot see, open cannot either, nor a directory for writing: the
+    // failure of open gives the reason.
+    struct stat seen{};
+    if (sys_.Stat(path_, &seen) == 0 && !S_ISDIR(seen.st_mode)) {
+        const std::string failure = kindFailure(path_, seen);
+        if (!failure.empty()) throw PortError(failure);
+    }
     fd_ = sys_.Open(path_);
-    if (fd_ < 0) throw PortError(openFailure(sys_, path_, errno));
+    if (fd_ < 0) {
+        const int err = errno;
+        throw PortError(openFailure(sys_, path_, err), err);
+    }
 
+    // Checked again on what was opened: the node may have been swapped since.
     std::string failure;
+    int err = 0;
     struct stat st{};
-    if (sys_.Fstat(fd_, &st) != 0)
-        failure = "fstat(" + path_ + "): " + std::strerror(errno);
-    else
+    if (sys_.Fstat(fd_, &st) != 0) {
+        err = errno;
+        failure = "fstat(" + path_ + "): " + std::strerror(err);
+    } else {
         failure = kindFailure(path_, st);
-    if (failure.empty() && sys_.Ioctl(fd_, PPCLAIM, nullptr) != 0) failure = claimFailure(path_, errno);
+    }
+    if (failure.empty() && sys_.Ioctl(fd_, PPCLAIM, nullptr) != 0) {
+        err = errno;
+        failure = claimFailure(path_, err);
+    }
     if (!failure.empty()) {
         sys_.Close(fd_);
         fd_ = -1;
-        throw PortError(failure);
+        throw PortError(failure, err);
     }
 }
 
@@ -124,16 +143,20 @@ PpdevPort::~PpdevPort()
     if (sys_.Close(fd_) != 0) std::fprintf(stderr, "LPT port: close(%s): %s\n", path_.c_str(), std::strerror(errno));
 }
 
-void PpdevPort::Write(Register r, uint8_t value)
+void PpdevPort::Write(Register r, uint8_t written)
 {
+    uint8_t value = written;
     const RegisterOps& ops = opsOf(r);
     if (!ops.write) return;
+    // Bit 5 handed to PPWCONTROL makes the driver turn the lines around itself
+    // and log a warning each time; PPDATADIR below sets the direction.
+    if (r == Register::Control) value &= ~DataReverse;
     if (sys_.Ioctl(fd_, ops.write, &value) != 0) {
         reportFailure(ops.writeName);
         return;
     }
     if (r != Register::Control) return;
-    int reverse = (value & DataReverse) ? 1 : 0;
+    int reverse = (written & DataReverse) ? 1 : 0;
     if (sys_.Ioctl(fd_, PPDATADIR, &reverse) != 0)
         reportFailure("PPDATADIR");
     else

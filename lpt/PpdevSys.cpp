@@ -16,7 +16,7 @@ namespace lpt {
 namespace {
 class RealSys : public PpdevSys {
 public:
-    int Open(const std::string& path) override { return ::open(path.c_str(), O_RDWR | O_CLOEXEC); }
+    int Open(const std::string& path) override { return ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }
     int Fstat(int fd, struct stat* st) override { return ::fstat(fd, st); }
     int Stat(const std::string& path, struct stat* st) override { return ::stat(path.c_str(), st); }
     int Ioctl(int fd, unsigned long request, void* arg) override

@@ -11,10 +11,12 @@ namespace lpt {
 class PpdevSys {
 public:
     virtual ~PpdevSys() = default;
-    // open(path, O_RDWR | O_CLOEXEC)
+    // open(path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC): no wait and no
+    // controlling terminal, should the path turn out to be another device.
     virtual int Open(const std::string& path) = 0;
     virtual int Fstat(int fd, struct stat* st) = 0;
-    // stat(path): whose group may open a node we may not.
+    // stat(path): what the node is before it is opened, and whose group may
+    // open a node we may not.
     virtual int Stat(const std::string& path, struct stat* st) = 0;
     // ioctl(fd, request, arg). A claim of a port another program holds would
     // wait for as long as that program runs; this one gives up after

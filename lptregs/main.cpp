@@ -1,9 +1,18 @@
 #include "Application.h"
+#include "CommandLine.h"
 #include "PortStartup.h"
 #include "Unit1.h"
 
+namespace {
+const ProgramAbout About{
+    "lptregs",
+    "The register monitor of the LPT suite: the parallel port's data, status and control registers as lamps.",
+    "The port comes from the environment variable LPT_PORT; see lpt-suite(7)."};
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (const auto answered = AnswerCommandLine(argc, argv, About)) return *answered;
     TApplication app(argc, argv);
     if (!OpenPortOrExplain()) return 1;
     Application->CreateForm(Form1);

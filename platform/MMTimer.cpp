@@ -1,6 +1,7 @@
 #include "MMTimer.h"
 
 #include "Clock.h"
+#include "RealTime.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,21 +14,30 @@
 #include <memory>
 #include <mutex>
 #include <pthread.h>
-#include <sched.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
 namespace platform {
 
-uint64_t TickSchedule::Next(uint64_t fired, uint64_t nowNs) const
-{
-    const uint64_t next = fired + 1;
-    if (nowNs <= Due(next) + MaxCatchUpNs) return next;
-    return (nowNs - startNs) / periodNs + 1;
+namespace {
+std::atomic<uint64_t> skippedTicks{0};
 }
+
+TickSchedule::Plan TickSchedule::Next(uint64_t fired, uint64_t returnedNs, uint64_t nowNs) const
+{
+    const uint64_t earliest = returnedNs + periodNs / 2;
+    uint64_t next = fired + 1;
+    if (nowNs > Due(next) + periodNs) {
+        // The first point of the grid at or after both now and the earliest.
+        const uint64_t from = std::max(nowNs, earliest);
+        next = (from - startNs + periodNs - 1) / periodNs;
+    }
+    return {next, std::max(Due(next), earliest)};
+}
+
+uint64_t SkippedTicks() { return skippedTicks.load(std::memory_order_relaxed); }
 
 } // namespace platform
 
@@ -138,15 +148,7 @@ void tuneForTiming()
     // by default; 1 ns is the least it takes (0 would restore the default). Both
     // settings are best effort: without them the timer runs, only less tightly.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-    sched_param p{};
-    p.sched_priority = RealTimePriority;
-    if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &p) == EPERM) {
-        rlimit allowed{};
-        if (getrlimit(RLIMIT_RTPRIO, &allowed) == 0 && allowed.rlim_cur > 0) {
-            p.sched_priority = int(std::min<rlim_t>(allowed.rlim_cur, RealTimePriority));
-            pthread_setschedparam(pthread_self(), SCHED_FIFO, &p);
-        }
-    }
+    platform::EnterRealTime(RealTimePriority);
     // Only a label for ps and debuggers.
     pthread_setname_np(pthread_self(), "mmtimer");
 }
@@ -186,14 +188,29 @@ void run(std::shared_ptr<Timer> t)
 {
     currentTimer = t->id;
     tuneForTiming();
-    uint64_t tick = 1;
-    while (waitForEdge(*t, t->schedule.Due(tick))) {
+    const platform::TickSchedule& schedule = t->schedule;
+    uint64_t fired = 0;
+    uint64_t returned = schedule.startNs;
+    platform::TickSchedule::Plan plan{1, schedule.Due(1)};
+    while (waitForEdge(*t, plan.atNs)) {
+        if (t->periodic) {
+            // Woken more than a period after the planned tick (the thread was
+            // held up while it waited): skip ahead on the grid instead.
+            const auto again = schedule.Next(plan.tick - 1, returned, platform::MonotonicNs());
+            if (again.tick != plan.tick) {
+                plan = again;
+                continue;
+            }
+            platform::skippedTicks.fetch_add(plan.tick - fired - 1, std::memory_order_relaxed);
+        }
         t->callback(t->id, 0, t->user, 0, 0);
         if (!t->periodic) {
             registry().Retire(t->id);
             return;
         }
-        tick = t->schedule.Next(tick, platform::MonotonicNs());
+        fired = plan.tick;
+        returned = platform::MonotonicNs();
+        plan = schedule.Next(fired, returned, returned);
     }
 }
 

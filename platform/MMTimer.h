@@ -40,19 +40,29 @@ MMRESULT timeKillEvent(unsigned uTimerID);
 
 namespace platform {
 
-// When each tick of a periodic timer is due. Late ticks are caught up one after
-// another, so the count of ticks keeps pace with the clock; only a timer held up
-// for longer than MaxCatchUpNs gives up the ticks it missed and goes on at the next
-// tick still ahead, on the same grid.
+// When each tick of a periodic timer is due, and when a late one may fire. A
+// timer held up (the process stopped, the thread kept off the processor) must
+// not catch up in a rush: a burst of edges a few microseconds apart is what a
+// driver on the port cannot take. So no tick fires sooner than half a period
+// after the previous callback returned, and a timer more than a whole period
+// behind skips to the next point of its grid, counting the ticks it skipped;
+// the grid itself never moves, so the timer does not drift.
 struct TickSchedule {
-    static constexpr uint64_t MaxCatchUpNs = 1'000'000'000;
-
     uint64_t startNs = 0;
     uint64_t periodNs = 0;
 
+    struct Plan {
+        uint64_t tick; // the tick to fire next
+        uint64_t atNs; // not before this time
+    };
+
     uint64_t Due(uint64_t tick) const { return startNs + tick * periodNs; }
-    // The tick to wait for after tick `fired`, seen at time `nowNs`.
-    uint64_t Next(uint64_t fired, uint64_t nowNs) const;
+    // The tick to fire after tick `fired`, whose callback returned at `returnedNs`,
+    // seen at `nowNs`; ticks between the two were skipped.
+    Plan Next(uint64_t fired, uint64_t returnedNs, uint64_t nowNs) const;
 };
+
+// Ticks that the periodic timers of this process have skipped so far.
+uint64_t SkippedTicks();
 
 } // namespace platform

@@ -14,8 +14,16 @@ void PassPacer::Start()
 {
     origin_ = clock_.NowNs();
     passes_ = 0;
+    edgeNext_ = true;
     lastEdgePass_ = 0;
     lastEdgeNs_ = origin_;
+}
+
+void PassPacer::Wrote()
+{
+    if (!edgeNext_) return;
+    edgeNext_ = false;
+    lastEdgeNs_ = clock_.NowNs();
 }
 
 uint64_t PassPacer::DueNs(uint64_t pass) const
@@ -31,12 +39,12 @@ uint64_t PassPacer::DueNs(uint64_t pass) const
 // more: when that has passed it goes straight on, and most lateness is made up
 // inside the step, the edge keeping its time. A pass after which the phase
 // changes waits for its deadline too, but also until 7/8 of the scheduled time
-// since the last step edge has gone by: while making time up the steps come at
-// most 1/7 faster than set, a change of speed a motor running at the set rate
-// can follow, never a burst of back-to-back steps. Lateness beyond MaxLagNs (a
-// message box held open) is not made up at all: the schedule moves on by the
-// excess. The coil simply stayed on longer, and the measured frequency shows
-// the pause.
+// since the last step edge was written has gone by: while making time up the
+// steps come at most 1/7 faster than set, a change of speed a motor running at
+// the set rate can follow, never a burst of back-to-back steps. Lateness
+// beyond MaxLagNs (a message box held open) is not made up at all: the
+// schedule moves on by the excess. The coil simply stayed on longer, and the
+// measured frequency shows the pause.
 void PassPacer::EndPass(bool stepEnds)
 {
     ++passes_;
@@ -52,8 +60,6 @@ void PassPacer::EndPass(bool stepEnds)
         deadline = std::max(due, lastEdgeNs_ + scheduledGap * EdgeSpacingEighths / 8);
     }
     clock_.WaitUntilNs(deadline);
-    if (stepEnds) {
-        lastEdgePass_ = passes_;
-        lastEdgeNs_ = std::max(deadline, now);
-    }
+    if (stepEnds) lastEdgePass_ = passes_;
+    edgeNext_ = stepEnds;
 }

@@ -21,14 +21,20 @@ class PassPacer {
 public:
     // How late the loop may fall behind its schedule and still make the time up.
     static constexpr uint64_t MaxLagNs = 20'000'000;
-    // While making time up, a step edge follows the one before after no less
-    // than 7/8 of their time apart on the schedule: at most 1/7 faster than set.
+    // A step edge follows the write of the one before after no less than 7/8 of
+    // their time apart on the schedule, however late the loop: no step comes
+    // more than 1/7 faster than set.
     static constexpr uint64_t EdgeSpacingEighths = 7;
 
     explicit PassPacer(PassClock clock) : clock_(std::move(clock)) {}
 
     // Begins a run's schedule at the current time; the first pass's write is its first edge.
     void Start();
+    // The pass's port write has just gone out. The time of a step edge is read
+    // here, after the write, not from the deadline before it: a thread held up
+    // between the two would otherwise have the next step measured from a time
+    // the coil had not yet changed, and come short.
+    void Wrote();
     // Ends one pass and waits for its deadline (see the catch-up rule there).
     // `stepEnds`: the phase has just advanced, so the next pass's write is a step edge.
     void EndPass(bool stepEnds);
@@ -41,6 +47,7 @@ private:
     PassClock clock_;
     uint64_t origin_ = 0;
     uint64_t passes_ = 0;
+    bool edgeNext_ = false;     // the next write is a step edge
     uint64_t lastEdgePass_ = 0; // the pass whose wait released the last step edge
-    uint64_t lastEdgeNs_ = 0;   // and when that wait ended
+    uint64_t lastEdgeNs_ = 0;   // and when its write had gone out
 };

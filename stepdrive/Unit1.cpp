@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Clock.h"
 #include "CtrlBitLPT.h"
+#include "RealTime.h"
 #include "SysUtils.h"
 
 TForm1* Form1 = nullptr;
@@ -35,6 +36,10 @@ constexpr RemoteLine RemoteLines[] = {
     {5, &TForm1::Button3Click}, // +50 Hz
     {6, &TForm1::Button4Click}, // -50 Hz
 };
+
+// Above every ordinary thread, which is all the loop needs; below the multimedia
+// timer's thread and the kernel's interrupt threads.
+constexpr int LoopPriority = 20;
 
 constexpr int LowestFrequency = 50;
 constexpr int HighestFrequency = 3000;
@@ -142,12 +147,16 @@ void TForm1::RunStepper()
         throw;
     }
 
+    // The run steps at real-time priority where the system allows it, so a busy
+    // desktop cannot starve the motor, and is ordinary again however it ends.
+    const platform::RealTimeScope realTime(LoopPriority);
     const uint64_t start = TimeStampMs();
     PassPacer pacer(LoopClock);
     pacer.Start();
     LoopActive = true;
     while (Running == 1) {
         PortWrite(DataPort, PhasePattern[Phase]);
+        pacer.Wrote();
         ++passCounter;
         Application->ProcessMessages();
         const bool stepEnds = passCounter >= LoopsPerStep;

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Form.h"
+#include "OpenDisplay.h"
 #include "SysUtils.h"
 #include "TerminationSignals.h"
 
@@ -15,7 +16,7 @@ TApplication* Application = nullptr;
 
 TApplication::TApplication(int& argc, char** argv)
 {
-    if (!QCoreApplication::instance()) ownApp_ = std::make_unique<QApplication>(argc, argv);
+    if (!QCoreApplication::instance()) ownApp_ = OpenDisplayOrExit(argc, argv);
     SetTitle(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("Project1"));
     Application = this;
 }

@@ -1,7 +1,9 @@
 // bench_mmtimer [seconds]: drives pulsegen's tick (a port write and the hand-off of
 // the level) from a 1 ms multimedia timer, then from a 1 ms Qt::PreciseTimer QTimer,
 // each for the given time (5 s by default), on a private simulated port. Every edge's
-// error is its journal time minus its ideal time, start + n × 1 ms.
+// error is its journal time minus its ideal time, start + n × 1 ms. A third run
+// holds the timer's thread for 300 ms halfway (as a stopped process would be) and
+// prints the shortest time between two edges and the ticks the timer skipped.
 #include "CtrlBitLPT.h"
 #include "Clock.h"
 #include "MMTimer.h"
@@ -39,6 +41,8 @@ struct Run {
     uint64_t startNs = 0; // tick n is due at startNs + n ms
     uint64_t endNs = 0;   // when the timer was stopped
     uint64_t firstEntry = 0;
+    std::vector<uint64_t> skippedBefore; // per edge, the ticks skipped before it: edge k is tick k + 1 + that
+    uint64_t skipped = 0;                // ticks skipped in the whole run
 };
 
 EdgeFigures measure(const lpt::SimPort& port, const Run& run)
@@ -46,7 +50,9 @@ EdgeFigures measure(const lpt::SimPort& port, const Run& run)
     std::vector<double> errorsUs;
     port.ReadJournal(run.firstEntry, [&](const lpt::JournalEntry& e) {
         if (e.reg != lpt::Register::Data) return;
-        const uint64_t ideal = run.startNs + (errorsUs.size() + 1) * PeriodNs;
+        const size_t k = errorsUs.size();
+        const uint64_t tick = k + 1 + (k < run.skippedBefore.size() ? run.skippedBefore[k] : 0);
+        const uint64_t ideal = run.startNs + tick * PeriodNs;
         errorsUs.push_back((double(e.timeNs) - double(ideal)) / 1000.0);
     });
     EdgeFigures f;
@@ -71,20 +77,61 @@ EdgeFigures measure(const lpt::SimPort& port, const Run& run)
     return f;
 }
 
+// Edges closer together than they should ever be, and the closest two.
+struct Spacing {
+    double shortestUs = 0;
+    size_t underHalfPeriod = 0;
+    size_t intervals = 0;
+};
+
+Spacing spacing(const lpt::SimPort& port, const Run& run)
+{
+    Spacing s;
+    uint64_t previous = 0, shortest = UINT64_MAX;
+    port.ReadJournal(run.firstEntry, [&](const lpt::JournalEntry& e) {
+        if (e.reg != lpt::Register::Data) return;
+        if (previous) {
+            const uint64_t gap = e.timeNs - previous;
+            shortest = std::min(shortest, gap);
+            if (gap < PeriodNs / 2) ++s.underHalfPeriod;
+            ++s.intervals;
+        }
+        previous = e.timeNs;
+    });
+    s.shortestUs = s.intervals ? double(shortest) / 1000.0 : 0;
+    return s;
+}
+
 std::atomic<int> timerPolicy{-1};
+// Ticks skipped before each tick of the running timer, as the tick saw them.
+std::vector<uint64_t> skippedAtTick;
+std::atomic<size_t> ticksSeen{0};
+constexpr uint64_t HoldNs = 300'000'000;
+std::atomic<uint64_t> holdAtNs{UINT64_MAX}; // the tick first at or after this holds the thread
 
 void benchTick(unsigned id, unsigned msg, uintptr_t user, uintptr_t a, uintptr_t b)
 {
-    if (timerPolicy.load(std::memory_order_relaxed) < 0) timerPolicy.store(sched_getscheduler(0));
+    if (timerPolicy.load(std::memory_order_relaxed) < 0) timerPolicy.store(sched_getscheduler(0) & ~SCHED_RESET_ON_FORK);
     TimerProc(id, msg, user, a, b);
+    const size_t k = ticksSeen.load(std::memory_order_relaxed);
+    if (k < skippedAtTick.size()) skippedAtTick[k] = platform::SkippedTicks();
+    ticksSeen.store(k + 1, std::memory_order_relaxed);
+    if (platform::MonotonicNs() >= holdAtNs.load(std::memory_order_relaxed)) {
+        holdAtNs = UINT64_MAX;
+        platform::SleepUntilNs(platform::MonotonicNs() + HoldNs);
+    }
 }
 
-Run runMultimediaTimer(lpt::SimPort& port, int seconds)
+Run runMultimediaTimer(lpt::SimPort& port, int seconds, bool heldHalfway)
 {
     OutputLevel = 1;
     Run run;
     run.firstEntry = port.JournalEnd();
     run.startNs = platform::MonotonicNs();
+    if (heldHalfway) holdAtNs = run.startNs + uint64_t(seconds) * 500'000'000u;
+    skippedAtTick.assign(size_t(seconds) * 1000 + 1000, 0);
+    ticksSeen = 0;
+    const uint64_t skippedBefore = platform::SkippedTicks();
     const unsigned id = timeSetEvent(1, 0, benchTick, 0, TIME_PERIODIC);
     if (id == 0) {
         std::fprintf(stderr, "bench_mmtimer: timeSetEvent refused a 1 ms timer\n");
@@ -93,6 +140,9 @@ Run runMultimediaTimer(lpt::SimPort& port, int seconds)
     platform::SleepUntilNs(run.startNs + uint64_t(seconds) * 1'000'000'000u);
     timeKillEvent(id);
     run.endNs = platform::MonotonicNs();
+    run.skipped = platform::SkippedTicks() - skippedBefore;
+    for (size_t k = 0; k < std::min(ticksSeen.load(), skippedAtTick.size()); ++k)
+        run.skippedBefore.push_back(skippedAtTick[k] - skippedBefore);
     return run;
 }
 
@@ -122,6 +172,12 @@ void printRow(const char* name, const EdgeFigures& f)
                 f.p99Us, f.maxUs, f.driftUs, f.jitterP99Us, 100.0 * f.lateShare);
 }
 
+void printSpacing(const char* name, const Spacing& s, uint64_t skipped)
+{
+    std::printf("%-22s %10.1f %14zu of %-7zu %9llu\n", name, s.shortestUs, s.underHalfPeriod, s.intervals,
+                (unsigned long long)skipped);
+}
+
 const char* verdict(bool ok) { return ok ? "met" : "MISSED"; }
 
 } // namespace
@@ -137,8 +193,12 @@ int main(int argc, char** argv)
     lpt::UsePort(std::move(owned));
     PortWrite(DataPort, 0);
 
-    const Run mm = runMultimediaTimer(port, seconds);
+    const Run mm = runMultimediaTimer(port, seconds, false);
     const EdgeFigures mmFigures = measure(port, mm);
+    const Spacing mmSpacing = spacing(port, mm);
+    const Run held = runMultimediaTimer(port, seconds, true);
+    const EdgeFigures heldFigures = measure(port, held);
+    const Spacing heldSpacing = spacing(port, held);
     const Run qt = runQtTimer(port, seconds);
     const EdgeFigures qtFigures = measure(port, qt);
     lpt::UsePort(nullptr);
@@ -152,13 +212,18 @@ int main(int argc, char** argv)
                 "max us", "drift us", "jitter p99", ">100 us");
     printRow("timeSetEvent", mmFigures);
     printRow("QTimer PreciseTimer", qtFigures);
+    printRow("held 300 ms halfway", heldFigures);
     const double p99Ratio = qtFigures.p99Us / std::max(mmFigures.p99Us, 0.001);
     const double medianRatio = qtFigures.medianUs / std::max(mmFigures.medianUs, 0.001);
     std::printf("QTimer / timeSetEvent: median %.1fx, p99 %.1fx\n", medianRatio, p99Ratio);
-    const long countOff = long(mmFigures.edges) - long(mmFigures.expected);
+    const long countOff = long(mmFigures.edges + mm.skipped) - long(mmFigures.expected);
     std::printf("target p99 <= 100 us: %s; p99 at least 3x better than QTimer: %s; "
-                "no drift (edges = expected +-1, drift %.1f us): %s\n",
+                "no drift (edges + skipped = expected +-1, drift %.1f us): %s\n",
                 verdict(mmFigures.p99Us <= 100.0), verdict(p99Ratio >= 3.0), mmFigures.driftUs,
                 verdict(std::labs(countOff) <= 1 && std::fabs(mmFigures.driftUs) < 100.0));
+    std::printf("\nedge spacing (1 ms apart on the grid; never under 0.5 ms)\n");
+    std::printf("%-22s %10s %25s %9s\n", "", "shortest us", "under 0.5 ms", "skipped");
+    printSpacing("timeSetEvent", mmSpacing, mm.skipped);
+    printSpacing("held 300 ms halfway", heldSpacing, held.skipped);
     return 0;
 }

@@ -1,17 +1,22 @@
 // Runs the stepper's loop for 2 s at 50, 1000 and 3000 Hz on a private simulated
 // port, with the real pacing, and prints how fast the motor really went against
 // what the loop's constants promise, how long one pass takes before its wait,
-// and how late the step edges reached the port after their deadlines.
+// how late the step edges reached the port after their deadlines, the shortest
+// step against its period and the stalls. Then twice more at 1000 Hz with two
+// busy processes on the machine, at ordinary and at real-time priority.
 #include "Application.h"
+#include "BusyLoad.h"
 #include "Clock.h"
 #include "CtrlBitLPT.h"
 #include "PreciseWait.h"
+#include "RealTime.h"
 #include "SimPort.h"
 #include "SysUtils.h"
 #include "Unit1.h"
 
 #include <QApplication>
 #include <algorithm>
+#include <sched.h>
 #include <cstdio>
 #include <string>
 #include <sys/resource.h>
@@ -30,6 +35,7 @@ struct Recording {
     uint64_t latePasses = 0;         // passes that ended after their deadline
     double cpuShare = 0;             // processor time the run got, over its wall time
     long preempted = 0;              // times the run was taken off the processor
+    int policy = -1;                 // the loop thread's scheduling during the run
 };
 
 // Processor time used so far and involuntary context switches.
@@ -69,7 +75,10 @@ Recording runFor(TForm1& form, int frequency)
                      const uint64_t now = platform::MonotonicNs();
                      if (released) rec.workNs.push_back(now - released);
                      if (now > deadline) ++rec.latePasses;
-                     if (rec.deadlines.empty()) stopAt = deadline - PassNs + RunNs;
+                     if (rec.deadlines.empty()) {
+                         stopAt = deadline - PassNs + RunNs;
+                         rec.policy = sched_getscheduler(0) & ~SCHED_RESET_ON_FORK;
+                     }
                      rec.deadlines.push_back(deadline);
                      if (deadline >= stopAt) form.Button2Click();
                      platform::WaitUntilNs(deadline);
@@ -115,18 +124,37 @@ void report(lpt::SimPort& port, TForm1& form, int frequency, const Recording& re
     }
     const double fromJournal = edges > 1 ? double(edges - 1) / (double(lastEdge - firstEdge) * 1e-9) / 4.0 : 0;
 
+    // Steps as the coils saw them: from one change of the data to the next.
+    uint64_t shortestStep = UINT64_MAX, longestStall = 0, stalls = 0;
+    for (size_t i = 1; i + 1 < writes.size(); ++i) {
+        const uint64_t gap = writes[i].timeNs - writes[i - 1].timeNs;
+        if (gap > 1'000'000) ++stalls;
+        longestStall = std::max(longestStall, gap);
+    }
+    uint64_t previousEdge = 0;
+    for (size_t i = 1; i + 1 < writes.size(); ++i) {
+        if (writes[i].value == writes[i - 1].value) continue;
+        if (previousEdge) shortestStep = std::min(shortestStep, writes[i].timeNs - previousEdge);
+        previousEdge = writes[i].timeNs;
+    }
+    const double periodUs = double(loopsPerStep) * 1e6 / double(PassRate);
+
     std::printf("%5d Hz  L=%-4lld shown %5.0f  journal %8.2f  expected %8.2f  ratio %.4f (journal %.4f)\n",
                 frequency, loopsPerStep, shown, fromJournal, expected, shown / expected, fromJournal / expected);
     std::printf("          passes %zu (late %llu)  pass cost without the wait: mean %.2f us, p50 %.2f us, p99 %.2f us\n",
                 rec.deadlines.size(), (unsigned long long)rec.latePasses, mean(rec.workNs) / 1e3,
                 percentile(rec.workNs, 0.50) / 1e3, percentile(rec.workNs, 0.99) / 1e3);
-    std::printf("          processor time got: %.0f%% of the run, taken off the processor %ld times\n",
-                rec.cpuShare * 100, rec.preempted);
+    std::printf("          processor time got: %.0f%% of the run, taken off the processor %ld times (%s)\n",
+                rec.cpuShare * 100, rec.preempted, rec.policy == SCHED_FIFO ? "real-time" : "ordinary");
     std::printf("          step edges %zu, after their scheduled times: p50 %.2f us, p99 %.2f us, max %.2f us\n",
                 edgeLateNs.size(), percentile(edgeLateNs, 0.50) / 1e3, percentile(edgeLateNs, 0.99) / 1e3,
                 percentile(edgeLateNs, 1.0) / 1e3);
     std::printf("          after the deadline their pass waited for (the catch-up rule's): p50 %.2f us, p99 %.2f us\n",
                 percentile(edgeAfterWaitNs, 0.50) / 1e3, percentile(edgeAfterWaitNs, 0.99) / 1e3);
+    std::printf("          shortest step %.2f us of a %.2f us period (%.3f; never under 0.875)\n",
+                double(shortestStep) / 1e3, periodUs, double(shortestStep) / 1e3 / periodUs);
+    std::printf("          stalls over 1 ms between two writes: %llu, longest %.2f ms\n",
+                (unsigned long long)stalls, double(longestStall) / 1e6);
 }
 
 } // namespace
@@ -158,6 +186,16 @@ int main(int argc, char** argv)
             const Recording rec = runFor(form, frequency);
             report(port, form, frequency, rec);
         }
+        for (bool realTime : {false, true}) {
+            std::printf("loaded: two busy processes on %ld processors, the run at %s priority\n",
+                        sysconf(_SC_NPROCESSORS_ONLN), realTime ? "real-time (where allowed)" : "ordinary");
+            platform::SetRealTimeWanted(realTime);
+            BusyProcesses load(2);
+            port.Reset();
+            const Recording rec = runFor(form, 1000);
+            report(port, form, 1000, rec);
+        }
+        platform::SetRealTimeWanted(true);
     }
     lpt::UsePort(nullptr);
     lpt::SimPort::Unlink(name);

@@ -126,15 +126,44 @@ TEST_F(ChoosePortTest, UnsetWithoutAParallelPortUsesTheSharedSimulatedPort)
     EXPECT_EQ(ppdev.CallsStartingWith("stat").size(), 16u);
 }
 
-TEST_F(ChoosePortTest, UnsetWithOnlyUnusablePortsSaysWhyTheSimulatedPortIsUsed)
+TEST_F(ChoosePortTest, UnsetWithPortsNoneOfWhichCanBeUsedIsRefusedNotSimulated)
 {
-    ppdev.Nodes["/dev/parport0"] = {.openErrno = EACCES};
-    ppdev.Nodes["/dev/parport1"] = {.mode = S_IFREG | 0644};
+    // A window that looks normal but drives no pin would mislead whoever wired
+    // the port: only a machine with no parallel port gets the simulated one.
+    struct Case {
+        FakePpdevSys::Node node;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{.openErrno = EACCES}, "open(/dev/parport0): Permission denied — add yourself to the group 'lp' and log in "
+                                "again"},
+        {{.claimErrno = EINTR}, "ioctl(/dev/parport0, PPCLAIM): the port is in use by another program (still held "
+                                "after 1 s); close that program first"},
+        {{.mode = S_IFREG | 0644}, "/dev/parport0 is not a parallel port (it is a regular file)"},
+    };
+    for (const Case& c : cases) {
+        FakePpdevSys fresh;
+        fresh.Nodes["/dev/parport0"] = c.node;
+        fresh.Nodes["/dev/parport1"] = {.openErrno = ENXIO}; // a node with no port behind it
+        sys.ppdev = &fresh;
+        lpt::PortChoice choice = lpt::ChoosePort(nullptr, sys);
+        EXPECT_FALSE(choice.port) << c.reason;
+        EXPECT_EQ(choice.message, std::string("LPT port: LPT_PORT is not set and no parallel port could be used: ") +
+                                      c.reason + " (to use the simulated port instead, set LPT_PORT=sim)");
+        EXPECT_EQ(fresh.OpenDescriptors(), 0u);
+    }
+    EXPECT_FALSE(SimExists(sys.defaultSim));
+}
+
+TEST_F(ChoosePortTest, UnsetWithNodesButNoPortBehindThemUsesTheSimulatedPort)
+{
+    // Nodes made in advance on a machine without the hardware: no port to mislead about.
+    ppdev.Nodes["/dev/parport0"] = {.openErrno = ENXIO};
+    ppdev.Nodes["/dev/parport1"] = {.claimErrno = ENODEV};
     lpt::PortChoice choice = lpt::ChoosePort(nullptr, sys);
     ASSERT_TRUE(choice.port) << choice.message;
     EXPECT_EQ(choice.message, "LPT port: " + choice.port->Describe() +
-                                  " (LPT_PORT is not set and no parallel port could be claimed: open(/dev/parport0): "
-                                  "Permission denied — add yourself to the group 'lp' and log in again)");
+                                  " (LPT_PORT is not set and there is no parallel port device /dev/parportN)");
     EXPECT_EQ(ppdev.OpenDescriptors(), 0u);
 }
 

@@ -96,7 +96,10 @@ int FakePpdevSys::Ioctl(int fd, unsigned long request, void* arg)
     auto* value = static_cast<uint8_t*>(arg);
     switch (request) {
     case PPWDATA: Data = *value; return 0;
-    case PPWCONTROL: Control = *value & 0x0F; return 0; // the driver keeps the four output lines only
+    case PPWCONTROL: // the driver keeps the four output lines only, and bit 5 turns the data lines around
+        Control = *value & 0x0F;
+        if (*value & 0x20) Reversed = true;
+        return 0;
     case PPRDATA: *value = Data; return 0;
     case PPRSTATUS: *value = Status; return 0;
     case PPRCONTROL: *value = Control; return 0;

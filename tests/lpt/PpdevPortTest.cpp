@@ -27,10 +27,11 @@ TEST_F(PpdevPortTest, OpensClaimsAndOnExitReleasesAndCloses)
 {
     {
         PpdevPort port(Path, sys);
-        EXPECT_THAT(sys.Calls(), ElementsAre("open /dev/parport0", "fstat 3", "ioctl 3 PPCLAIM"));
+        EXPECT_THAT(sys.Calls(), ElementsAre("stat /dev/parport0", "open /dev/parport0", "fstat 3", "ioctl 3 PPCLAIM"));
         EXPECT_EQ(port.Describe(), "parallel port /dev/parport0 (ppdev)");
     }
-    EXPECT_THAT(sys.Calls(), ElementsAre("open /dev/parport0", "fstat 3", "ioctl 3 PPCLAIM", "ioctl 3 PPRELEASE", "close 3"));
+    EXPECT_THAT(sys.Calls(), ElementsAre("stat /dev/parport0", "open /dev/parport0", "fstat 3", "ioctl 3 PPCLAIM",
+                                         "ioctl 3 PPRELEASE", "close 3"));
     EXPECT_EQ(sys.OpenDescriptors(), 0u);
 }
 
@@ -45,7 +46,7 @@ TEST_F(PpdevPortTest, EachRegisterOperationIsItsOwnIoctl)
     const Case cases[] = {
         {true, Register::Data, 0x5A, {"ioctl 3 PPWDATA 0x5A"}},
         {true, Register::Control, 0x0B, {"ioctl 3 PPWCONTROL 0x0B", "ioctl 3 PPDATADIR 0"}},
-        {true, Register::Control, 0x2B, {"ioctl 3 PPWCONTROL 0x2B", "ioctl 3 PPDATADIR 1"}},
+        {true, Register::Control, 0x2B, {"ioctl 3 PPWCONTROL 0x0B", "ioctl 3 PPDATADIR 1"}}, // never a raw bit 5
         {true, Register::Status, 0x12, {}}, // the status lines are inputs: nothing reaches the device
         {false, Register::Data, 0x00, {"ioctl 3 PPRDATA"}},
         {false, Register::Status, 0x00, {"ioctl 3 PPRSTATUS"}},
@@ -184,8 +185,9 @@ TEST(PpdevRefusal, EveryReasonIsNamedAndNothingStaysOpen)
         EXPECT_EQ(sys.OpenDescriptors(), 0u) << c.what;
         // Nothing but the claim may reach a device that is not known to be a parallel port.
         for (const auto& call : sys.CallsStartingWith("ioctl")) EXPECT_THAT(call, HasSubstr("PPCLAIM")) << c.what;
+        // Opening some devices acts by itself: one that is not a ppdev node is never opened.
         if (c.node.mode != (S_IFCHR | 0660) || c.node.rdev != makedev(99, 0)) {
-            EXPECT_THAT(sys.CallsStartingWith("ioctl"), IsEmpty()) << c.what;
+            EXPECT_THAT(sys.CallsStartingWith("open"), IsEmpty()) << c.what;
         }
     }
 }

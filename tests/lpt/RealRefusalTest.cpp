@@ -13,7 +13,9 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using ::testing::AnyOf;
@@ -94,6 +96,31 @@ TEST_F(RealRefusal, NodesThatAreNotUsablePortsAreRefusedWithTheReason)
     EXPECT_EQ(st.st_size, 1) << "the file given as a port is left as it was";
 }
 
+// The real system calls, with one path passed off as a ppdev node by stat so
+// that a plain file can stand for a node the user may not open.
+class PretendPpdevNode : public lpt::PpdevSys {
+public:
+    explicit PretendPpdevNode(std::string path) : path_(std::move(path)) {}
+    int Open(const std::string& path) override { return real_.Open(path); }
+    int Fstat(int fd, struct stat* st) override { return real_.Fstat(fd, st); }
+    int Stat(const std::string& path, struct stat* st) override
+    {
+        const int result = real_.Stat(path, st);
+        if (result == 0 && path == path_) {
+            st->st_mode = S_IFCHR | (st->st_mode & 07777);
+            st->st_rdev = makedev(99, 0);
+        }
+        return result;
+    }
+    int Ioctl(int fd, unsigned long request, void* arg) override { return real_.Ioctl(fd, request, arg); }
+    int Close(int fd) override { return real_.Close(fd); }
+    std::string GroupName(gid_t gid) override { return real_.GroupName(gid); }
+
+private:
+    std::string path_;
+    lpt::PpdevSys& real_ = lpt::RealPpdevSys();
+};
+
 TEST_F(RealRefusal, ANodeTheUserMayNotOpenNamesTheGroupToJoin)
 {
     // The group the node belongs to: lp where it exists and we may give the file to it.
@@ -108,6 +135,8 @@ TEST_F(RealRefusal, ANodeTheUserMayNotOpenNamesTheGroupToJoin)
     ASSERT_TRUE(owner);
     const std::string groupName = owner->gr_name;
 
+    PretendPpdevNode pretend(node);
+    sys.ppdev = &pretend;
     const ChildResult child = RunInChild([&] {
         // Root opens anything; without these it is held to the mode bits like anyone else.
         if (!DropCapabilities({CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})) _exit(ChildSetupFailed);
@@ -122,6 +151,61 @@ TEST_F(RealRefusal, ANodeTheUserMayNotOpenNamesTheGroupToJoin)
                                     "): Permission denied — add yourself to the group '" + groupName +
                                     "' and log in again");
     }
+}
+
+// Every open of `path` after construction, as the kernel reports it.
+class OpenWatch {
+public:
+    explicit OpenWatch(const std::string& path) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(inotify_add_watch(fd_, path.c_str(), IN_OPEN), 0) << path;
+    }
+    ~OpenWatch() { close(fd_); }
+    int Opens() const
+    {
+        alignas(inotify_event) char buffer[4096];
+        int opens = 0;
+        for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;)
+            for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+                opens += (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) != 0;
+        return opens;
+    }
+
+private:
+    int fd_;
+};
+
+TEST_F(RealRefusal, AFileOrATerminalGivenAsThePortIsNeverOpened)
+{
+    // Opening some devices acts by itself (a terminal may become the
+    // controlling one, a tape rewinds): what is not a port is refused unopened.
+    const std::string file = makeFile("port", 0666);
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminal = ptsname(master);
+    struct stat tty{};
+    ASSERT_EQ(stat(terminal.c_str(), &tty), 0);
+    const std::string ttyNumbers = std::to_string(major(tty.st_rdev)) + ":" + std::to_string(minor(tty.st_rdev));
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {file, "LPT port: LPT_PORT=" + file + " cannot be used: " + file + " is not a parallel port (it is a regular file)"},
+        {terminal, "LPT port: LPT_PORT=" + terminal + " cannot be used: " + terminal +
+                       " is not a parallel port (character device " + ttyNumbers +
+                       "; parallel ports are /dev/parportN, major 99)"},
+    };
+    for (const Case& c : cases) {
+        OpenWatch watch(c.path);
+        lpt::PortChoice choice = lpt::ChoosePort(c.path.c_str(), sys);
+        EXPECT_FALSE(choice.port) << c.path;
+        EXPECT_EQ(choice.message, c.message);
+        EXPECT_EQ(watch.Opens(), 0) << c.path << " was opened";
+    }
+    close(master);
 }
 
 TEST_F(RealRefusal, DirectIoWithoutTheRawIoCapabilityIsRefused)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -51,27 +52,33 @@ void probeTick(unsigned id, unsigned, uintptr_t user, uintptr_t, uintptr_t)
 
 } // namespace
 
-TEST(TickSchedule, TicksLieOnTheGridAndLateOnesAreCaughtUpUntilTheHoldUpIsTooLong)
+TEST(TickSchedule, NoTickSoonerThanHalfAPeriodAfterTheLastAndOverAPeriodBehindSkipsOnTheGrid)
 {
     const platform::TickSchedule s{5'000 * Ms, 2 * Ms};
     EXPECT_EQ(s.Due(1), 5'002 * Ms);
     EXPECT_EQ(s.Due(1000), 7'000 * Ms);
-    const uint64_t limit = platform::TickSchedule::MaxCatchUpNs;
-    const struct { uint64_t fired, now, next; const char* why; } cases[] = {
-        {1, s.Due(1) + 10'000, 2, "on time: the next tick in turn"},
-        {1, s.Due(2) + 1, 2, "already late for the next: it is still the next, fired at once"},
-        {1, s.Due(40), 2, "many ticks late: caught up one by one"},
-        {1, s.Due(2) + limit, 2, "exactly at the catch-up limit"},
-        {1, s.Due(2) + limit + 1, (s.Due(2) + limit + 1 - s.startNs) / s.periodNs + 1, "beyond: the first tick ahead"},
-        {7, s.Due(400), 8, "793 ms behind on tick 7: still caught up"},
+    const uint64_t half = Ms;
+    const struct { uint64_t fired, returned, now, tick, at; const char* why; } cases[] = {
+        {1, s.Due(1) + 10'000, s.Due(1) + 10'000, 2, s.Due(2), "on time: the next tick on its point"},
+        {1, s.Due(2) - 200'000, s.Due(2) - 200'000, 2, s.Due(2) - 200'000 + half,
+         "returned 0.2 ms before the next: it waits half a period, off the grid this once"},
+        {1, s.Due(2) + 1'500'000, s.Due(2) + 1'500'000, 2, s.Due(2) + 2'500'000,
+         "behind by less than a period: the next tick, half a period after the last"},
+        {1, s.Due(2) + 2 * Ms, s.Due(2) + 2 * Ms, 2, s.Due(2) + 3 * Ms, "behind by exactly a period: not yet a skip"},
+        {1, s.Due(3) + 1, s.Due(3) + 1, 4, s.Due(4), "a nanosecond more: ticks 2 and 3 skipped"},
+        {7, s.Due(7) + 300 * Ms, s.Due(7) + 300 * Ms, 158, s.Due(158),
+         "a callback held 300 ms: 150 ticks skipped, the next on the grid"},
+        {7, s.Due(157) + 1'700'000, s.Due(157) + 1'700'000, 159, s.Due(159),
+         "the grid point ahead is under half a period away: the one after it"},
+        {9, s.Due(9) + 5'000, s.Due(11) + 1, 12, s.Due(12), "woken over a period after tick 10 was due"},
+        {40, s.Due(40) + 5'000, s.Due(40) + 5'000, 41, s.Due(41), "on time again after a skip"},
     };
     for (const auto& c : cases) {
-        const uint64_t next = s.Next(c.fired, c.now);
-        EXPECT_EQ(next, c.next) << c.why;
-        if (next != c.fired + 1) {
-            EXPECT_GT(s.Due(next), c.now) << c.why;
-            EXPECT_LE(s.Due(next - 1), c.now) << c.why;
-        }
+        const auto plan = s.Next(c.fired, c.returned, c.now);
+        EXPECT_EQ(plan.tick, c.tick) << c.why;
+        EXPECT_EQ(plan.atNs, c.at) << c.why;
+        EXPECT_GE(plan.atNs, c.returned + half) << c.why;
+        EXPECT_GE(plan.atNs, s.Due(plan.tick)) << c.why;
     }
 }
 
@@ -113,6 +120,53 @@ TEST(MMTimer, PeriodicTicksRunOnTheTimersThreadNeverBeforeTheirTime)
     EXPECT_EQ(p.seenUser.load(), user);
     for (int k = 0; k < p.ticks.load(); ++k)
         EXPECT_GE(p.times[k], before + uint64_t(k + 1) * 2 * Ms) << "tick " << k + 1 << " came early";
+}
+
+TEST(MMTimer, AHeldUpTimerNeitherBurstsNorDrifts)
+{
+    // Tick 10's callback holds the timer's thread for 300 ms, as a stopped
+    // process or a long preemption would. Every callback notes when it began and
+    // how many ticks had been skipped before it, which tells its tick number.
+    constexpr uint64_t PeriodNs = 4 * Ms;
+    struct Seen {
+        std::atomic<int> ticks{0};
+        std::array<uint64_t, 200> times{}, skippedBefore{};
+    } seen;
+    const auto tick = [](unsigned, unsigned, uintptr_t user, uintptr_t, uintptr_t) {
+        auto& s = *reinterpret_cast<Seen*>(user);
+        const int n = s.ticks.load();
+        if (n >= int(s.times.size())) return;
+        s.times[n] = platform::MonotonicNs();
+        s.skippedBefore[n] = platform::SkippedTicks();
+        s.ticks.store(n + 1);
+        if (n + 1 == 10) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    const uint64_t skippedAtStart = platform::SkippedTicks();
+    const uint64_t before = platform::MonotonicNs();
+    const unsigned id = timeSetEvent(unsigned(PeriodNs / Ms), 0, tick, reinterpret_cast<uintptr_t>(&seen), TIME_PERIODIC);
+    const uint64_t after = platform::MonotonicNs();
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(waitFor([&] { return seen.ticks.load() >= 60; }));
+    EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
+
+    const int count = std::min(seen.ticks.load(), int(seen.times.size()));
+    for (int k = 1; k < count; ++k)
+        EXPECT_GE(seen.times[k] - seen.times[k - 1], PeriodNs / 2) << "tick " << k + 1 << " came too soon after the last";
+    const uint64_t skipped = seen.skippedBefore[count - 1] - skippedAtStart;
+    EXPECT_GE(skipped, 300 * Ms / PeriodNs - 1) << "the held-up time was not skipped";
+    // Tick n of the grid is due at start + n periods, start lying between
+    // `before` and `after`: no tick before its point, and after the skip the
+    // ticks keep to the points of the same grid. A schedule begun afresh after
+    // the stall would have every later tick off its point by the same amount;
+    // on the grid, the least late of them is late only by a wake-up.
+    uint64_t leastLateAfterSkip = UINT64_MAX;
+    for (int k = 0; k < count; ++k) {
+        const uint64_t n = uint64_t(k + 1) + seen.skippedBefore[k] - skippedAtStart;
+        EXPECT_GE(seen.times[k], before + n * PeriodNs) << "tick " << n << " came early";
+        if (k >= 10)
+            leastLateAfterSkip = std::min(leastLateAfterSkip, seen.times[k] - std::min(seen.times[k], after + n * PeriodNs));
+    }
+    EXPECT_LT(leastLateAfterSkip, PeriodNs / 4) << "the ticks after the skip left the grid";
 }
 
 TEST(MMTimer, KillWaitsForATickInFlightAndNoTickFollows)

@@ -4,9 +4,12 @@
 #include "Clock.h"
 #include "CtrlBitLPT.h"
 #include "PrivatePort.h"
+#include "RealTime.h"
 #include "Unit1.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -17,6 +20,10 @@ struct FakePassClock {
     uint64_t nowNs = 1'000'000'000;
     uint64_t passes = 0;                 // passes ended since install
     std::function<void(uint64_t)> onPass; // called with the pass number
+    // How long the thread is kept off the processor after the wait of pass n,
+    // before the next pass's write: a preemption at the worst moment.
+    std::function<uint64_t(uint64_t)> heldAfter;
+    std::vector<uint64_t> writeTimes{nowNs}; // when each pass's write goes out
 
     void Install()
     {
@@ -24,7 +31,8 @@ struct FakePassClock {
                      [this](uint64_t deadline) {
                          ++passes;
                          if (onPass) onPass(passes);
-                         nowNs = std::max(nowNs, deadline);
+                         nowNs = std::max(nowNs, deadline) + (heldAfter ? heldAfter(passes) : 0);
+                         writeTimes.push_back(nowNs);
                      }};
     }
 };
@@ -51,11 +59,14 @@ protected:
     StepdriveTest()
     {
         clock.Install();
+        // The fake passes never sleep: ordinary priority unless a test asks.
+        platform::SetRealTimeWanted(false);
         // A second apart, so a run's measured frequency is always a number.
         TimeStampMs = [this] { return 1000 * msReadings++; };
     }
     ~StepdriveTest() override
     {
+        platform::SetRealTimeWanted(true);
         LoopClock = MonotonicPassClock();
         TimeStampMs = platform::TickCountMs;
         Running = 0;

@@ -14,15 +14,19 @@ constexpr uint64_t PassNs = 1'000'000'000 / PassRate; // 7812 (and a half)
 // Where pass n ends on a schedule begun at Origin, to the nanosecond below.
 uint64_t nominal(uint64_t n) { return Origin + n * 1'000'000'000ull / PassRate; }
 
-// Runs `passes` passes of `loopsPerStep` passes a step; pass n takes workNs(n)
-// before its wait. Records for every pass the deadline it waited for and when
-// the wait ended.
+uint64_t notHeld(uint64_t) { return 0; }
+
+// Runs `passes` passes of `loopsPerStep` passes a step; pass n is held up for
+// heldNs(n) before its write and takes workNs(n) after it, before its wait.
+// Records for every pass the deadline it waited for, when the wait ended and
+// when its write went out.
 struct PacedRun {
     uint64_t loopsPerStep;
-    std::vector<uint64_t> deadlines, releases;
+    std::vector<uint64_t> deadlines, releases, writes;
 
-    template <class Work>
-    PacedRun(uint64_t passes, uint64_t loopsPerStep_, Work workNs) : loopsPerStep(loopsPerStep_)
+    template <class Work, class Held = decltype(&notHeld)>
+    PacedRun(uint64_t passes, uint64_t loopsPerStep_, Work workNs, Held heldNs = &notHeld)
+        : loopsPerStep(loopsPerStep_)
     {
         uint64_t now = Origin;
         PassPacer pacer({[&] { return now; }, [&](uint64_t d) {
@@ -32,20 +36,23 @@ struct PacedRun {
                          }});
         pacer.Start();
         for (uint64_t n = 1; n <= passes; ++n) {
+            now += heldNs(n);
+            writes.push_back(now);
+            pacer.Wrote();
             now += workNs(n);
             pacer.EndPass(n % loopsPerStep == 0);
         }
     }
     // When the wait of pass n ended: the next pass's write goes out then.
     uint64_t Release(uint64_t n) const { return releases[n - 1]; }
-    // The shortest time between two step edges, and the longest.
+    // The shortest time between the writes of two step edges, and the longest.
     std::pair<uint64_t, uint64_t> EdgeSpacing() const
     {
-        uint64_t closest = UINT64_MAX, widest = 0, previous = Origin;
-        for (uint64_t n = loopsPerStep; n <= releases.size(); n += loopsPerStep) {
-            closest = std::min(closest, Release(n) - previous);
-            widest = std::max(widest, Release(n) - previous);
-            previous = Release(n);
+        uint64_t closest = UINT64_MAX, widest = 0, previous = writes[0];
+        for (uint64_t n = loopsPerStep + 1; n <= writes.size(); n += loopsPerStep) {
+            closest = std::min(closest, writes[n - 1] - previous);
+            widest = std::max(widest, writes[n - 1] - previous);
+            previous = writes[n - 1];
         }
         return {closest, widest};
     }
@@ -90,6 +97,19 @@ TEST(StepdrivePacer, StepEveryPassMakesTimeUpAtMostOneSeventhFaster)
     EXPECT_GE(run.EdgeSpacing().first, PassNs * 7 / 8);
     // 300 us made up at about 0.98 us a pass: on schedule again within 320 passes.
     for (uint64_t n = 340; n <= 2'000; ++n) ASSERT_EQ(run.Release(n), nominal(n)) << "pass " << n;
+}
+
+TEST(StepdrivePacer, AnEdgeWrittenLateIsWhereTheNextStepIsMeasuredFrom)
+{
+    // Held up 200 us between the wait that released step 3 and its write: the
+    // next step waits for 7/8 of a step after the write, not after the deadline.
+    const PacedRun run(3'200, 32, [](uint64_t) { return 2'000; },
+                       [](uint64_t n) { return n == 32 * 3 + 1 ? 200'000 : 0; });
+    const uint64_t step = nominal(32) - nominal(0);
+    EXPECT_EQ(run.writes[32 * 3], nominal(32 * 3) + 200'000);
+    EXPECT_EQ(run.writes[32 * 4], run.writes[32 * 3] + step * 7 / 8);
+    EXPECT_GE(run.EdgeSpacing().first, step * 7 / 8);
+    for (uint64_t n = 32 * 20; n < 3'200; n += 32) EXPECT_EQ(run.writes[n], nominal(n)) << "edge written by pass " << n + 1;
 }
 
 TEST(StepdrivePacer, StallBeyondTheBoundIsGivenUpNotMadeUp)

@@ -1,0 +1,32 @@
+# The Debian package, made by CPack from the install rules: ./run package, or
+#   cpack --config build/CPackConfig.cmake
+# Its version is the project's; its library dependencies are computed by dpkg-shlibdeps.
+list(JOIN LPT_WINDOWED ", " windowed_list)
+list(JOIN LPT_COMMANDS ", " command_list)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME lpt-suite)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_CONTACT "LPT suite maintainers <maintainers@users.noreply.c-seed-50a14d39.example>")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What dpkg-shlibdeps cannot see: Qt's platform plugins are loaded at run time, and the
+# windows' Russian texts need fonts with Cyrillic glyphs (Liberation Sans first).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2 | fonts-dejavu-core")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "programs for the PC parallel (LPT) port and for teaching machine operation")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Small desktop programs for the PC printer (parallel, LPT) port, for
+classrooms and workshops: ${windowed_list}, with the
+command-line tools ${command_list}. See lpt-suite(7).
+
+Every program works on a real port, or, without one, on a simulated port
+that all of them share, so a class can learn without hardware.
+
+A real port is used through the kernel's ppdev driver: the user needs the
+group that owns /dev/parportN, usually lp. Join it with
+  sudo usermod -aG lp $USER
+and log in again.")
+include(CPack)

@@ -1,0 +1,73 @@
+# The Debian package, made from the build tree, unpacked into a scratch root and checked:
+# every file in place and nothing else, the menu entries and metainfo valid, the manual
+# pages rendered without warnings, the installed programs answering --version.
+#   package.sh BUILD_DIR VERSION "WINDOWED PROGRAMS" "COMMAND-LINE TOOLS"
+set -euo pipefail
+build=$1 version=$2
+read -r -a windowed <<<"$3"
+read -r -a commands <<<"$4"
+id=org.lptsuite
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+cpack --config "$build/CPackConfig.cmake" -B "$TMP/out" >"$TMP/cpack.log" 2>&1 || { cat "$TMP/cpack.log"; exit 1; }
+deb="$TMP/out/lpt-suite_${version}_amd64.deb"
+[ -f "$deb" ] || { ls "$TMP/out"; echo "FAIL: no $(basename "$deb")"; exit 1; }
+
+# The control fields: the version from the project, the libraries found by
+# dpkg-shlibdeps, what it cannot find (platform plugins, fonts), the lp group.
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version is $(dpkg-deb -f "$deb" Version)"
+depends=$(dpkg-deb -f "$deb" Depends)
+for dep in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins fonts-liberation2; do
+  [[ "$depends" == *"$dep"* ]] || fail "Depends lacks $dep: $depends"
+done
+[[ "$(dpkg-deb -f "$deb" Description)" == *"sudo usermod -aG lp"* ]] || fail "the description does not say how to join lp"
+
+root="$TMP/root"
+dpkg-deb -x "$deb" "$root"
+share="$root/usr/share"
+expected=("usr/share/man/man7/lpt-suite.7.gz")
+for p in "${windowed[@]}"; do
+  expected+=("usr/bin/$p" "usr/share/man/man1/$p.1.gz"
+             "usr/share/applications/$id.$p.desktop" "usr/share/metainfo/$id.$p.metainfo.xml"
+             "usr/share/icons/hicolor/scalable/apps/$p.svg"
+             "usr/share/icons/hicolor/48x48/apps/$p.png" "usr/share/icons/hicolor/256x256/apps/$p.png")
+done
+for p in "${commands[@]}"; do expected+=("usr/bin/$p" "usr/share/man/man1/$p.1.gz"); done
+diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . -type f | sed 's|^\./||' | sort) \
+  >"$TMP/files" || { fail "the files differ from the expected ('<' missing, '>' unexpected):"; cat "$TMP/files"; }
+
+for p in "${windowed[@]}"; do
+  desktop="$share/applications/$id.$p.desktop"
+  [ -f "$desktop" ] || continue
+  desktop-file-validate "$desktop" || fail "$p's desktop entry is not valid"
+  grep -qx "Exec=$p" "$desktop" && [ -x "$root/usr/bin/$p" ] || fail "$p's desktop entry does not start usr/bin/$p"
+  grep -qx "Icon=$p" "$desktop" || fail "$p's desktop entry does not name the icon $p"
+  for size in 48 256; do
+    file "$share/icons/hicolor/${size}x${size}/apps/$p.png" | grep -q "PNG image data, $size x $size" ||
+      fail "$p's ${size}x${size} icon is not a $size px PNG"
+  done
+  grep -q "<svg" "$share/icons/hicolor/scalable/apps/$p.svg" || fail "$p's scalable icon is not an SVG"
+  appstreamcli validate --no-net "$share/metainfo/$id.$p.metainfo.xml" >"$TMP/as" 2>&1 ||
+    { fail "$p's metainfo is not valid:"; cat "$TMP/as"; }
+  grep -q "<launchable type=\"desktop-id\">$id.$p.desktop</launchable>" "$share/metainfo/$id.$p.metainfo.xml" ||
+    fail "$p's metainfo does not launch its desktop entry"
+done
+
+for page in "$share"/man/man*/*.gz; do
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$TMP/man.out" 2>"$TMP/man.err" || fail "man -l $page failed"
+  [ -s "$TMP/man.err" ] && { fail "man -l $(basename "$page") warns:"; cat "$TMP/man.err"; }
+  grep -q "^NAME" "$TMP/man.out" || fail "$(basename "$page") renders without a NAME section"
+  grep -q "$version" "$TMP/man.out" || fail "$(basename "$page") does not carry the version $version"
+done
+
+# Run from elsewhere: everything the programs need is inside them.
+for p in "${windowed[@]}"; do
+  out=$(cd / && "$root/usr/bin/$p" --version) || fail "installed $p --version failed"
+  [[ "$out" == *"$version"* ]] || fail "installed $p --version printed '$out'"
+done
+
+[ "$failures" -eq 0 ] && echo "package lpt-suite_${version}_amd64.deb: $(dpkg-deb -c "$deb" | wc -l) entries, all checked"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,202 @@
+// realport_guest: the parts of the emulated-PC checks a shell cannot do, run
+// inside the guest as root. Each check prints one line, "CHECK name ok" or
+// "CHECK name FAIL reasons", and the exit status is 0 either way.
+//   as UID GID GROUPS CMD ARGS...   run CMD as that user; GROUPS: comma list or -
+//   ctrlbit NAME LPT_PORT BASE      PortWrite/PortRead over that backend, the
+//                                   lines read with inb at BASE beside it
+//   pulse NAME LPT_PORT BASE        the pulse generator's timer at 100 Hz for a
+//                                   second, its edges sampled with inb at BASE
+#include "CtrlBitLPT.h"
+#include "MMTimer.h"
+#include "PortSelect.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <grp.h>
+#include <string>
+#include <sys/io.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Check {
+    std::string name;
+    std::string why;
+    void Fail(const std::string& reason) { why += "; " + reason; }
+    void Expect(int got, int want, const std::string& what)
+    {
+        char text[96];
+        std::snprintf(text, sizeof text, "%s: 0x%02X, not 0x%02X", what.c_str(), got, want);
+        if (got != want) Fail(text);
+    }
+    int Report() const
+    {
+        std::printf("CHECK %s %s\n", name.c_str(), why.empty() ? "ok" : ("FAIL" + why).c_str());
+        return 0;
+    }
+};
+
+int runAs(int argc, char** argv)
+{
+    if (argc < 6) return 2;
+    std::vector<gid_t> groups;
+    for (const char* g = argv[4]; *g && *g != '-';) {
+        char* end = nullptr;
+        groups.push_back(static_cast<gid_t>(std::strtoul(g, &end, 10)));
+        g = *end == ',' ? end + 1 : end;
+    }
+    if (setgroups(groups.size(), groups.data()) != 0 || setgid(std::atoi(argv[3])) != 0 ||
+        setuid(std::atoi(argv[2])) != 0) {
+        std::perror("realport_guest as");
+        return 127;
+    }
+    execvp(argv[5], argv + 5);
+    std::perror(argv[5]);
+    return 127;
+}
+
+bool usePort(Check& check, const char* lptPort)
+{
+    lpt::PortChoice choice = lpt::ChoosePort(lptPort);
+    if (!choice.port) {
+        check.Fail(choice.message);
+        return false;
+    }
+    lpt::UsePort(std::move(choice.port));
+    return true;
+}
+
+// Through the programs' own calls: the latch reads back, the control lines the
+// backend keeps read back, the data direction turns the lines around, and each
+// reaches the port at `base` (read beside it with inb).
+int ctrlBit(const char* name, const char* lptPort, const char* baseText)
+{
+    Check check{name, ""};
+    const uint16_t base = static_cast<uint16_t>(std::strtoul(baseText, nullptr, 16));
+    if (ioperm(base, 3, 1) != 0) check.Fail("ioperm for the lines beside it refused");
+    if (check.why.empty() && usePort(check, lptPort)) {
+        for (int value : {0xA5, 0x5A, 0x00, 0xFF}) {
+            PortWrite(DataPort, value);
+            check.Expect(PortRead(DataPort), value, "data read back");
+            check.Expect(inb(base), value, "data on the lines");
+        }
+        for (int value : {0x00, 0x05, 0x0A, 0x0F}) {
+            PortWrite(ControlPort, value);
+            check.Expect(PortRead(ControlPort) & 0x2F, value, "control read back");
+            check.Expect(inb(base + 2) & 0x2F, value, "control on the lines");
+            check.Expect(PortRead(StatusPort), inb(base + 1), "status");
+        }
+        PortWrite(DataPort, 0x3C);
+        PortWrite(ControlPort, 0x24);
+        check.Expect(PortRead(ControlPort) & 0x2F, 0x24, "control with the data lines reversed");
+        check.Expect(inb(base + 2) & 0x2F, 0x24, "control on the lines, data reversed");
+        check.Expect(PortRead(DataPort), 0xFF, "data lines reversed (undriven)");
+        PortWrite(ControlPort, 0x04);
+        check.Expect(PortRead(DataPort), 0x3C, "data after turning the lines back");
+        PortWrite(DataPort, 0);
+        lpt::UsePort(nullptr);
+    }
+    return check.Report();
+}
+
+// The latch as a root sampler sees it with inb: every change of D0, when the
+// read that saw it began, and when the read before it began.
+struct Edges {
+    std::vector<double> atMs, previousReadMs; // since the start
+    int last = -1;
+};
+
+double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+void sample(uint16_t base, std::atomic<bool>& stop, Clock::time_point start, Edges& edges)
+{
+    if (ioperm(base, 1, 1) != 0) return;
+    double previous = 0;
+    while (!stop) {
+        const double now = msSince(start);
+        const int d0 = inb(base) & 1;
+        if (d0 != edges.last) {
+            if (edges.last >= 0) {
+                edges.atMs.push_back(now);
+                edges.previousReadMs.push_back(previous);
+            }
+            edges.last = d0;
+        }
+        previous = now;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+}
+
+std::atomic<int> level{1};
+
+void toggle(unsigned, unsigned, uintptr_t, uintptr_t, uintptr_t)
+{
+    PortWrite(DataPort, level);
+    level = level ^ 1;
+}
+
+// As the pulse generator runs at 100 Hz: a 5 ms periodic timer writing D0 in
+// turn, cancelled after a second, then 0 written.
+int pulse(const char* name, const char* lptPort, const char* baseText)
+{
+    Check check{name, ""};
+    const uint16_t base = static_cast<uint16_t>(std::strtoul(baseText, nullptr, 16));
+    if (!usePort(check, lptPort)) return check.Report();
+    PortWrite(DataPort, 0);
+    const auto start = Clock::now();
+    std::atomic<bool> stop = false;
+    Edges edges;
+    std::thread sampler(sample, base, std::ref(stop), start, std::ref(edges));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto started = Clock::now();
+    const unsigned id = timeSetEvent(5, 0, toggle, 0, TIME_PERIODIC);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    timeKillEvent(id);
+    const double ranMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    PortWrite(DataPort, 0);
+    const double stoppedMs = msSince(start);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    stop = true;
+    sampler.join();
+    lpt::UsePort(nullptr);
+
+    if (edges.last < 0) check.Fail("the sampler read nothing (ioperm refused?)");
+    if (edges.last != 0) check.Fail("D0 left at 1 after the stop");
+    // A change between two reads that both began after the stop was written after it.
+    const auto late = std::count_if(edges.previousReadMs.begin(), edges.previousReadMs.end(),
+                                    [&](double t) { return t > stoppedMs; });
+    if (late) check.Fail(std::to_string(late) + " edges after the stop");
+    std::vector<double> gaps;
+    for (size_t i = 1; i < edges.atMs.size(); ++i) gaps.push_back(edges.atMs[i] - edges.atMs[i - 1]);
+    // Loose bounds: the guest runs emulated on a machine that may be busy, and a
+    // second's sleep may last longer.
+    const size_t ticks = static_cast<size_t>(ranMs / 5);
+    if (edges.atMs.size() < ticks / 2 || edges.atMs.size() > ticks + 2)
+        check.Fail(std::to_string(edges.atMs.size()) + " edges in " + std::to_string(ranMs) + " ms, not one per 5 ms");
+    if (!gaps.empty()) {
+        std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+        const double median = gaps[gaps.size() / 2];
+        if (median < 4.0 || median > 6.5) check.Fail("edges " + std::to_string(median) + " ms apart, not 5");
+    }
+    std::fprintf(stderr, "pulse: %zu edges in %.1f ms\n", edges.atMs.size(), ranMs);
+    return check.Report();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "as") return runAs(argc, argv);
+    if (mode == "ctrlbit" && argc == 5) return ctrlBit(argv[2], argv[3], argv[4]);
+    if (mode == "pulse" && argc == 5) return pulse(argv[2], argv[3], argv[4]);
+    std::fprintf(stderr, "usage: realport_guest as|ctrlbit|pulse ...\n");
+    return 2;
+}

@@ -1,0 +1,47 @@
+#include "CommandLine.h"
+
+#include "SuiteVersion.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int UsageError = 2;
+
+void printUsage(std::FILE* to, const ProgramAbout& about)
+{
+    std::fprintf(to, "usage: %s [--help] [--version]\n%s\n", about.name, about.purpose);
+    if (about.more) std::fprintf(to, "%s\n", about.more);
+}
+
+int refuse(const ProgramAbout& about, const char* what, const char* arg)
+{
+    std::fprintf(stderr, "%s: %s '%s'\n", about.name, what, arg);
+    printUsage(stderr, about);
+    return UsageError;
+}
+
+} // namespace
+
+std::optional<int> AnswerCommandLine(int argc, char** argv, const ProgramAbout& about)
+{
+    // Every argument is checked before any is answered, so "--help --bogus" is refused.
+    bool help = false, version = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) help = true;
+        else if (std::strcmp(arg, "--version") == 0) version = true;
+        else if (arg[0] == '-') return refuse(about, "unknown option", arg);
+        else return refuse(about, "unexpected argument", arg);
+    }
+    if (help) {
+        printUsage(stdout, about);
+        return 0;
+    }
+    if (version) {
+        std::printf("%s (LPT suite) %s\n", about.name, LPT_SUITE_VERSION);
+        return 0;
+    }
+    return std::nullopt;
+}

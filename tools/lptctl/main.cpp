@@ -1,0 +1,163 @@
+// lptctl: reads, writes and watches the port LPT_PORT names, chosen exactly as
+// the programs choose it, to check wiring from a shell.
+#include "PortSelect.h"
+#include "RegisterText.h"
+#include "SuiteVersion.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+using lpt::PortBackend;
+using lpt::Register;
+
+namespace {
+
+constexpr int UsageError = 2;
+constexpr int DefaultIntervalMs = 50;
+constexpr int MaxIntervalMs = 60'000;
+
+const char* const Usage = "usage: lptctl show\n"
+                          "       lptctl read data|status|control\n"
+                          "       lptctl write data|control VALUE   (0 to 255, decimal or 0x hex)\n"
+                          "       lptctl watch [--interval MS]      (a line whenever a register changes)\n"
+                          "       lptctl --help | --version\n"
+                          "The port is the one LPT_PORT names: /dev/parportN, io, io:BASE, sim or sim:NAME;\n"
+                          "unset, the first parallel port that can be claimed.\n";
+
+int usage(const std::string& why)
+{
+    std::fprintf(stderr, "lptctl: %s\n%s", why.c_str(), Usage);
+    return UsageError;
+}
+
+struct Command {
+    std::string name;
+    Register reg = Register::Data;
+    uint8_t value = 0;
+    int intervalMs = DefaultIntervalMs;
+};
+
+// Checks the whole command line before the port is touched; an error is the
+// text for usage().
+std::optional<Command> parse(const std::vector<std::string>& args, std::string& error)
+{
+    Command c;
+    c.name = args[0];
+    const size_t n = args.size();
+    if (c.name == "show") {
+        if (n == 1) return c;
+        error = "'show' takes no arguments";
+    } else if (c.name == "read" || c.name == "write") {
+        const bool write = c.name == "write";
+        if (n != (write ? 3u : 2u)) {
+            error = write ? "'write' takes a register and a value" : "'read' takes a register";
+            return std::nullopt;
+        }
+        const auto reg = lpt::ParseRegister(args[1]);
+        if (!reg) error = "unknown register '" + args[1] + "'";
+        else if (write && *reg == Register::Status) error = "the status register is input lines: it takes no writes";
+        if (!error.empty()) return std::nullopt;
+        c.reg = *reg;
+        if (!write) return c;
+        const auto value = lpt::ParseByte(args[2]);
+        if (value) {
+            c.value = *value;
+            return c;
+        }
+        error = "value '" + args[2] + "' is not 0 to 255";
+    } else if (c.name == "watch") {
+        if (n == 1) return c;
+        if (n == 3 && args[1] == "--interval") {
+            char* end = nullptr;
+            const long ms = std::strtol(args[2].c_str(), &end, 10);
+            if (!args[2].empty() && *end == '\0' && ms >= 1 && ms <= MaxIntervalMs) {
+                c.intervalMs = static_cast<int>(ms);
+                return c;
+            }
+            error = "interval '" + args[2] + "' is not 1 to " + std::to_string(MaxIntervalMs) + " ms";
+        } else {
+            error = "'watch' takes only --interval MS";
+        }
+    } else {
+        error = "unknown command '" + c.name + "'";
+    }
+    return std::nullopt;
+}
+
+std::string registers(PortBackend& port)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "data 0x%02X status 0x%02X control 0x%02X", port.Read(Register::Data),
+                  port.Read(Register::Status), port.Read(Register::Control));
+    return line;
+}
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int) { stopRequested = 1; }
+
+// Until interrupted: the registers at start, then a line with the time since
+// start whenever one changes. The port is released on the way out.
+int watch(PortBackend& port, int intervalMs)
+{
+    struct sigaction action{};
+    action.sa_handler = requestStop; // no SA_RESTART: the sleep ends at once
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+
+    const auto start = std::chrono::steady_clock::now();
+    std::string last;
+    while (!stopRequested) {
+        const std::string now = registers(port);
+        if (now != last) {
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::printf("%9.3f %s\n", s, now.c_str());
+            std::fflush(stdout);
+            last = now;
+        }
+        const struct timespec pause = {intervalMs / 1000, (intervalMs % 1000) * 1'000'000L};
+        nanosleep(&pause, nullptr);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return usage("no command given");
+    if (args[0] == "--help" || args[0] == "-h") {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (args[0] == "--version") {
+        std::printf("lptctl %s\n", LPT_SUITE_VERSION);
+        return 0;
+    }
+    if (args[0].rfind("-", 0) == 0) return usage("unknown option '" + args[0] + "'");
+    std::string error;
+    const auto command = parse(args, error);
+    if (!command) return usage(error);
+
+    lpt::PortChoice choice = lpt::ChoosePort(std::getenv("LPT_PORT"));
+    std::fprintf(stderr, "%s\n", choice.message.c_str());
+    if (!choice.port) return 1;
+    PortBackend& port = *choice.port;
+
+    if (command->name == "show") {
+        std::printf("%s\n", registers(port).c_str());
+    } else if (command->name == "read") {
+        std::printf("0x%02X\n", port.Read(command->reg));
+    } else if (command->name == "write") {
+        port.Write(command->reg, command->value);
+    } else {
+        return watch(port, command->intervalMs);
+    }
+    return 0;
+}
