@@ -5,6 +5,8 @@
 #include "PortBackend.h"
 #include "PortError.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,6 +19,26 @@ struct JournalEntry {
     uint64_t timeNs;  // CLOCK_MONOTONIC
     Register reg;
     uint8_t value;
+};
+
+// Where one reader of the journal stands. A default cursor reads from the oldest
+// entry still kept.
+struct JournalCursor {
+    uint64_t generation = 0; // which life of the journal (a reset starts a new one)
+    uint64_t next = 0;       // index of the next entry to read
+    bool operator==(const JournalCursor&) const = default;
+};
+
+struct JournalBatch {
+    uint64_t visited = 0; // entries handed to the visitor in this call
+    uint64_t lost = 0;    // entries overwritten before this reader got to them (the journal lapped it)
+    bool reset = false;   // the journal was reset since the cursor was taken; reading went on from its new start
+};
+
+// Points inside a journal write where a test may stop or kill the writer.
+enum class JournalWriteStage {
+    Filled, // the entry is written but not yet sealed nor counted
+    Sealed, // the entry is sealed but not yet counted
 };
 
 class SimPort : public PortBackend {
@@ -36,27 +58,47 @@ public:
     uint8_t Read(Register r) override;
     std::string Describe() const override;
 
+    // Write and Read never raise: a port that fails under them (its lock damaged or
+    // held for over a second) is reported once on standard error, and Read then gives
+    // 0xFF. The operations below raise PortError instead.
+
+    // Data, status and control, read together.
+    std::array<uint8_t, 3> Registers() const;
     // What the outside world puts on a register, the status lines included.
     void Set(Register r, uint8_t value);
     // Back to idle with an empty journal.
     void Reset();
 
-    // Total writes ever journalled; entries older than the capacity are gone.
+    // Writes journalled since the last reset; entries older than the capacity are gone.
     uint64_t JournalEnd() const;
-    // Visits the entries from index `from` (clamped to what is still kept) up to
-    // JournalEnd; returns the index after the last one visited.
-    uint64_t ReadJournal(uint64_t from, const std::function<void(const JournalEntry&)>& visit) const;
+
+    JournalCursor JournalStart() const; // at the oldest entry still kept
+    JournalCursor JournalNow() const;   // at the current end: only later writes will be read
+    // Visits complete entries in order from `cursor` up to the end as it stood when the call
+    // began, at most maxEntries of them, and advances the cursor. Lost entries always lie
+    // before the first entry visited in this call (a call that finds itself lapped part-way
+    // stops there; the next call reports the loss).
+    JournalBatch ReadJournal(JournalCursor& cursor, const std::function<void(const JournalEntry&)>& visit,
+                             uint64_t maxEntries = UINT64_MAX) const;
+
+    // Called, when set, at each stage of every journal write, inside the lock (tests only).
+    static void SetJournalWriteHook(void (*hook)(JournalWriteStage));
 
     const std::string& Name() const { return name_; }
+    std::string File() const; // where the port lives: /dev/shm/lptsim.<uid>.<name>
+    static std::string FileOf(const std::string& name);
     // Removes the named port's shared memory (tests clean up after themselves).
     static void Unlink(const std::string& name);
     static bool ValidName(const std::string& name);
 
 private:
+    class Lock;
     void store(Register r, uint8_t value, bool journal);
+    void reportFailure(const PortError& e);
 
     std::string name_;
     SimShared* shared_ = nullptr;
+    std::atomic<bool> failureReported_{false};
 };
 
 } // namespace lpt

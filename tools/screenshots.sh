@@ -46,6 +46,19 @@ capture lptregs "Регистры" '"$bin/lptsim" set data 0xA5' '"$bin/lptsim" 
 capture pulsegen "MMTimer" 'click 216 48' 'sleep 0.4'
 capture stepdrive "шаговым" '"$bin/lptsim" set status 0xF7' 'sleep 0.3' '"$bin/lptsim" set status 0x7F' 'sleep 0.5'
 capture orvela "ORVELA" 'sleep 0.5'
+# lptlab beside a running stepdrive (its window moved out of the picture), zoomed
+# in to about 10 ms a screen and caught by a Single on D0's rising edge.
+"$bin/lptsim" reset
+"$bin/stepdrive" >/dev/null 2>&1 &
+drive=$!
+sleep 1
+xdotool search --onlyvisible --name "Управление" windowmove 0 900 2>/dev/null || true
+capture lptlab "lptlab" 'xdotool windowmove "$win" 0 0' '"$bin/lptsim" set status 0xF7' 'sleep 0.3' \
+  '"$bin/lptsim" set status 0x7F' 'sleep 1' 'xdotool windowfocus --sync "$win"' \
+  'for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool key plus; done' 'xdotool key t' \
+  'xdotool mousemove --window "$win" 500 412' 'sleep 1'
+kill $drive 2>/dev/null || true
+wait $drive 2>/dev/null || true
 # The maximized window is mostly empty below the buttons; keep the part with the machine.
 [ -f "$out/orvela.png" ] && mogrify -crop 900x700+0+0 +repage "$out/orvela.png"
 "$bin/lptsim" reset

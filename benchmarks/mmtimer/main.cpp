@@ -40,7 +40,7 @@ struct EdgeFigures {
 struct Run {
     uint64_t startNs = 0; // tick n is due at startNs + n ms
     uint64_t endNs = 0;   // when the timer was stopped
-    uint64_t firstEntry = 0;
+    lpt::JournalCursor firstEntry;
     std::vector<uint64_t> skippedBefore; // per edge, the ticks skipped before it: edge k is tick k + 1 + that
     uint64_t skipped = 0;                // ticks skipped in the whole run
 };
@@ -48,7 +48,8 @@ struct Run {
 EdgeFigures measure(const lpt::SimPort& port, const Run& run)
 {
     std::vector<double> errorsUs;
-    port.ReadJournal(run.firstEntry, [&](const lpt::JournalEntry& e) {
+    lpt::JournalCursor from = run.firstEntry;
+    port.ReadJournal(from, [&](const lpt::JournalEntry& e) {
         if (e.reg != lpt::Register::Data) return;
         const size_t k = errorsUs.size();
         const uint64_t tick = k + 1 + (k < run.skippedBefore.size() ? run.skippedBefore[k] : 0);
@@ -88,7 +89,8 @@ Spacing spacing(const lpt::SimPort& port, const Run& run)
 {
     Spacing s;
     uint64_t previous = 0, shortest = UINT64_MAX;
-    port.ReadJournal(run.firstEntry, [&](const lpt::JournalEntry& e) {
+    lpt::JournalCursor from = run.firstEntry;
+    port.ReadJournal(from, [&](const lpt::JournalEntry& e) {
         if (e.reg != lpt::Register::Data) return;
         if (previous) {
             const uint64_t gap = e.timeNs - previous;
@@ -126,7 +128,7 @@ Run runMultimediaTimer(lpt::SimPort& port, int seconds, bool heldHalfway)
 {
     OutputLevel = 1;
     Run run;
-    run.firstEntry = port.JournalEnd();
+    run.firstEntry = port.JournalNow();
     run.startNs = platform::MonotonicNs();
     if (heldHalfway) holdAtNs = run.startNs + uint64_t(seconds) * 500'000'000u;
     skippedAtTick.assign(size_t(seconds) * 1000 + 1000, 0);
@@ -159,7 +161,7 @@ Run runQtTimer(lpt::SimPort& port, int seconds)
         run.endNs = platform::MonotonicNs();
         QCoreApplication::quit();
     });
-    run.firstEntry = port.JournalEnd();
+    run.firstEntry = port.JournalNow();
     run.startNs = platform::MonotonicNs();
     timer.start();
     QCoreApplication::exec();

@@ -99,7 +99,8 @@ Recording runFor(TForm1& form, int frequency)
 void report(lpt::SimPort& port, TForm1& form, int frequency, const Recording& rec)
 {
     std::vector<lpt::JournalEntry> writes;
-    port.ReadJournal(0, [&](const lpt::JournalEntry& e) {
+    lpt::JournalCursor from;
+    port.ReadJournal(from, [&](const lpt::JournalEntry& e) {
         if (e.reg == lpt::Register::Data) writes.push_back(e);
     });
     const long long loopsPerStep = Round(32000.0 / frequency);

@@ -1,26 +1,9 @@
+#include "LptsimRun.h"
 #include "PrivatePort.h"
+#include "SuiteVersion.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
-
-namespace {
-struct ToolRun {
-    int exitCode;
-    QString out, err;
-};
-
-ToolRun lptsim(const std::string& port, const QStringList& args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LPT_PORT", QString::fromStdString("sim:" + port));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(LPTSIM_BIN), args);
-    p.waitForFinished(10000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-} // namespace
 
 TEST(Lptsim, ShowSetAndLogSpeakTheSamePortAsThePrograms)
 {
@@ -62,4 +45,28 @@ TEST(Lptsim, BadInputIsAClearErrorWithExitTwoAndTheSamePort)
     }
     EXPECT_EQ(port.Port().Read(lpt::Register::Data), 0x33);
     EXPECT_EQ(port.Port().JournalEnd(), 1u);
+}
+
+TEST(Lptsim, HelpAndVersionAnswerOnStandardOutputAndUnknownOptionsAreUsageErrors)
+{
+    PrivatePort port;
+    const ToolRun help = lptsim(port.Name(), {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("usage: lptsim show\n")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("lptsim log [--follow]"));
+    EXPECT_EQ(help.err, "");
+
+    const ToolRun version = lptsim(port.Name(), {"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "lptsim " LPT_SUITE_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+
+    const QStringList unknown[] = {{"--bogus"}, {"-h"}, {"--help", "show"}, {"--version", "x"}};
+    for (const QStringList& args : unknown) {
+        const ToolRun r = lptsim(port.Name(), args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.err.startsWith("lptsim: ") && r.err.contains("usage: lptsim show")) << r.err.toStdString();
+    }
+    EXPECT_EQ(port.Port().JournalEnd(), 0u);
 }

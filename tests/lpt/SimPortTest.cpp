@@ -34,7 +34,8 @@ TEST(SimPort, JournalKeepsEveryWriteInOrderWithRisingTimes)
     PrivatePort port;
     for (int i = 0; i < 1000; ++i) port.Port().Write(i % 2 ? Register::Control : Register::Data, uint8_t(i));
     std::vector<lpt::JournalEntry> seen;
-    port.Port().ReadJournal(0, [&](const lpt::JournalEntry& e) { seen.push_back(e); });
+    lpt::JournalCursor cursor = port.Port().JournalStart();
+    port.Port().ReadJournal(cursor, [&](const lpt::JournalEntry& e) { seen.push_back(e); });
     ASSERT_EQ(seen.size(), 1000u);
     for (int i = 0; i < 1000; ++i) {
         EXPECT_EQ(seen[i].value, uint8_t(i));
@@ -56,7 +57,8 @@ TEST(SimPort, JournalKeepsTheNewestEntriesWhenItWrapsAndAcrossThreads)
     EXPECT_EQ(port.Port().JournalEnd(), uint64_t(2 * perThread));
     uint64_t n = 0, lastTime = 0;
     bool ordered = true;
-    port.Port().ReadJournal(0, [&](const lpt::JournalEntry& e) {
+    lpt::JournalCursor cursor = port.Port().JournalStart();
+    port.Port().ReadJournal(cursor, [&](const lpt::JournalEntry& e) {
         ordered = ordered && e.timeNs >= lastTime;
         lastTime = e.timeNs;
         ++n;

@@ -46,7 +46,7 @@ protected:
         Form1 = nullptr;
     }
 
-    std::vector<Edge> dataWrites(uint64_t from = 0) const
+    std::vector<Edge> dataWrites(lpt::JournalCursor from = {}) const
     {
         std::vector<Edge> edges;
         port.Port().ReadJournal(from, [&](const lpt::JournalEntry& e) {
@@ -54,7 +54,7 @@ protected:
         });
         return edges;
     }
-    uint64_t journalEnd() const { return port.Port().JournalEnd(); }
+    lpt::JournalCursor journalEnd() const { return port.Port().JournalNow(); }
 
     // Waits (pumping the window's messages) until `done` holds; the ten-second bound
     // only keeps a broken timer from hanging the test.
@@ -68,7 +68,7 @@ protected:
         }
         return true;
     }
-    bool waitForWrites(uint64_t from, size_t count) const
+    bool waitForWrites(lpt::JournalCursor from, size_t count) const
     {
         return waitFor([&] { return dataWrites(from).size() >= count; });
     }
@@ -199,7 +199,7 @@ TEST_F(Pulsegen, TextThatIsNoNumberAndZeroShowTheirErrorsAndKeepThePeriod)
 
 TEST_F(Pulsegen, StartAtOneHundredWritesOneZeroOneZeroEveryFiveMillisecondsAndDrawsEachTick)
 {
-    const uint64_t from = journalEnd();
+    const lpt::JournalCursor from = journalEnd();
     const uint64_t drawnBefore = TickLevels.Popped();
     const uint64_t start = platform::MonotonicNs();
     form->BitBtn1->Click();
@@ -286,14 +286,14 @@ TEST_F(Pulsegen, StopLeavesTheLineLowWithNoWriteAfterItManyTimesUnderLoad)
     BusyLoad load(2);
     setFrequency("500");
     for (int round = 0; round < 120; ++round) {
-        const uint64_t before = journalEnd();
+        const lpt::JournalCursor before = journalEnd();
         form->BitBtn1->Click();
         std::this_thread::sleep_for(std::chrono::microseconds(500 * (round % 7)));
         form->BitBtn2->Click();
         const std::vector<Edge> edges = dataWrites(before);
         ASSERT_FALSE(edges.empty());
         ASSERT_EQ(edges.back().value, 0) << "round " << round;
-        const uint64_t stopped = journalEnd();
+        const lpt::JournalCursor stopped = journalEnd();
         std::this_thread::sleep_for(std::chrono::microseconds(1500));
         ASSERT_EQ(journalEnd(), stopped) << "a write followed Stop in round " << round;
         ASSERT_EQ(TickLevels.Popped(), TickLevels.Pushed()) << "Stop draws every tick before it clears";
@@ -305,7 +305,7 @@ TEST_F(Pulsegen, StopLeavesTheLineLowWithNoWriteAfterItManyTimesUnderLoad)
 TEST_F(Pulsegen, TicksReachTheWindowInOrderWhileItsThreadIsBusy)
 {
     setFrequency("500");
-    const uint64_t from = journalEnd();
+    const lpt::JournalCursor from = journalEnd();
     const uint64_t pushedBefore = TickLevels.Pushed();
     const uint64_t wakesBefore = TickLevels.Wakes();
     form->BitBtn1->Click();
@@ -325,7 +325,7 @@ TEST_F(Pulsegen, TicksReachTheWindowInOrderWhileItsThreadIsBusy)
 TEST_F(Pulsegen, ASecondStartRestartsAtTheCurrentPeriodAndStopStillCancelsIt)
 {
     const uint64_t start = platform::MonotonicNs();
-    const uint64_t from = journalEnd();
+    const lpt::JournalCursor from = journalEnd();
     form->BitBtn1->Click();
     ASSERT_TRUE(waitForWrites(from, 3));
     const unsigned first = TimerId;
@@ -338,17 +338,21 @@ TEST_F(Pulsegen, ASecondStartRestartsAtTheCurrentPeriodAndStopStillCancelsIt)
     const std::vector<Edge> old = dataWrites(from);
     expectNeverEarly(old, start, 5);
 
+    // The mark goes before the second Start: its first tick may come before Click returns.
+    // Taken just after a tick of the old timer, whose next one is 5 ms away, it sees no
+    // more of the old wave.
+    ASSERT_TRUE(waitForWrites(from, old.size() + 1));
+    const lpt::JournalCursor after = journalEnd();
     form->BitBtn1->Click();
     EXPECT_NE(TimerId, first);
     EXPECT_EQ(timeKillEvent(first), MMSYSERR_INVALPARAM) << "the first timer is gone";
-    const uint64_t after = journalEnd();
     ASSERT_TRUE(waitForWrites(after, 20));
     const std::vector<Edge> fresh = dataWrites(after);
     expectAlternatingFromOne(fresh);
     expectMedianGapAtMost(fresh, 1.5);
 
     form->BitBtn2->Click();
-    const uint64_t stopped = journalEnd();
+    const lpt::JournalCursor stopped = journalEnd();
     EXPECT_EQ(dataWrites(after).back().value, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(journalEnd(), stopped);
@@ -360,7 +364,7 @@ TEST_F(Pulsegen, StartWithNoPositivePeriodDoesNothingAndLeavesARunningWaveAlone)
         setFrequency(typed);
         ASSERT_LE(HalfPeriodMs, 0) << typed;
         const unsigned id = TimerId;
-        const uint64_t from = journalEnd();
+        const lpt::JournalCursor from = journalEnd();
         form->BitBtn1->Click();
         EXPECT_EQ(TimerId, id) << typed;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -374,10 +378,10 @@ TEST_F(Pulsegen, StartWithNoPositivePeriodDoesNothingAndLeavesARunningWaveAlone)
     setFrequency("-5");
     form->BitBtn1->Click();
     EXPECT_EQ(TimerId, running);
-    const uint64_t from = journalEnd();
+    const lpt::JournalCursor from = journalEnd();
     ASSERT_TRUE(waitForWrites(from, 2)) << "the wave goes on";
     form->BitBtn2->Click();
-    const uint64_t stopped = journalEnd();
+    const lpt::JournalCursor stopped = journalEnd();
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
     EXPECT_EQ(journalEnd(), stopped);
     EXPECT_EQ(PortRead(DataPort), 0);
@@ -386,13 +390,13 @@ TEST_F(Pulsegen, StartWithNoPositivePeriodDoesNothingAndLeavesARunningWaveAlone)
 TEST_F(Pulsegen, ClosingTheWindowWhileRunningCancelsTheTimerFirst)
 {
     setFrequency("500");
-    const uint64_t from = journalEnd();
+    const lpt::JournalCursor from = journalEnd();
     form->BitBtn1->Click();
     ASSERT_TRUE(waitForWrites(from, 5));
     const unsigned id = TimerId;
     form.reset();
     Form1 = nullptr;
-    const uint64_t closed = journalEnd();
+    const lpt::JournalCursor closed = journalEnd();
     EXPECT_EQ(timeKillEvent(id), MMSYSERR_INVALPARAM);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     QCoreApplication::processEvents();

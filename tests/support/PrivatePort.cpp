@@ -24,7 +24,8 @@ PrivatePort::~PrivatePort()
 std::vector<uint8_t> PrivatePort::Writes(lpt::Register r) const
 {
     std::vector<uint8_t> values;
-    port_->ReadJournal(0, [&](const lpt::JournalEntry& e) {
+    lpt::JournalCursor from;
+    port_->ReadJournal(from, [&](const lpt::JournalEntry& e) {
         if (e.reg == r) values.push_back(e.value);
     });
     return values;

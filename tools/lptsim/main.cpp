@@ -1,16 +1,21 @@
 // lptsim: shows, sets, logs and resets the simulated printer port named by
 // LPT_PORT (sim or sim:NAME; unset means the shared port "default").
 #include "SimPort.h"
+#include "SuiteVersion.h"
+#include "VcdLog.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 using lpt::Register;
 using lpt::SimPort;
@@ -19,15 +24,18 @@ namespace {
 
 constexpr int UsageError = 2;
 
+const char* const Usage =
+    "usage: lptsim show\n"
+    "       lptsim set data|status|control VALUE   (0 to 255, decimal or 0x hex)\n"
+    "       lptsim log [--follow]\n"
+    "       lptsim log --vcd [--since SECONDS]   (a Value Change Dump of the journal)\n"
+    "       lptsim reset\n"
+    "       lptsim --help | --version\n"
+    "The port is LPT_PORT (sim or sim:NAME; unset: the simulated port 'default').\n";
+
 int usage(const char* why)
 {
-    std::fprintf(stderr,
-                 "lptsim: %s\n"
-                 "usage: lptsim show\n"
-                 "       lptsim set data|status|control VALUE   (0 to 255, decimal or 0x hex)\n"
-                 "       lptsim log [--follow]\n"
-                 "       lptsim reset\n",
-                 why);
+    std::fprintf(stderr, "lptsim: %s\n%s", why, Usage);
     return UsageError;
 }
 
@@ -66,13 +74,112 @@ void printEntry(const lpt::JournalEntry& e)
                 (unsigned long long)(e.timeNs % 1000000000u), lpt::RegisterName(e.reg), e.value);
 }
 
-int log(SimPort& port, bool follow)
+constexpr uint64_t PrintBatch = 4096;
+constexpr uint64_t NoEnd = UINT64_MAX;
+
+// Reads one batch and prints the part of it before index `end`, a gap in the journal
+// said on standard error in its place: before the entries that follow it.
+lpt::JournalBatch printBatch(const SimPort& port, lpt::JournalCursor& cursor, uint64_t end)
 {
-    uint64_t next = port.ReadJournal(0, printEntry);
-    while (follow) {
-        std::fflush(stdout);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        next = port.ReadJournal(next, printEntry);
+    static std::vector<lpt::JournalEntry> entries;
+    entries.clear();
+    const uint64_t from = cursor.next;
+    const lpt::JournalBatch batch =
+        port.ReadJournal(cursor, [](const lpt::JournalEntry& e) { entries.push_back(e); }, PrintBatch);
+    // The entries visited are those just before where the cursor now stands.
+    const uint64_t firstVisited = cursor.next - batch.visited;
+    const uint64_t shown = firstVisited >= end ? 0 : std::min<uint64_t>(batch.visited, end - firstVisited);
+    const uint64_t lost = end == NoEnd ? batch.lost : batch.reset || from >= end ? 0 : std::min(batch.lost, end - from);
+    if (batch.reset || lost) std::fflush(stdout);
+    if (batch.reset) std::fprintf(stderr, "lptsim: the journal was reset; going on from its new start\n");
+    if (lost)
+        std::fprintf(stderr, "lptsim: %llu entries lost: the journal overwrote them before they were read\n",
+                     (unsigned long long)lost);
+    for (uint64_t i = 0; i < shown; ++i) printEntry(entries[i]);
+    return batch;
+}
+
+// What the journal holds now, and no more however fast the writers go.
+void printSnapshot(const SimPort& port)
+{
+    const lpt::JournalCursor end = port.JournalNow();
+    lpt::JournalCursor cursor = port.JournalStart();
+    if (cursor.generation != end.generation) return; // emptied between the two looks
+    while (cursor.next < end.next) {
+        const lpt::JournalBatch b = printBatch(port, cursor, end.next);
+        if (b.reset || (b.visited == 0 && b.lost == 0)) break;
+    }
+}
+
+[[noreturn]] void follow(const SimPort& port)
+{
+    lpt::JournalCursor cursor = port.JournalStart();
+    for (;;) {
+        if (printBatch(port, cursor, NoEnd).visited == 0) {
+            std::fflush(stdout);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+}
+
+// How `log` was asked for.
+struct LogOptions {
+    bool follow = false;
+    bool vcd = false;
+    std::optional<double> since; // seconds
+};
+
+// A whole or decimal number of seconds, above 0.
+std::optional<double> parseSeconds(const std::string& s)
+{
+    if (s.empty() || s.size() > 12 || s.find_first_not_of("0123456789.") != std::string::npos ||
+        std::count(s.begin(), s.end(), '.') > 1 || s == ".")
+        return std::nullopt;
+    const double v = std::strtod(s.c_str(), nullptr);
+    if (!(v > 0)) return std::nullopt;
+    return v;
+}
+
+// Fills `opts` from log's arguments; returns why not when they do not fit.
+std::optional<std::string> parseLog(int argc, char** argv, LogOptions& opts)
+{
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--follow") {
+            opts.follow = true;
+        } else if (a == "--vcd") {
+            opts.vcd = true;
+        } else if (a == "--since") {
+            if (i + 1 >= argc) return "--since needs a number of seconds";
+            opts.since = parseSeconds(argv[++i]);
+            if (!opts.since) return "--since '" + std::string(argv[i]) + "' is not a number of seconds above 0";
+        } else {
+            return "'log' does not take '" + a + "'";
+        }
+    }
+    if (opts.vcd && opts.follow) return "--vcd writes what the journal holds; it cannot --follow";
+    if (opts.since && !opts.vcd) return "--since goes with --vcd";
+    return std::nullopt;
+}
+
+int run(SimPort& port, const std::string& cmd, std::optional<Register> reg, std::optional<uint8_t> value,
+        const LogOptions& log)
+{
+    if (cmd == "show") {
+        const auto r = port.Registers();
+        std::printf("data 0x%02X status 0x%02X control 0x%02X\n", r[0], r[1], r[2]);
+    } else if (cmd == "set") {
+        port.Set(*reg, *value);
+    } else if (cmd == "reset") {
+        port.Reset();
+    } else {
+        std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+        if (log.vcd) {
+            WriteJournalVcd(port, log.since, std::cout);
+            return std::cout ? 0 : 1;
+        }
+        if (log.follow) follow(port);
+        printSnapshot(port);
     }
     return 0;
 }
@@ -83,13 +190,21 @@ int main(int argc, char** argv)
 {
     if (argc < 2) return usage("no command given");
     const std::string cmd = argv[1];
+    if (cmd == "--help" || cmd == "--version") {
+        if (argc != 2) return usage(("'" + cmd + "' takes no arguments").c_str());
+        if (cmd == "--help")
+            std::fputs(Usage, stdout);
+        else
+            std::printf("lptsim %s\n", LPT_SUITE_VERSION);
+        return 0;
+    }
     const auto name = portName();
     if (!name) return usage("LPT_PORT must be sim or sim:NAME for lptsim");
 
     // Check the whole command line before touching the port.
     std::optional<Register> reg;
     std::optional<uint8_t> value;
-    bool follow = false;
+    LogOptions log;
     if (cmd == "show" || cmd == "reset") {
         if (argc != 2) return usage(("'" + cmd + "' takes no arguments").c_str());
     } else if (cmd == "set") {
@@ -99,31 +214,19 @@ int main(int argc, char** argv)
         value = parseValue(argv[3]);
         if (!value) return usage(("value '" + std::string(argv[3]) + "' is not 0 to 255").c_str());
     } else if (cmd == "log") {
-        if (argc > 3 || (argc == 3 && std::strcmp(argv[2], "--follow") != 0))
-            return usage("'log' takes only --follow");
-        follow = argc == 3;
+        if (const auto why = parseLog(argc, argv, log)) return usage(why->c_str());
+    } else if (cmd.size() > 1 && cmd[0] == '-') {
+        return usage(("unknown option '" + cmd + "'").c_str());
     } else {
         return usage(("unknown command '" + cmd + "'").c_str());
     }
 
-    std::unique_ptr<SimPort> port;
     try {
-        port = std::make_unique<SimPort>(*name);
+        SimPort port(*name);
+        return run(port, cmd, reg, value, log);
     } catch (const lpt::PortError& e) {
+        std::fflush(stdout);
         std::fprintf(stderr, "lptsim: %s\n", e.what());
         return 1;
     }
-
-    if (cmd == "show") {
-        std::printf("data 0x%02X status 0x%02X control 0x%02X\n", port->Read(Register::Data),
-                    port->Read(Register::Status), port->Read(Register::Control));
-    } else if (cmd == "set") {
-        port->Set(*reg, *value);
-    } else if (cmd == "reset") {
-        port->Reset();
-    } else {
-        std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
-        return log(*port, follow);
-    }
-    return 0;
 }

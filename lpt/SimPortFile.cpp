@@ -1,0 +1,123 @@
+#include "SimPortFile.h"
+
+#include "PortError.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace lpt {
+
+namespace {
+std::string sysError(const std::string& what)
+{
+    return what + ": " + std::strerror(errno);
+}
+
+const char* kindOf(mode_t mode)
+{
+    switch (mode & S_IFMT) {
+    case S_IFREG: return "a file";
+    case S_IFLNK: return "a symbolic link";
+    case S_IFDIR: return "a directory";
+    case S_IFIFO: return "a named pipe";
+    case S_IFSOCK: return "a socket";
+    case S_IFCHR:
+    case S_IFBLK: return "a device";
+    default: return "something";
+    }
+}
+
+std::string ownerOf(uid_t uid)
+{
+    passwd pw{}, *found = nullptr;
+    char buffer[1024];
+    const std::string id = "uid " + std::to_string(uid);
+    if (getpwuid_r(uid, &pw, buffer, sizeof buffer, &found) == 0 && found) return std::string(pw.pw_name) + " (" + id + ")";
+    return id;
+}
+
+[[noreturn]] void refuse(const std::string& file, const struct stat& st, const char* why)
+{
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+    throw PortError("simulated port " + file + ": " + kindOf(st.st_mode) + " owned by " + ownerOf(st.st_uid) +
+                    " with mode " + mode + ", " + why + "; it is not used: remove it, or pick another sim:NAME");
+}
+
+[[noreturn]] void damaged(const std::string& file)
+{
+    throw PortError("simulated port " + file + " is damaged; remove " + file);
+}
+
+// What is at FILE, looked at without following a link or opening anything for real.
+struct stat lookAt(const std::string& file)
+{
+    const int fd = open(file.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) throw PortError(sysError("open(" + file + ")"));
+    struct stat st{};
+    const int rc = fstat(fd, &st);
+    const std::string error = rc != 0 ? sysError("fstat(" + file + ")") : "";
+    close(fd);
+    if (rc != 0) throw PortError(error);
+    return st;
+}
+
+void check(const std::string& file, const struct stat& st)
+{
+    if (!S_ISREG(st.st_mode)) refuse(file, st, "not a port file");
+    if (st.st_uid != geteuid()) refuse(file, st, "not yours");
+    if (st.st_mode & 077) refuse(file, st, "open to other users");
+}
+
+PortFile openExisting(const std::string& file, size_t size)
+{
+    const struct stat seen = lookAt(file);
+    check(file, seen);
+    const int fd = open(file.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) throw PortError(sysError("open(" + file + ")"));
+    struct stat st{};
+    // The same file as the one checked, and once its maker has sized it, the right size.
+    for (int i = 0;; ++i) {
+        if (fstat(fd, &st) != 0) {
+            const std::string error = sysError("fstat(" + file + ")");
+            close(fd);
+            throw PortError(error);
+        }
+        if (st.st_dev != seen.st_dev || st.st_ino != seen.st_ino) {
+            close(fd);
+            throw PortError("simulated port " + file + " was replaced while it was opened; try again");
+        }
+        if (st.st_size != 0 || i == 200) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (size_t(st.st_size) != size) {
+        close(fd);
+        damaged(file);
+    }
+    return {fd, false};
+}
+} // namespace
+
+PortFile OpenPortFile(const std::string& file, size_t size)
+{
+    // O_EXCL never follows a link and never takes over what is already there.
+    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) throw PortError(sysError("open(" + file + ")"));
+    if (fd < 0) return openExisting(file, size);
+    if (ftruncate(fd, off_t(size)) != 0) {
+        const std::string error = sysError("ftruncate(" + file + ")");
+        close(fd);
+        unlink(file.c_str());
+        throw PortError(error);
+    }
+    return {fd, true};
+}
+
+} // namespace lpt

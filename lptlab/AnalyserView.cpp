@@ -1,0 +1,217 @@
+#include "AnalyserView.h"
+
+#include "Colours.h"
+#include "Decimate.h"
+#include "Measure.h"
+#include "Units.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace lab {
+
+namespace {
+constexpr double ZoomStep = 1.25;
+constexpr int Divisions = 10;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+} // namespace
+
+AnalyserView::AnalyserView(const LaneModel& model, Capture& capture, QWidget* parent)
+    : ImageWidget(parent), model_(model), capture_(capture)
+{
+    setMinimumSize(600, sizeHint().height());
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+}
+
+uint64_t AnalyserView::timeAt(int x) const
+{
+    return capture_.LeftNs() + uint64_t(std::max(x - LabelWidth, 0) * nsPerPixel());
+}
+
+int AnalyserView::xAt(uint64_t timeNs) const
+{
+    return LabelWidth + int((double(timeNs) - double(capture_.LeftNs())) / nsPerPixel());
+}
+
+void AnalyserView::Render(QImage& image)
+{
+    image.fill(colours::Background);
+    {
+        QPainter grid(&image);
+        drawGrid(grid);
+    }
+    for (int lane = 0; lane < lpt::LineCount; ++lane) drawLane(image, lane);
+    QPainter p(&image);
+    drawAxis(p);
+    drawMarkers(p);
+    updateReadout();
+    p.setPen(colours::Text);
+    p.drawText(QRect(6, height() - ReadoutHeight + 2, width() - 12, ReadoutHeight - 4), Qt::AlignLeft | Qt::AlignVCenter,
+               readout_);
+}
+
+void AnalyserView::drawGrid(QPainter& p)
+{
+    p.setPen(colours::Panel);
+    for (int d = 0; d < Divisions; ++d) {
+        const int x = LabelWidth + int(d * traceWidth() / double(Divisions));
+        p.drawLine(x, AxisHeight, x, LaneTop(lpt::LineCount));
+    }
+    for (int lane = 1; lane <= lpt::LineCount; ++lane)
+        p.drawLine(LabelWidth, LaneTop(lane) - 1, width(), LaneTop(lane) - 1);
+}
+
+void AnalyserView::drawAxis(QPainter& p)
+{
+    QFont f = p.font();
+    f.setPixelSize(11);
+    p.setFont(f);
+    // Times are given from the trigger when there is one, else from the right edge.
+    const uint64_t zero = capture_.Triggered() ? capture_.TriggerNs() : capture_.RightNs();
+    const double division = double(capture_.SpanNs()) / Divisions;
+    p.setPen(colours::Dim);
+    for (int d = 0; d < Divisions; ++d) {
+        const int x = LabelWidth + int(d * traceWidth() / double(Divisions));
+        const double t = double(capture_.LeftNs()) + d * division - double(zero);
+        p.drawText(x + 3, 15, q(FormatTime(t)));
+    }
+    p.setPen(colours::Text);
+    p.drawText(QRect(4, 2, LabelWidth - 8, AxisHeight - 4), Qt::AlignVCenter,
+               q(FormatTime(division)) + "/div");
+    if (sampled_) { // never let samples pass for the exact trace
+        p.setPen(colours::Trigger);
+        p.drawText(QRect(LabelWidth, 2, width() - LabelWidth - 6, AxisHeight - 4), Qt::AlignRight | Qt::AlignVCenter,
+                   tr("SAMPLED ~1 kHz"));
+    }
+    for (int lane = 0; lane < lpt::LineCount; ++lane) {
+        const lpt::Line line = lpt::LineAt(lane);
+        p.setPen(line == measured_ ? colours::BitSet : colours::Text);
+        p.drawText(QRect(6, LaneTop(lane), LabelWidth - 10, LaneHeight), Qt::AlignVCenter,
+                   QStringLiteral("%1 %2").arg(lpt::Info(line).pin, 2).arg(lpt::Info(line).name));
+    }
+}
+
+void AnalyserView::drawLane(QImage& image, int lane)
+{
+    const double ratio = image.devicePixelRatio();
+    ColumnSpan span;
+    span.columns = int(traceWidth() * ratio);
+    span.startNs = capture_.LeftNs();
+    span.nsPerColumn = nsPerPixel() / ratio;
+    span.knownFrom = model_.FirstNs();
+    span.knownTo = std::max(model_.LastNs(), nowNs_);
+    Decimate(model_.LaneOf(lpt::LineAt(lane)), span, columns_);
+    // Straight into the pixels: a column is at most one vertical run.
+    const int top = int((LaneTop(lane) + 4) * ratio);
+    const int bottom = int((LaneTop(lane) + LaneHeight - 5) * ratio);
+    const int x0 = int(LabelWidth * ratio);
+    const QRgb trace = colours::Trace.rgb(), unknown = colours::Unknown.rgb();
+    uchar* bits = image.bits(); // detached once here, not on every pixel
+    const qsizetype stride = image.bytesPerLine();
+    auto pixel = [&](int x, int y) -> QRgb& { return reinterpret_cast<QRgb*>(bits + y * stride)[x]; };
+    for (int c = 0; c < span.columns; ++c) {
+        const uint8_t bits = columns_[c];
+        if (bits == 0) continue;
+        const int x = x0 + c;
+        if (bits & ColumnUnknown) {
+            for (int y = top; y <= bottom; y += 2) pixel(x, y + (c & 1)) = unknown;
+            continue;
+        }
+        const int y0 = (bits & ColumnHigh) ? top : bottom;
+        const int y1 = (bits & ColumnLow) ? bottom : top;
+        for (int y = y0; y <= y1; ++y) pixel(x, y) = trace;
+    }
+}
+
+void AnalyserView::drawMarkers(QPainter& p)
+{
+    const int bottom = LaneTop(lpt::LineCount);
+    auto mark = [&](uint64_t t, const QColor& colour, const char* name) {
+        if (t == 0) return;
+        const int x = xAt(t);
+        if (x < LabelWidth || x >= width()) return;
+        p.setPen(QPen(colour, 1, Qt::DashLine));
+        p.drawLine(x, AxisHeight, x, bottom);
+        p.drawText(x + 3, AxisHeight + 10, QString::fromLatin1(name));
+    };
+    if (capture_.Triggered()) mark(capture_.TriggerNs(), colours::Trigger, "T");
+    mark(cursorA_, colours::CursorA, "A");
+    mark(cursorB_, colours::CursorB, "B");
+}
+
+void AnalyserView::updateReadout()
+{
+    QString cursors = tr("Click: cursor A, right click: cursor B, wheel: zoom, drag: pan");
+    if (cursorA_ && cursorB_) {
+        const double dt = std::fabs(double(cursorB_) - double(cursorA_));
+        cursors = tr("Δt %1   1/Δt %2").arg(q(FormatTime(dt)), dt > 0 ? q(FormatFrequency(1e9 / dt)) : "-");
+    }
+    const Measurement m = Measure(model_.LaneOf(measured_), capture_.LeftNs(), capture_.RightNs());
+    QString figures = tr("%1: %2 edges").arg(lpt::Info(measured_).name).arg(m.edges);
+    if (m.periods > 0)
+        figures += tr("   frequency %1   period %2   duty %3 %")
+                       .arg(q(FormatFrequency(m.frequencyHz)), q(FormatTime(m.periodNs)))
+                       .arg(m.duty * 100, 0, 'f', 1);
+    if (m.unknownInside) figures += tr("   (entries lost in this window)");
+    if (sampled_) figures += tr("   [sampled at 1 kHz: times are not exact]");
+    readout_ = figures + "\n" + cursors;
+}
+
+void AnalyserView::wheelEvent(QWheelEvent* event)
+{
+    const double anchor = (event->position().x() - LabelWidth) / traceWidth();
+    capture_.Zoom(event->angleDelta().y() > 0 ? 1 / ZoomStep : ZoomStep, anchor);
+    Redraw();
+}
+
+void AnalyserView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: capture_.Zoom(1 / ZoomStep, 0.5); break;
+    case Qt::Key_Minus: capture_.Zoom(ZoomStep, 0.5); break;
+    case Qt::Key_Left: capture_.Pan(-int64_t(capture_.SpanNs() / Divisions)); break;
+    case Qt::Key_Right: capture_.Pan(int64_t(capture_.SpanNs() / Divisions)); break;
+    case Qt::Key_Escape: cursorA_ = cursorB_ = 0; break;
+    default: ImageWidget::keyPressEvent(event); return;
+    }
+    Redraw();
+}
+
+void AnalyserView::mousePressEvent(QMouseEvent* event)
+{
+    const int x = int(event->position().x());
+    if (event->button() == Qt::RightButton && x >= LabelWidth) cursorB_ = timeAt(x);
+    if (event->button() == Qt::LeftButton) {
+        dragFromX_ = x;
+        dragged_ = false;
+    }
+    Redraw();
+}
+
+void AnalyserView::mouseMoveEvent(QMouseEvent* event)
+{
+    const int x = int(event->position().x()), y = int(event->position().y());
+    const int lane = (y - AxisHeight) / LaneHeight;
+    if (y >= AxisHeight && lane < lpt::LineCount) measured_ = lpt::LineAt(lane);
+    if (dragFromX_ >= 0 && (event->buttons() & Qt::LeftButton) && std::abs(x - dragFromX_) > 2) {
+        capture_.Pan(int64_t((dragFromX_ - x) * nsPerPixel()));
+        dragFromX_ = x;
+        dragged_ = true;
+    }
+    Redraw();
+}
+
+void AnalyserView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int x = int(event->position().x());
+    if (event->button() == Qt::LeftButton && !dragged_ && x >= LabelWidth) cursorA_ = timeAt(x);
+    dragFromX_ = -1;
+    Redraw();
+}
+
+} // namespace lab

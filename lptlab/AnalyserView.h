@@ -1,0 +1,66 @@
+#pragma once
+// The logic analyser's screen: one lane per signal line on a common time axis,
+// each pixel column drawn from the lowest and highest level the line took in
+// it. Wheel and +/- zoom, dragging or the arrow keys pan, a click places
+// cursor A and a right click cursor B; the readout gives Δt between them and
+// the figures of the line under the mouse over the visible window.
+#include "Capture.h"
+#include "ImageWidget.h"
+#include "LaneModel.h"
+
+#include <QString>
+#include <vector>
+
+namespace lab {
+
+class AnalyserView : public ImageWidget {
+public:
+    static constexpr int LabelWidth = 92;
+    static constexpr int AxisHeight = 22;
+    static constexpr int LaneHeight = 22;
+    static constexpr int ReadoutHeight = 40;
+
+    AnalyserView(const LaneModel& model, Capture& capture, QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {1000, AxisHeight + lpt::LineCount * LaneHeight + ReadoutHeight}; }
+
+    void SetSampled(bool sampled) { sampled_ = sampled; }
+    // How far the lanes are known: the time of the last read of the port.
+    void SetNow(uint64_t nowNs) { nowNs_ = nowNs; }
+    // The lane whose figures the readout gives.
+    lpt::Line MeasuredLine() const { return measured_; }
+    QString Readout() const { return readout_; }
+    // The top of a lane's strip in widget coordinates.
+    static int LaneTop(int lane) { return AxisHeight + lane * LaneHeight; }
+
+protected:
+    void Render(QImage& image) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int traceWidth() const { return std::max(width() - LabelWidth, 1); }
+    double nsPerPixel() const { return double(capture_.SpanNs()) / traceWidth(); }
+    uint64_t timeAt(int x) const;
+    int xAt(uint64_t timeNs) const;
+    void drawGrid(QPainter& p);
+    void drawAxis(QPainter& p);
+    void drawLane(QImage& image, int lane);
+    void drawMarkers(QPainter& p);
+    void updateReadout();
+
+    const LaneModel& model_;
+    Capture& capture_;
+    bool sampled_ = false;
+    uint64_t nowNs_ = 0;
+    lpt::Line measured_ = lpt::Line::D0;
+    uint64_t cursorA_ = 0, cursorB_ = 0; // 0: not placed
+    int dragFromX_ = -1;
+    bool dragged_ = false;
+    QString readout_;
+    std::vector<uint8_t> columns_;
+};
+
+} // namespace lab

@@ -1,0 +1,121 @@
+#include "ConnectorView.h"
+
+#include "Colours.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace lab {
+
+namespace {
+constexpr int Pitch = 50;   // between pins in a row
+constexpr int Left = 34;    // pin 1's centre from the left
+constexpr int TopRow = 78;
+constexpr int BottomRow = 118;
+constexpr int Radius = 13;
+
+QString bitName(const lpt::LineInfo& i)
+{
+    static const char* regLetter = "DSC"; // by Register
+    return QStringLiteral("%1.%2%3").arg(QChar(regLetter[static_cast<int>(i.reg)])).arg(i.bit).arg(i.inverted ? " inv" : "");
+}
+} // namespace
+
+ConnectorView::ConnectorView(QWidget* parent) : ImageWidget(parent)
+{
+    setMinimumSize(sizeHint());
+    setToolTip(tr("Pin colours are the levels on the wires (red high, blue low). "
+                  "Click a data or control pin to flip it."));
+}
+
+QPoint ConnectorView::PinCentre(int pin) const
+{
+    if (pin <= 13) return {Left + (pin - 1) * Pitch, TopRow};
+    return {Left + Pitch / 2 + (pin - 14) * Pitch, BottomRow};
+}
+
+void ConnectorView::SetRegisters(const lpt::RegisterValues& regs) { Display(regs_, regs); }
+
+void ConnectorView::drawPin(QPainter& p, int pin, const QColor& fill) const
+{
+    const QPoint c = PinCentre(pin);
+    p.setPen(QPen(colours::Text, 1));
+    p.setBrush(fill);
+    p.drawEllipse(c, Radius, Radius);
+    p.drawText(QRect(c.x() - Radius, c.y() - Radius, 2 * Radius, 2 * Radius), Qt::AlignCenter, QString::number(pin));
+}
+
+void ConnectorView::renderStatic(const QImage& like)
+{
+    // What never changes: the shell, the ground pins and every label. The signal
+    // pins are drawn once in each level and copied in, since text is what costs.
+    background_ = QImage(like.size(), like.format());
+    background_.setDevicePixelRatio(like.devicePixelRatio());
+    background_.fill(colours::Background);
+    QPainter p(&background_);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shell;
+    const int x0 = Left - 30, x1 = Left + 12 * Pitch + 30;
+    shell.moveTo(x0, TopRow - 28);
+    shell.lineTo(x1, TopRow - 28);
+    shell.lineTo(x1 - 24, BottomRow + 28);
+    shell.lineTo(x0 + 24, BottomRow + 28);
+    shell.closeSubpath();
+    p.setPen(QPen(colours::Dim, 2));
+    p.setBrush(colours::Panel);
+    p.drawPath(shell);
+
+    QFont small = p.font();
+    small.setPixelSize(10);
+    p.setFont(small);
+    for (int pin = 1; pin <= 25; ++pin) {
+        const QPoint c = PinCentre(pin);
+        const int line = lpt::LineOnPin(pin);
+        if (line < 0) drawPin(p, pin, colours::Ground);
+        // Names above the top row and below the bottom one, two lines: name, bit.
+        const bool top = pin <= 13;
+        const QRect label(c.x() - Pitch / 2, top ? c.y() - 64 : c.y() + 30, Pitch, 32);
+        const QString text = line < 0 ? QStringLiteral("GND")
+                                      : QString::fromLatin1(lpt::Info(lpt::LineAt(line)).name) + "\n" +
+                                            bitName(lpt::Info(lpt::LineAt(line)));
+        p.setPen(line < 0 ? colours::Dim : colours::Text);
+        p.drawText(label, Qt::AlignHCenter | (top ? Qt::AlignBottom : Qt::AlignTop), text);
+    }
+    for (int level = 0; level < 2; ++level) {
+        sprites_[level] = background_.copy();
+        QPainter s(&sprites_[level]);
+        s.setRenderHint(QPainter::Antialiasing);
+        s.setFont(small);
+        for (int pin = 1; pin <= 25; ++pin)
+            if (lpt::LineOnPin(pin) >= 0) drawPin(s, pin, level ? colours::High : colours::Low);
+    }
+}
+
+void ConnectorView::Render(QImage& image)
+{
+    if (background_.size() != image.size()) renderStatic(image);
+    QPainter p(&image);
+    p.drawImage(0, 0, background_);
+    const qreal ratio = image.devicePixelRatio();
+    for (int pin = 1; pin <= 25; ++pin) {
+        const int line = lpt::LineOnPin(pin);
+        if (line < 0) continue;
+        const QRect box(PinCentre(pin) - QPoint(Radius + 1, Radius + 1), QSize(2 * Radius + 3, 2 * Radius + 3));
+        const QRectF source(box.topLeft() * ratio, box.size() * ratio);
+        p.drawImage(box, sprites_[lpt::WireLevel(lpt::LineAt(line), regs_)], source);
+    }
+}
+
+void ConnectorView::mousePressEvent(QMouseEvent* event)
+{
+    for (int pin = 1; pin <= 25; ++pin) {
+        const QPoint d = event->position().toPoint() - PinCentre(pin);
+        if (d.x() * d.x() + d.y() * d.y() > Radius * Radius) continue;
+        const int line = lpt::LineOnPin(pin);
+        if (line >= 0 && lpt::Info(lpt::LineAt(line)).reg != lpt::Register::Status) emit OutputClicked(lpt::LineAt(line));
+        return;
+    }
+}
+
+} // namespace lab

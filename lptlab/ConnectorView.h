@@ -1,0 +1,40 @@
+#pragma once
+// The port's 25-pin D-sub as a user faces it, pins 1 to 13 on top and 14 to 25
+// below, each signal pin coloured by the level on its wire and labelled with its
+// name and the register bit behind it. A click on an output pin offers a write.
+#include "ImageWidget.h"
+#include "PortPins.h"
+
+#include <QPoint>
+
+class QPainter;
+
+namespace lab {
+
+class ConnectorView : public ImageWidget {
+    Q_OBJECT
+public:
+    explicit ConnectorView(QWidget* parent = nullptr);
+    void SetRegisters(const lpt::RegisterValues& regs);
+    // The centre of a pin in widget coordinates.
+    QPoint PinCentre(int pin) const;
+    QSize sizeHint() const override { return {670, 190}; }
+
+signals:
+    // The user clicked an output pin (data or control) to flip it.
+    void OutputClicked(lpt::Line line);
+
+protected:
+    void Render(QImage& image) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void renderStatic(const QImage& like);
+    void drawPin(QPainter& p, int pin, const QColor& fill) const;
+
+    QImage background_;
+    QImage sprites_[2]; // the background with every signal pin low, and high
+    lpt::RegisterValues regs_{};
+};
+
+} // namespace lab

@@ -1,0 +1,43 @@
+#include "Decimate.h"
+
+#include <algorithm>
+
+namespace lab {
+
+namespace {
+// The first edge at or after `t`, from `from` on: a few steps first, since the
+// next column's edge is usually close, and a binary search past them.
+template <typename It>
+It seek(It from, It end, uint64_t t)
+{
+    for (int k = 0; k < 8; ++k, ++from)
+        if (from == end || *from >= t) return from;
+    return std::lower_bound(from, end, t);
+}
+} // namespace
+
+void Decimate(const Lane& lane, const ColumnSpan& span, std::vector<uint8_t>& out)
+{
+    out.assign(std::max(span.columns, 0), 0);
+    const auto& edges = lane.Edges();
+    const auto& unknown = lane.UnknownStretches();
+    auto edge = edges.begin();
+    auto stretch = unknown.begin();
+    for (int c = 0; c < span.columns; ++c) {
+        const uint64_t a = span.startNs + uint64_t(c * span.nsPerColumn);
+        const uint64_t b = std::max(a + 1, span.startNs + uint64_t((c + 1) * span.nsPerColumn));
+        if (b <= span.knownFrom || a > span.knownTo) continue;
+        edge = seek(edge, edges.end(), a);
+        const auto next = seek(edge, edges.end(), b);
+        const long long before = (edge - edges.begin()) - 1; // the last edge before the column
+        uint8_t bits = 0;
+        if (next != edge) bits = ColumnLow | ColumnHigh;
+        else bits = lane.LevelAfter(before) ? ColumnHigh : ColumnLow;
+        while (stretch != unknown.end() && stretch->to <= a) ++stretch;
+        if (stretch != unknown.end() && stretch->from < b) bits |= ColumnUnknown;
+        out[c] = bits;
+        edge = next;
+    }
+}
+
+} // namespace lab

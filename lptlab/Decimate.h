@@ -1,0 +1,30 @@
+#pragma once
+// A lane reduced to one cell per pixel column: which levels the line took in
+// the column's stretch of time. A pulse far narrower than a column still marks
+// both levels, so it is drawn; cost is a binary search per column, whatever
+// the number of edges.
+#include "Lane.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace lab {
+
+enum ColumnBits : uint8_t {
+    ColumnLow = 1,
+    ColumnHigh = 2,
+    ColumnUnknown = 4, // part of the column lies in a stretch of unknown level
+};
+
+struct ColumnSpan {
+    uint64_t startNs = 0; // time at the left edge of column 0
+    double nsPerColumn = 1;
+    int columns = 0;
+    uint64_t knownFrom = 0; // no data before: those columns are 0
+    uint64_t knownTo = 0;   // nor after
+};
+
+// Fills `out` (resized to span.columns) with ColumnBits per column.
+void Decimate(const Lane& lane, const ColumnSpan& span, std::vector<uint8_t>& out);
+
+} // namespace lab

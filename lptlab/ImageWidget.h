@@ -1,0 +1,35 @@
+#pragma once
+// A widget drawn into an off-screen image of its own size: state changes ask for
+// Redraw, which renders once; paintEvent only copies the image.
+#include <QImage>
+#include <QWidget>
+
+namespace lab {
+
+class ImageWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+    // Renders the image anew and asks for a repaint.
+    void Redraw();
+    const QImage& Image() const { return image_; }
+
+protected:
+    virtual void Render(QImage& image) = 0;
+    // Keeps `value` in `held` and redraws, unless it is what is already shown.
+    template <typename T>
+    void Display(T& held, const T& value)
+    {
+        if (shown_ && held == value) return;
+        held = value;
+        shown_ = true;
+        Redraw();
+    }
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    QImage image_;
+    bool shown_ = false;
+};
+
+} // namespace lab

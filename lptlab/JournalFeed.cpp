@@ -1,0 +1,49 @@
+#include "JournalFeed.h"
+
+#include "Clock.h"
+
+namespace lab {
+
+JournalFeed::JournalFeed(std::unique_ptr<lpt::SimPort> port) : port_(std::move(port)) {}
+
+void JournalFeed::Begin(LaneModel& lanes, MotorModel& motor)
+{
+    // The cursor first: a write between the two calls is then read again as an
+    // entry that changes nothing, instead of being missed.
+    cursor_ = port_->JournalNow();
+    lanes.Start(platform::MonotonicNs(), Now());
+    motor.Reset();
+    motor.Feed(lanes.LastNs(), lanes.Registers()[0]);
+}
+
+uint64_t JournalFeed::Pump(LaneModel& lanes, MotorModel& motor)
+{
+    // Lost entries lie before the first one a call visits, so each call's
+    // entries are held back until its loss is in the lanes.
+    constexpr uint64_t Chunk = 65536;
+    uint64_t added = 0;
+    for (;;) {
+        batch_.clear();
+        const lpt::JournalBatch b = port_->ReadJournal(
+            cursor_, [&](const lpt::JournalEntry& e) { batch_.push_back(e); }, Chunk);
+        if (b.lost || b.reset) lanes.Lost(std::max<uint64_t>(b.lost, 1));
+        for (const auto& e : batch_) AddEntry(e, lanes, motor);
+        added += b.visited;
+        // A short call reached the end as it stood; a busy writer would keep a longer loop going.
+        if (b.visited < Chunk && b.lost == 0) return added;
+    }
+}
+
+lpt::RegisterValues JournalFeed::Now()
+{
+    try {
+        return port_->Registers();
+    } catch (const lpt::PortError&) {
+        // A damaged port reads as Read would read it: every line high.
+        return {0xFF, 0xFF, 0xFF};
+    }
+}
+
+void JournalFeed::Put(lpt::Register r, uint8_t value) { port_->Set(r, value); }
+
+} // namespace lab

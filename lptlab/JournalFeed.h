@@ -1,0 +1,31 @@
+#pragma once
+// The simulated port's feed: every write, read from the port's journal with its
+// own cursor, so the trace has the writers' exact times. When the journal laps
+// the cursor the loss is handed to the lanes, which show a gap there.
+#include "PortFeed.h"
+#include "SimPort.h"
+
+#include <vector>
+
+namespace lab {
+
+class JournalFeed : public PortFeed {
+public:
+    explicit JournalFeed(std::unique_ptr<lpt::SimPort> port);
+
+    void Begin(LaneModel& lanes, MotorModel& motor) override;
+    uint64_t Pump(LaneModel& lanes, MotorModel& motor) override;
+    lpt::RegisterValues Now() override;
+    void Put(lpt::Register r, uint8_t value) override;
+    bool Sampled() const override { return false; }
+    std::string Describe() const override { return port_->Describe(); }
+
+    lpt::SimPort& Port() { return *port_; }
+
+private:
+    std::unique_ptr<lpt::SimPort> port_;
+    lpt::JournalCursor cursor_;
+    std::vector<lpt::JournalEntry> batch_;
+};
+
+} // namespace lab

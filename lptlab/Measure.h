@@ -1,0 +1,22 @@
+#pragma once
+// Figures of one lane over a stretch of time, as a scope's measurements show
+// them: edges counted, and from whole periods (rising edge to rising edge)
+// the period, frequency and duty cycle.
+#include "Lane.h"
+
+#include <cstdint>
+
+namespace lab {
+
+struct Measurement {
+    int edges = 0;
+    int periods = 0;         // whole periods seen; the figures below need at least one
+    double periodNs = 0;
+    double frequencyHz = 0;
+    double duty = 0;         // fraction of the periods spent high
+    bool unknownInside = false; // part of the stretch has no known level
+};
+
+Measurement Measure(const Lane& lane, uint64_t fromNs, uint64_t toNs);
+
+} // namespace lab

@@ -1,0 +1,73 @@
+#include "MotorModel.h"
+
+namespace lab {
+
+namespace {
+// Half-step position held by each coil pattern, indexed by the pattern; -1: the
+// pattern holds no position (no coil, opposing coils, three or four coils).
+constexpr int Position[16] = {
+    -1, // 0: no coil on, the rotor is free where it stands
+    0,  // 1
+    2,  // 2
+    1,  // 3 = 1 + 2
+    4,  // 4
+    -1, // 5 = 1 + 4, opposing
+    3,  // 6 = 2 + 4
+    -1, // 7: three coils
+    6,  // 8
+    7,  // 9 = 8 + 1
+    -1, // 10 = 2 + 8, opposing
+    -1,
+    5,  // 12 = 4 + 8
+    -1, -1, -1,
+};
+constexpr int HalfStepsPerTurn = 8;
+} // namespace
+
+void MotorModel::Reset() { *this = MotorModel{}; }
+
+void MotorModel::Feed(uint64_t timeNs, uint8_t value)
+{
+    const uint8_t coils = value & 0x0F;
+    if (coils == coils_) return;
+    coils_ = coils;
+    if (coils == 0) return;
+    const int pos = Position[coils];
+    if (pos < 0) {
+        ++invalid_;
+        return;
+    }
+    if (held_ < 0) { // the first pattern pulls the rotor in: no step counted
+        held_ = pos;
+        return;
+    }
+    int delta = (pos - held_ + HalfStepsPerTurn) % HalfStepsPerTurn;
+    if (delta > HalfStepsPerTurn / 2) delta -= HalfStepsPerTurn;
+    if (delta < -2 || delta > 2) { // skipped past a phase: which way is anyone's guess
+        ++invalid_;
+        return;
+    }
+    held_ = pos;
+    if (delta == 0) return;
+    halfSteps_ += delta;
+    moves_.push_back({timeNs, delta});
+    while (moves_.size() > 1 && moves_.front().timeNs + 2'000'000'000ull < timeNs) moves_.pop_front();
+}
+
+double MotorModel::StepsPerSecond(uint64_t nowNs, uint64_t windowNs) const
+{
+    if (moves_.empty() || moves_.back().timeNs + windowNs < nowNs) return 0;
+    // Over whole moves inside the window: from the first move's time to the last's.
+    long long half = 0;
+    uint64_t first = moves_.back().timeNs;
+    int count = 0;
+    for (auto it = moves_.rbegin(); it != moves_.rend() && it->timeNs + windowNs >= moves_.back().timeNs; ++it) {
+        if (count > 0) half += it[-1].halfSteps; // moves after the first one counted
+        first = it->timeNs;
+        ++count;
+    }
+    if (count < 2 || moves_.back().timeNs == first) return 0;
+    return half / 2.0 * 1e9 / double(moves_.back().timeNs - first);
+}
+
+} // namespace lab

@@ -1,0 +1,46 @@
+#pragma once
+// A 4-phase unipolar stepper on data bits 0 to 3, as the coils see the data
+// register. One coil on (1, 2, 4, 8) holds a full step; two neighbours on
+// (3, 6, 12, 9) hold the half step between them. The rotor follows a change of
+// at most one full step, in the direction of the sequence 1, 2, 4, 8 or back;
+// a jump further than that, or opposing coils on together, is an invalid
+// pattern, which a real motor answers by missing steps: the rotor stays.
+#include <cstdint>
+#include <deque>
+
+namespace lab {
+
+class MotorModel {
+public:
+    // The coils are set to `coils` (the low 4 bits count) at `timeNs`.
+    void Feed(uint64_t timeNs, uint8_t coils);
+    void Reset();
+
+    uint8_t Coils() const { return coils_; }
+    // The rotor's position in half steps, positive in the 1, 2, 4, 8 direction.
+    long long HalfSteps() const { return halfSteps_; }
+    double Steps() const { return halfSteps_ / 2.0; }
+    long long InvalidPatterns() const { return invalid_; }
+    // Full steps a second over the last `windowNs` before `nowNs`, signed by direction;
+    // 0 once the rotor has stood still for the window.
+    double StepsPerSecond(uint64_t nowNs, uint64_t windowNs = 250'000'000ull) const;
+
+private:
+    struct Move {
+        uint64_t timeNs;
+        int halfSteps;
+    };
+    uint8_t coils_ = 0;
+    int held_ = -1; // the half-step position 0 to 7 the coils hold, -1 before any
+    long long halfSteps_ = 0;
+    long long invalid_ = 0;
+    std::deque<Move> moves_; // recent moves, for the speed
+};
+
+// Revolutions a minute for a speed in steps a second.
+inline double Rpm(double stepsPerSecond, int stepsPerRevolution)
+{
+    return stepsPerRevolution > 0 ? stepsPerSecond * 60.0 / stepsPerRevolution : 0;
+}
+
+} // namespace lab

@@ -1,0 +1,34 @@
+#pragma once
+// The stepper as seen from its shaft: four coils around the rotor, lit while
+// energised (bit 0 on top, then clockwise), the rotor with a marker at its
+// angle, and the figures: speed in steps a second and rpm, position, invalid
+// patterns.
+#include "ImageWidget.h"
+
+#include <cstdint>
+
+namespace lab {
+
+struct MotorState {
+    uint8_t coils = 0;
+    double steps = 0;          // position in full steps
+    double stepsPerSecond = 0;
+    int stepsPerRevolution = 200;
+    long long invalid = 0;
+    bool operator==(const MotorState&) const = default;
+};
+
+class MotorView : public ImageWidget {
+public:
+    explicit MotorView(QWidget* parent = nullptr);
+    void SetState(const MotorState& state);
+    QSize sizeHint() const override { return {230, 300}; }
+
+protected:
+    void Render(QImage& image) override;
+
+private:
+    MotorState state_;
+};
+
+} // namespace lab

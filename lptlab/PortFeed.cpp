@@ -1,0 +1,23 @@
+#include "PortFeed.h"
+
+#include "JournalFeed.h"
+#include "SampledFeed.h"
+
+namespace lab {
+
+void AddEntry(const lpt::JournalEntry& e, LaneModel& lanes, MotorModel& motor)
+{
+    lanes.Add(e);
+    if (e.reg == lpt::Register::Data) motor.Feed(e.timeNs, e.value);
+}
+
+std::unique_ptr<PortFeed> MakeFeed(std::unique_ptr<lpt::PortBackend> port, int sampleHz)
+{
+    if (auto* sim = dynamic_cast<lpt::SimPort*>(port.get())) {
+        port.release();
+        return std::make_unique<JournalFeed>(std::unique_ptr<lpt::SimPort>(sim));
+    }
+    return std::make_unique<SampledFeed>(std::move(port), sampleHz);
+}
+
+} // namespace lab

@@ -1,0 +1,37 @@
+#pragma once
+// What the bench learns from the port, once a frame: the register values now
+// and what happened since the last frame, handed to the lane and motor models.
+// The simulated port has an exact journal; a real port is only sampled.
+#include "LaneModel.h"
+#include "MotorModel.h"
+#include "PortBackend.h"
+
+#include <memory>
+#include <string>
+
+namespace lab {
+
+class PortFeed {
+public:
+    virtual ~PortFeed() = default;
+    // Starts the models at the port's present state.
+    virtual void Begin(LaneModel& lanes, MotorModel& motor) = 0;
+    // Adds everything since the last call; returns the entries added.
+    virtual uint64_t Pump(LaneModel& lanes, MotorModel& motor) = 0;
+    virtual lpt::RegisterValues Now() = 0;
+    // What the outside world or the user puts on a register (the inputs on a
+    // simulated port; data and control on a real one).
+    virtual void Put(lpt::Register r, uint8_t value) = 0;
+    // True when the trace is made of samples rather than of every write.
+    virtual bool Sampled() const = 0;
+    virtual std::string Describe() const = 0;
+};
+
+// Journal entries handed on to both models.
+void AddEntry(const lpt::JournalEntry& e, LaneModel& lanes, MotorModel& motor);
+
+// The feed for a chosen port: the journal for a simulated one, samples at
+// `sampleHz` for a real one.
+std::unique_ptr<PortFeed> MakeFeed(std::unique_ptr<lpt::PortBackend> port, int sampleHz = 1000);
+
+} // namespace lab

@@ -1,0 +1,38 @@
+#include "RegisterView.h"
+
+#include "Colours.h"
+
+#include <QPainter>
+
+namespace lab {
+
+RegisterView::RegisterView(QWidget* parent) : ImageWidget(parent) { setMinimumSize(sizeHint()); }
+
+void RegisterView::SetRegisters(const lpt::RegisterValues& regs) { Display(regs_, regs); }
+
+void RegisterView::Render(QImage& image)
+{
+    image.fill(colours::Background);
+    QPainter p(&image);
+    QFont f = p.font();
+    f.setPixelSize(12);
+    p.setFont(f);
+    p.setPen(colours::Dim);
+    for (int bit = 7; bit >= 0; --bit) p.drawText(QRect(120 + (7 - bit) * 24, 2, 22, 16), Qt::AlignCenter, QString::number(bit));
+    static const char* names[3] = {"data", "status", "control"}; // by Register
+    for (int r = 0; r < 3; ++r) {
+        const int y = 22 + r * 26;
+        p.setPen(colours::Text);
+        p.drawText(QRect(4, y, 70, 22), Qt::AlignVCenter, QString::fromLatin1(names[r]));
+        p.drawText(QRect(70, y, 46, 22), Qt::AlignVCenter, QStringLiteral("0x%1").arg(regs_[r], 2, 16, QChar('0')).toUpper().replace("0X", "0x"));
+        for (int bit = 7; bit >= 0; --bit) {
+            const QRect box(120 + (7 - bit) * 24, y + 1, 20, 20);
+            const bool set = (regs_[r] >> bit) & 1;
+            p.fillRect(box, set ? colours::BitSet : colours::BitClear);
+            p.setPen(set ? Qt::black : colours::Dim);
+            p.drawText(box, Qt::AlignCenter, set ? "1" : "0");
+        }
+    }
+}
+
+} // namespace lab

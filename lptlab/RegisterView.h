@@ -1,0 +1,22 @@
+#pragma once
+// The three registers as a program sees them: bits, not wire levels (the port
+// inverts Busy, nStrobe, nAutoFd and nSelectIn between the two).
+#include "ImageWidget.h"
+#include "PortPins.h"
+
+namespace lab {
+
+class RegisterView : public ImageWidget {
+public:
+    explicit RegisterView(QWidget* parent = nullptr);
+    void SetRegisters(const lpt::RegisterValues& regs);
+    QSize sizeHint() const override { return {330, 100}; }
+
+protected:
+    void Render(QImage& image) override;
+
+private:
+    lpt::RegisterValues regs_{};
+};
+
+} // namespace lab

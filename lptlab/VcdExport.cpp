@@ -1,0 +1,56 @@
+#include "VcdExport.h"
+
+#include "VcdWriter.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace lab {
+
+namespace {
+struct Change {
+    uint64_t timeNs;
+    int line;
+    char level;
+    bool operator<(const Change& o) const { return timeNs < o.timeNs; }
+};
+
+bool unknownAt(const Lane& lane, uint64_t t)
+{
+    for (const Interval& u : lane.UnknownStretches())
+        if (t >= u.from && t < u.to) return true;
+    return false;
+}
+
+char levelAt(const Lane& lane, uint64_t t)
+{
+    if (unknownAt(lane, t)) return 'x';
+    const auto& e = lane.Edges();
+    const long long before = (std::upper_bound(e.begin(), e.end(), t) - e.begin()) - 1;
+    return lane.LevelAfter(before) ? '1' : '0';
+}
+} // namespace
+
+void WriteVcd(const LaneModel& model, uint64_t fromNs, uint64_t toNs, std::ostream& out)
+{
+    lpt::VcdWriter::Levels initial{};
+    std::vector<Change> changes;
+    for (int k = 0; k < lpt::LineCount; ++k) {
+        const Lane& lane = model.LaneOf(lpt::LineAt(k));
+        initial[k] = levelAt(lane, fromNs);
+        // Every moment the line may change: its edges and the ends of unknown stretches.
+        const auto& e = lane.Edges();
+        for (auto it = std::upper_bound(e.begin(), e.end(), fromNs); it != e.end() && *it < toNs; ++it)
+            changes.push_back({*it, k, 0});
+        for (const Interval& u : lane.UnknownStretches()) {
+            if (u.from > fromNs && u.from < toNs) changes.push_back({u.from, k, 0});
+            if (u.to > fromNs && u.to < toNs) changes.push_back({u.to, k, 0});
+        }
+    }
+    std::stable_sort(changes.begin(), changes.end());
+    lpt::VcdWriter vcd(out, fromNs, initial);
+    for (Change& c : changes) vcd.Set(c.timeNs, lpt::LineAt(c.line), levelAt(model.LaneOf(lpt::LineAt(c.line)), c.timeNs));
+    vcd.Finish(toNs);
+}
+
+} // namespace lab

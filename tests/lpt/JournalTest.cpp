@@ -1,0 +1,186 @@
+// The journal as its readers see it: every loss and reset reported, no entry
+// half-made or out of place, even when a writer dies in the middle of one.
+#include "PrivatePort.h"
+#include "SimPort.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using lpt::JournalBatch;
+using lpt::JournalCursor;
+using lpt::JournalEntry;
+using lpt::Register;
+using lpt::SimPort;
+
+namespace {
+constexpr uint64_t Capacity = SimPort::JournalCapacity;
+
+// Writes n entries whose values count on from `first` (mod 256).
+void writeCounting(SimPort& port, uint64_t n, uint64_t first = 0, Register r = Register::Data)
+{
+    for (uint64_t i = 0; i < n; ++i) port.Write(r, uint8_t(first + i));
+}
+
+struct Read {
+    JournalBatch batch;
+    std::vector<JournalEntry> entries;
+};
+
+Read read(const SimPort& port, JournalCursor& cursor, uint64_t most = UINT64_MAX)
+{
+    Read r;
+    r.batch = port.ReadJournal(cursor, [&](const JournalEntry& e) { r.entries.push_back(e); }, most);
+    return r;
+}
+
+// True when the values count on by one from `first` (mod 256) in time order.
+::testing::AssertionResult countsOnFrom(const std::vector<JournalEntry>& entries, uint64_t first)
+{
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].value != uint8_t(first + i))
+            return ::testing::AssertionFailure() << "entry " << i << " is " << int(entries[i].value) << ", not "
+                                                 << int(uint8_t(first + i));
+        if (i && entries[i].timeNs < entries[i - 1].timeNs)
+            return ::testing::AssertionFailure() << "entry " << i << " is older than the one before it";
+    }
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+TEST(Journal, AReaderLappedByTheWritersIsToldExactlyHowManyEntriesItLost)
+{
+    PrivatePort port;
+    JournalCursor cursor = port.Port().JournalStart();
+    writeCounting(port.Port(), 100);
+    const Read first = read(port.Port(), cursor, 40);
+    EXPECT_EQ(first.batch.visited, 40u);
+    EXPECT_EQ(first.batch.lost, 0u);
+    EXPECT_TRUE(countsOnFrom(first.entries, 0));
+
+    writeCounting(port.Port(), Capacity + 10, 100); // laps the reader by 60 + 10
+    const Read second = read(port.Port(), cursor);
+    EXPECT_EQ(second.batch.lost, 70u);
+    EXPECT_FALSE(second.batch.reset);
+    EXPECT_EQ(second.batch.visited, Capacity);
+    EXPECT_TRUE(countsOnFrom(second.entries, 110));
+    EXPECT_EQ(read(port.Port(), cursor).batch.visited, 0u);
+}
+
+TEST(Journal, AReaderAcrossAResetIsToldAndReadsEveryEntryFromTheNewStart)
+{
+    PrivatePort port;
+    JournalCursor cursor = port.Port().JournalStart();
+    writeCounting(port.Port(), 3000);
+    EXPECT_EQ(read(port.Port(), cursor, 1000).batch.visited, 1000u);
+    port.Port().Reset();
+    writeCounting(port.Port(), 5000, 7, Register::Control);
+
+    const Read after = read(port.Port(), cursor);
+    EXPECT_TRUE(after.batch.reset);
+    EXPECT_EQ(after.batch.lost, 0u);
+    ASSERT_EQ(after.entries.size(), 5000u);
+    EXPECT_TRUE(countsOnFrom(after.entries, 7));
+    EXPECT_EQ(after.entries.front().reg, Register::Control);
+    EXPECT_FALSE(read(port.Port(), cursor).batch.reset);
+}
+
+TEST(Journal, ACallEndsAtTheEndAsItStoodWhenItBeganWhileItsVisitorKeepsWriting)
+{
+    PrivatePort port;
+    writeCounting(port.Port(), 10000);
+    JournalCursor cursor = port.Port().JournalStart();
+    const JournalBatch b = port.Port().ReadJournal(cursor, [&](const JournalEntry&) {
+        port.Port().Write(Register::Control, 1);
+    });
+    EXPECT_EQ(b.visited, 10000u);
+    EXPECT_EQ(port.Port().JournalEnd(), 20000u);
+}
+
+TEST(Journal, ACallLappedPartWayStopsAndTheNextCallReportsTheLossBeforeItsEntries)
+{
+    PrivatePort port;
+    writeCounting(port.Port(), 10000);
+    JournalCursor cursor = port.Port().JournalStart();
+    bool lapped = false;
+    const JournalBatch first = port.Port().ReadJournal(cursor, [&](const JournalEntry&) {
+        if (!std::exchange(lapped, true)) writeCounting(port.Port(), Capacity, 10000);
+    });
+    EXPECT_EQ(first.lost, 0u);
+    ASSERT_LT(first.visited, 10000u);
+
+    const Read second = read(port.Port(), cursor);
+    EXPECT_EQ(second.batch.lost, 10000u - first.visited);
+    EXPECT_EQ(second.batch.visited, Capacity);
+    EXPECT_TRUE(countsOnFrom(second.entries, 10000));
+}
+
+TEST(Journal, NowReadsOnlyLaterWritesAndADefaultCursorReadsFromTheOldestKept)
+{
+    PrivatePort port;
+    writeCounting(port.Port(), Capacity + 5);
+    JournalCursor now = port.Port().JournalNow();
+    writeCounting(port.Port(), 3, Capacity + 5);
+    const Read later = read(port.Port(), now);
+    ASSERT_EQ(later.entries.size(), 3u);
+    EXPECT_TRUE(countsOnFrom(later.entries, Capacity + 5));
+
+    JournalCursor fresh;
+    const Read all = read(port.Port(), fresh);
+    EXPECT_EQ(all.batch.lost, 0u);
+    EXPECT_EQ(all.batch.visited, Capacity);
+    EXPECT_TRUE(countsOnFrom(all.entries, 8));
+}
+
+// A writer killed inside a journal write, at each stage of it: the next lock
+// holder must find every entry whole and in order, the killed one counted only
+// when it was whole.
+namespace {
+lpt::JournalWriteStage killAt;
+void killHere(lpt::JournalWriteStage stage)
+{
+    if (stage == killAt) raise(SIGKILL);
+}
+} // namespace
+
+TEST(Journal, AWriterKilledInsideAWriteLeavesNoHalfMadeOrOutOfPlaceEntry)
+{
+    struct Case {
+        lpt::JournalWriteStage stage;
+        bool counted; // the killed writer's entry is kept
+    };
+    for (const Case c : {Case{lpt::JournalWriteStage::Filled, false}, Case{lpt::JournalWriteStage::Sealed, true}}) {
+        SCOPED_TRACE(int(c.stage));
+        PrivatePort port;
+        writeCounting(port.Port(), Capacity + 10); // wrapped: the next write replaces the oldest entry
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SimPort mine(port.Name());
+            killAt = c.stage;
+            SimPort::SetJournalWriteHook(killHere);
+            mine.Write(Register::Data, 0xEE);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        JournalCursor cursor = port.Port().JournalStart();
+        const Read all = read(port.Port(), cursor);
+        EXPECT_EQ(all.batch.lost, 0u);
+        ASSERT_FALSE(all.entries.empty());
+        std::vector<JournalEntry> before(all.entries.begin(), all.entries.end() - (c.counted ? 1 : 0));
+        EXPECT_TRUE(countsOnFrom(before, (Capacity + 10) - before.size()));
+        EXPECT_EQ(all.entries.back().value == 0xEE, c.counted);
+        EXPECT_EQ(port.Port().JournalEnd(), Capacity + 10 + (c.counted ? 1 : 0));
+        EXPECT_EQ(port.Port().Read(Register::Data), 0xEE); // the register was set before the journal
+
+        port.Port().Write(Register::Data, 0x11); // the port goes on working
+        JournalCursor last = cursor;
+        const Read next = read(port.Port(), last);
+        ASSERT_EQ(next.entries.size(), 1u);
+        EXPECT_EQ(next.entries[0].value, 0x11);
+    }
+}

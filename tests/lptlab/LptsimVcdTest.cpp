@@ -1,0 +1,106 @@
+// lptsim log --vcd: the journal as a dump a viewer reads, its times the journal's
+// own, --since cutting it with the levels carried in, and clear refusals.
+#include "PrivatePort.h"
+#include "VcdReader.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <thread>
+
+using lpt::Register;
+using Changes = std::vector<std::pair<uint64_t, char>>;
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    std::string out, err;
+};
+
+ToolRun lptsim(const std::string& port, const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LPT_PORT", QString::fromStdString("sim:" + port));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(LPTSIM_BIN), args);
+    p.waitForFinished(20000);
+    return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+}
+
+std::vector<lpt::JournalEntry> journal(const lpt::SimPort& port)
+{
+    std::vector<lpt::JournalEntry> entries;
+    lpt::JournalCursor c = port.JournalStart();
+    port.ReadJournal(c, [&](const lpt::JournalEntry& e) { entries.push_back(e); });
+    return entries;
+}
+
+TEST(LptsimVcd, TheJournalWithItsOwnTimesAndTheIdleLevelsAtTheStart)
+{
+    PrivatePort port;
+    port.Port().Write(Register::Data, 0x01);
+    port.Port().Write(Register::Control, 0x01);
+    port.Port().Set(Register::Status, 0x77);
+    port.Port().Write(Register::Data, 0x00);
+    const auto e = journal(port.Port());
+    ASSERT_EQ(e.size(), 4u);
+
+    const ToolRun r = lptsim(port.Name(), {"log", "--vcd"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const ParsedVcd v = ParseVcd(r.out);
+    EXPECT_EQ(v.timescale, "1ns");
+    ASSERT_EQ(v.wires.size(), 17u);
+    // Time 0 is the first entry's time; every later change is at its entry's offset.
+    EXPECT_EQ(v.wires.at("D0"), (Changes{{0, '0'}, {0, '1'}, {e[3].timeNs - e[0].timeNs, '0'}}));
+    EXPECT_EQ(v.wires.at("nStrobe"), (Changes{{0, '1'}, {e[1].timeNs - e[0].timeNs, '0'}}));
+    EXPECT_EQ(v.wires.at("nError"), (Changes{{0, '1'}, {e[2].timeNs - e[0].timeNs, '0'}}));
+    EXPECT_EQ(v.wires.at("Busy"), (Changes{{0, '1'}}));
+    EXPECT_EQ(v.wires.at("D1"), (Changes{{0, '0'}}));
+}
+
+TEST(LptsimVcd, SinceKeepsTheLastSecondsWithTheLevelsReachedBefore)
+{
+    PrivatePort port;
+    port.Port().Write(Register::Data, 0x03);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    port.Port().Write(Register::Data, 0x01);
+    const ToolRun r = lptsim(port.Name(), {"log", "--vcd", "--since", "1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const ParsedVcd v = ParseVcd(r.out);
+    EXPECT_EQ(v.wires.at("D0"), (Changes{{0, '1'}}));
+    ASSERT_EQ(v.wires.at("D1").size(), 2u);
+    EXPECT_EQ(v.wires.at("D1")[0], (std::pair<uint64_t, char>{0, '1'})); // carried in from before the cut
+    EXPECT_EQ(v.wires.at("D1")[1].second, '0');
+    EXPECT_LT(v.wires.at("D1")[1].first, 1'000'000'000u);
+}
+
+TEST(LptsimVcd, ALappedJournalStartsUnknownUntilEachRegisterIsWritten)
+{
+    PrivatePort port;
+    for (uint32_t k = 0; k < lpt::SimPort::JournalCapacity + 10; ++k) port.Port().Write(Register::Data, uint8_t(k & 1));
+    const ToolRun r = lptsim(port.Name(), {"log", "--vcd"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const ParsedVcd v = ParseVcd(r.out);
+    EXPECT_EQ(v.wires.at("Busy"), (Changes{{0, 'x'}}));
+    EXPECT_EQ(v.wires.at("nStrobe"), (Changes{{0, 'x'}}));
+    ASSERT_GE(v.wires.at("D0").size(), 2u);
+    EXPECT_EQ(v.wires.at("D0")[0].second, 'x');
+    EXPECT_NE(v.wires.at("D0")[1].second, 'x');
+}
+
+TEST(LptsimVcd, BadOptionsAreRefusedWithExit2)
+{
+    PrivatePort port;
+    const QStringList bad[] = {{"log", "--vcd", "--follow"}, {"log", "--since", "3"}, {"log", "--vcd", "--since"},
+                               {"log", "--vcd", "--since", "x"}, {"log", "--vcd", "--since", "-1"},
+                               {"log", "--vcd", "--since", "0"}, {"log", "--vcdx"}};
+    for (const QStringList& args : bad) {
+        const ToolRun r = lptsim(port.Name(), args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_EQ(r.out, "") << args.join(' ').toStdString();
+        EXPECT_NE(r.err.find("lptsim: "), std::string::npos) << args.join(' ').toStdString();
+    }
+}
+
+} // namespace
