@@ -17,5 +17,5 @@ int main(int argc, char** argv)
     if (!OpenPortOrExplain()) return 1;
     Application->CreateForm(Form1);
     Application->Run();
-    return 0;
+    return Application->ExitCode();
 }

@@ -91,7 +91,7 @@ void TForm1::InjectAndPlasticize()
     }
     Fill(DV, Peach);
     ShowFrame();
-    Pause(200);
+    Hold(200);
     for (int frame = 0; frame < 25; ++frame) {
         // The unit's picture is put back over the moving rod end, its resting copy included.
         DrawOnScene(UnitX, UnitY, *UnitImage);
@@ -148,7 +148,7 @@ void TForm1::Eject(int step)
             }
             Fill(EjectorCylinder, clYellow);
             ShowFrame();
-            Pause(20);
+            Hold(20);
         }
         d = -d;
         ++partX;

@@ -75,8 +75,16 @@ void TForm1::ShowFrame()
     ShowScene();
     // The animation keeps the thread, so the frame is painted and flushed now,
     // together with any caption written since the last one.
-    repaint(QRect(SceneOrigin, Scene->Image().size()));
+    Update();
     FrameShown();
+}
+
+void TForm1::Hold(int ms)
+{
+    // What the last step changed (a caption unlit after the last frame) is on the
+    // screen before the thread stops for the pause.
+    Update();
+    Pause(ms);
 }
 
 void TForm1::writeCaption(StatusCaption c, TColor color)

@@ -183,7 +183,7 @@ void TForm1::Timer1Timer()
     if (Application->Terminated()) return;
     MoveMould(2);
     InjectAndPlasticize();
-    Pause(2000);
+    Hold(2000);
     MoveMould(-2);
     Eject(1);
 }

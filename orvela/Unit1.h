@@ -58,6 +58,8 @@ public:
     void ShowScene();
     // ShowScene inside an animation: paced, and on the screen before it returns.
     void ShowFrame();
+    // A pause of the sequences, with everything drawn so far on the screen.
+    void Hold(int ms);
     void CaptionLit(StatusCaption c);
     void CaptionUnlit(StatusCaption c);
     QPoint RegionPoint(Region r) const;

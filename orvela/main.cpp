@@ -17,5 +17,5 @@ int main(int argc, char** argv)
     // Without its pictures the window cannot work: once the box is dismissed, end.
     if (!Scene) return 1;
     Application->Run();
-    return 0;
+    return Application->ExitCode();
 }

@@ -100,6 +100,7 @@ TForm1::TForm1()
 void TForm1::Button1Click()
 {
     if (LoopActive) return; // a run is in progress: no second loop inside it
+    if (Application->Terminated()) return; // the program is ending: no new run
     Label3->SetFontColor(clGreen);
     Label3->SetCaption(QStringLiteral("РАБОТА"));
     Running = 1;

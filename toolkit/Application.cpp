@@ -3,10 +3,14 @@
 #include "Form.h"
 #include "OpenDisplay.h"
 #include "SysUtils.h"
+#include "TerminationSignals.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QSocketNotifier>
+#include <cstdlib>
 
 TApplication* Application = nullptr;
 
@@ -38,12 +42,63 @@ void TApplication::adopt(std::unique_ptr<TForm> form)
 
 void TApplication::Run()
 {
+    watchTerminationSignals();
+    running_ = true;
     if (mainForm_ && !terminated_) mainForm_->Show();
     while (!terminated_)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    running_ = false;
     // Forms go before the Qt application, newest first, each told it is closing.
     while (!forms_.empty()) forms_.pop_back();
     mainForm_ = nullptr;
+}
+
+namespace {
+QtMessageHandler qtHandler = nullptr;
+} // namespace
+
+// Qt's platform plugins report a broken display connection in a warning and then
+// call exit() at once: the warning is the last moment at which everything the
+// program uses is still there.
+void TApplication::noteQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.contains(QLatin1String("connection broke"))) exitingUnderRun();
+    if (qtHandler) qtHandler(type, context, text);
+}
+
+void TApplication::watchTerminationSignals()
+{
+    static bool hooksSet = false;
+    if (!hooksSet) {
+        hooksSet = true;
+        qtHandler = qInstallMessageHandler(&TApplication::noteQtMessage);
+        // Should a platform leave without that warning: statics made after this point
+        // are gone by then, but the port is not.
+        std::atexit(&TApplication::exitingUnderRun);
+    }
+    const int fd = platform::CatchTerminationSignals();
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this, fd] {
+        while (const int signal = platform::TakeTerminationSignal(fd)) endFromOutside(signal);
+    });
+}
+
+void TApplication::endFromOutside(int signal)
+{
+    if (exitCode_ == 0) exitCode_ = 128 + signal;
+    Dispatch(OnExternalEnd);
+    Terminate();
+    // A box waits for a person who may not be there; its loop would hold the end up.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->done(QMessageBox::Ok);
+}
+
+// Qt leaves by exit() when the display connection breaks, from inside the loop.
+void TApplication::exitingUnderRun()
+{
+    if (!Application || !Application->running_ || !Application->OnDisplayLost) return;
+    Application->running_ = false; // once
+    Application->OnDisplayLost();
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }

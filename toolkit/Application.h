@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,11 +32,24 @@ public:
     }
     TForm* MainForm() const { return mainForm_; }
 
-    // Shows the main form and handles messages until Terminate.
+    // Shows the main form and handles messages until Terminate; from its start the
+    // program can also be ended from outside (OnExternalEnd).
     void Run();
     void ProcessMessages();
     void Terminate();
     bool Terminated() const { return terminated_; }
+    // What main returns: 0, or 128 + the signal that ended the program.
+    int ExitCode() const { return exitCode_; }
+
+    // The program is told to end from outside: by SIGINT, SIGTERM or SIGHUP, seen on
+    // the window's thread by whatever pumps messages at the time (a handler's own loop
+    // included). The handler brings what the program drives to rest as its own stop
+    // does; then the application terminates and any open box is closed.
+    std::function<void()> OnExternalEnd;
+    // The display connection is lost while Run is in progress. Qt then ends the
+    // process from inside a message pump, so no handler's loop ever resumes: what must
+    // not stay as it is has to be done here, at once.
+    std::function<void()> OnDisplayLost;
 
     // Runs an event handler; an exception stops it and is reported in a box.
     void Dispatch(const std::function<void()>& handler);
@@ -44,12 +58,18 @@ public:
 
 private:
     void adopt(std::unique_ptr<TForm> form);
+    void watchTerminationSignals();
+    void endFromOutside(int signal);
+    static void exitingUnderRun();
+    static void noteQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text);
 
     std::unique_ptr<QApplication> ownApp_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
     QString title_;
     bool terminated_ = false;
+    bool running_ = false;
+    int exitCode_ = 0;
 };
 
 extern TApplication* Application;

@@ -3,6 +3,8 @@
 #include "Application.h"
 #include "Form.h"
 
+#include <QKeyEvent>
+
 template <class Widget>
 TControl<Widget>::TControl(TForm* owner) : Widget(owner), font_(owner->Font())
 {
@@ -55,6 +57,15 @@ TButton::TButton(TForm* owner) : TControl<QPushButton>(owner)
 void TButton::Click()
 {
     Application->Dispatch(OnClick);
+}
+
+void TButton::keyPressEvent(QKeyEvent* e)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (!enter || e->modifiers() & ~Qt::KeypadModifier) return QPushButton::keyPressEvent(e);
+    // One press per key stroke: a held key does not repeat the command.
+    if (!e->isAutoRepeat()) click();
+    e->accept();
 }
 
 void SetTabOrder(std::initializer_list<QWidget*> controls)

@@ -60,6 +60,10 @@ public:
     std::function<void()> OnClick;
     // Runs OnClick as a press of the button would.
     void Click();
+
+protected:
+    // Enter presses a focused button, as Space does.
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // A button that may carry a picture; these programs use only its caption.

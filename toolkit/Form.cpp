@@ -3,6 +3,7 @@
 #include "Application.h"
 
 #include <QCloseEvent>
+#include <QExposeEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -17,7 +18,7 @@ TForm::TForm()
     canvas_.SetTarget(&surface_);
     canvas_.Brush.Color = Color;
     canvas_.OnChange = [this](const QRect& r) {
-        if (!painting_) update(r);
+        if (!painting_) markChanged(r);
     };
     SetFont(font_);
 }
@@ -79,9 +80,20 @@ void TForm::Repaint()
     repaint();
 }
 
+void TForm::Update()
+{
+    if (!unshown_.isEmpty()) repaint(unshown_);
+}
+
 void TForm::markForPaint(const QRegion& area)
 {
     pendingPaint_ += area;
+    markChanged(area);
+}
+
+void TForm::markChanged(const QRegion& area)
+{
+    unshown_ += area;
     update(area);
 }
 
@@ -106,6 +118,7 @@ void TForm::paintEvent(QPaintEvent* e)
     painting_ = true;
     runFormPaint();
     painting_ = false;
+    unshown_ -= e->region();
     QPainter p(this);
     for (const QRect& r : e->region()) p.drawImage(r, surface_, r);
 }
@@ -140,11 +153,25 @@ void TForm::showEvent(QShowEvent*)
     }
 }
 
+namespace {
+// The area an expose event uncovers, read through the event's own member.
+struct ExposedArea : QExposeEvent {
+    static QRegion Of(const QExposeEvent& e)
+    {
+        const QRegion QExposeEvent::*area = &ExposedArea::m_region;
+        return e.*area;
+    }
+};
+} // namespace
+
 bool TForm::eventFilter(QObject* watched, QEvent* e)
 {
-    // Qt restores an uncovered window from its own store; this window repaints instead.
-    if (e->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
-        markForPaint(rect());
+    // Qt restores an uncovered window from its own store; this window repaints
+    // instead, exactly the uncovered part, so what was drawn elsewhere stays.
+    if (e->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        const QRegion area = ExposedArea::Of(*static_cast<QExposeEvent*>(e));
+        markForPaint(area.isEmpty() ? QRegion(rect()) : area & rect());
+    }
     return QWidget::eventFilter(watched, e);
 }
 

@@ -41,6 +41,9 @@ public:
     // Marks the whole window for repainting; Repaint does it at once.
     void Invalidate();
     void Repaint();
+    // Puts on the screen now whatever was drawn or marked since the last paint: a
+    // handler that keeps the thread (an animation, a pause) would hold it back.
+    void Update();
     int ClientWidth() const { return width(); }
     int ClientHeight() const { return height(); }
     // What the window shows, for tests and screenshots.
@@ -58,6 +61,7 @@ protected:
 
 private:
     void markForPaint(const QRegion& area);
+    void markChanged(const QRegion& area);
     void runFormPaint();
     void resizeSurface(QSize size);
 
@@ -65,6 +69,7 @@ private:
     TCanvas canvas_;
     TFont font_;
     QRegion pendingPaint_;
+    QRegion unshown_; // changed on the surface, not yet on the screen
     bool maximized_ = false;
     bool painting_ = false;
     bool filterInstalled_ = false;

@@ -5,7 +5,16 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-static const QEvent::Type TickEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+namespace {
+
+const QEvent::Type TickType = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+struct TickEvent : QEvent {
+    explicit TickEvent(unsigned generation) : QEvent(TickType), generation(generation) {}
+    unsigned generation;
+};
+
+} // namespace
 
 TTimer::TTimer(QObject* owner, int intervalMs, bool enabled) : QObject(owner)
 {
@@ -15,7 +24,7 @@ TTimer::TTimer(QObject* owner, int intervalMs, bool enabled) : QObject(owner)
     QObject::connect(&timer_, &QTimer::timeout, this, [this] {
         if (tickPending_) return;
         tickPending_ = true;
-        QCoreApplication::postEvent(this, new QEvent(TickEvent));
+        QCoreApplication::postEvent(this, new TickEvent(generation_));
     });
     SetEnabled(enabled);
 }
@@ -29,17 +38,30 @@ void TTimer::SetInterval(int ms)
 void TTimer::SetEnabled(bool on)
 {
     enabled_ = on;
-    if (on) timer_.start();
-    else timer_.stop();
+    if (on) {
+        timer_.start();
+        return;
+    }
+    timer_.stop();
+    // A tick already posted belongs to the timer as it was before; it must not run
+    // after the timer is enabled again.
+    ++generation_;
+    tickPending_ = false;
 }
 
 bool TTimer::event(QEvent* e)
 {
-    if (e->type() != TickEvent) return QObject::event(e);
+    if (e->type() != TickType) return QObject::event(e);
+    if (static_cast<TickEvent*>(e)->generation != generation_) return true;
+    // The flag goes first: the input handled below may open a box or start a run
+    // that pumps messages for long, and the ticks that come meanwhile must get through.
+    tickPending_ = false;
+    const unsigned taken = ++generation_;
     // Input that arrived while the last handler ran goes first, in order, so a
     // click that disables the timer is seen before the next tick starts work.
     QCoreApplication::processEvents();
-    tickPending_ = false;
+    // A tick handled inside that input, or a disable, makes this one stale.
+    if (generation_ != taken) return true;
     if (enabled_ && OnTimer) Application->Dispatch(OnTimer);
     return true;
 }

@@ -23,4 +23,7 @@ private:
     QTimer timer_;
     bool enabled_ = false;
     bool tickPending_ = false;
+    // Moves on when a tick is taken up and when the timer is disabled; a tick that
+    // finds it moved since its posting (or since it was taken up) is stale.
+    unsigned generation_ = 0;
 };

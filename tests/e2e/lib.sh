@@ -28,6 +28,33 @@ start_program() {
   PIDS+=("$PROGRAM_PID")
 }
 
+# data_value: the data register as lptsim shows it (0x..).
+data_value() { lptsim show | awk '{print $2}'; }
+# wait_data CONDITION VALUE: waits until the data register is (= or !=) VALUE.
+wait_data() {
+  for _ in $(seq 1 100); do
+    local v; v=$(data_value)
+    if [ "$1" = "=" ] && [ "$v" = "$2" ]; then return 0; fi
+    if [ "$1" = "!=" ] && [ "$v" != "$2" ]; then return 0; fi
+    sleep 0.1
+  done
+  fail "data register never became $1 $2 (is $(data_value))"
+}
+
+# last_data_write: the value of the journal's last write to the data register.
+last_data_write() { lptsim log | awk '$2 == "data" {v = $3} END {print v}'; }
+
+# wait_exit PID: waits up to 10 s for the program to end; sets EXIT_STATUS.
+wait_exit() {
+  for _ in $(seq 1 100); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$1" 2>/dev/null && fail "process $1 did not end"
+  EXIT_STATUS=0
+  wait "$1" || EXIT_STATUS=$?
+}
+
 # wait_window TITLE_PART: prints the id of the first visible window whose title has it.
 wait_window() {
   local id=""

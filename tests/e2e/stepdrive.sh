@@ -3,18 +3,6 @@
 # pattern read back from the port's journal, stopped from the Stop line.
 source "$E2E_LIB"
 
-# data_value: the data register as lptsim shows it (0x..).
-data_value() { lptsim show | awk '{print $2}'; }
-# wait_data CONDITION VALUE: waits until the data register is (= or !=) VALUE.
-wait_data() {
-  for _ in $(seq 1 100); do
-    local v; v=$(data_value)
-    if [ "$1" = "=" ] && [ "$v" = "$2" ]; then return 0; fi
-    if [ "$1" = "!=" ] && [ "$v" != "$2" ]; then return 0; fi
-    sleep 0.1
-  done
-  fail "data register never became $1 $2 (is $(data_value))"
-}
 mode_red()   { count_colour "$1" 240 272 80 20 255,0,0; }
 mode_green() { count_colour "$1" 240 272 80 20 0,128,0; }
 
@@ -54,7 +42,7 @@ wait_data "=" 0x00
 lptsim set status 0x7F
 sleep 0.3
 writes=$(lptsim log | awk '$2 == "data"' | wc -l)
-last=$(lptsim log | awk '$2 == "data" {v = $3} END {print v}')
+last=$(last_data_write)
 [ "$last" = "0x00" ] || fail "last data write is $last, not 0x00"
 sleep 0.3
 [ "$(lptsim log | awk '$2 == "data"' | wc -l)" -eq "$writes" ] || fail "data still written after Stop"

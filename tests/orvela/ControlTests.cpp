@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -210,6 +212,38 @@ TEST_F(OrvelaTest, StopDuringACycleTakesEffectWhenItEnds)
     EXPECT_EQ(std::tuple(UnitX, MouldX, EjectorX, CycleActive), std::tuple(332, 79, 208, 0));
     EXPECT_TRUE(Form().BitBtn6->Enabled());
     EXPECT_FALSE(Form().BitBtn7->Enabled());
+}
+
+// Whatever an operation's last step changed (the injection caption unlit after the
+// last frame) is on the screen before a pause keeps the thread: at every pause of a
+// cycle the screen shows what the window's surface holds.
+TEST_F(OrvelaTest, EveryPauseOfACycleFindsTheScreenUpToDate)
+{
+    Form().show();
+    HandleMessages();
+    Click(6);
+    HandleMessages();
+    const auto screenShowsSurface = [this] {
+        const QRect shown(0, 0, Form().ClientWidth(), 530); // scene and captions; the buttons start below
+        const QImage screen = Form().screen()->grabWindow(Form().winId(), 0, 0, shown.width(), shown.height()).toImage();
+        return screen.convertToFormat(QImage::Format_RGB32) == Form().Surface().copy(shown);
+    };
+    AnimationTiming virtualTiming = SetAnimationTiming({});
+    AnimationTiming watching = virtualTiming;
+    std::vector<int> pauses, behind; // lengths in ms
+    watching.WaitUntilNs = [&](uint64_t t) {
+        if (t > clock.NowNs + FramePeriodNs) {
+            const int ms = int((t - clock.NowNs) / 1'000'000);
+            pauses.push_back(ms);
+            if (!screenShowsSurface()) behind.push_back(ms);
+        }
+        virtualTiming.WaitUntilNs(t);
+    };
+    SetAnimationTiming(watching);
+    Form().Timer1Timer();
+    SetAnimationTiming(virtualTiming);
+    EXPECT_EQ(pauses.size(), 1u + 1u + 60u); // injection, the cycle's 2 s, every ejector frame
+    EXPECT_EQ(behind, std::vector<int>{});
 }
 
 TEST_F(OrvelaTest, CloseButtonClosesTheWindow)

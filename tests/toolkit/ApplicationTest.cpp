@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <utility>
 #include <gtest/gtest.h>
 
 TEST(Application, HandlerExceptionStopsTheHandlerAndShowsTheStopBox)
@@ -92,4 +94,109 @@ TEST(Timer, TicksDoNotQueueWhileTheThreadIsBusy)
     QCoreApplication::processEvents();
     timer.SetEnabled(false);
     EXPECT_LE(ticks, 2);
+}
+
+TEST(Button, EnterOrSpaceOnAFocusedButtonPressesIt)
+{
+    struct Stroke {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Stroke strokes[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+        {"Space", Qt::Key_Space, Qt::NoModifier},
+    };
+    for (const Stroke& s : strokes) {
+        SCOPED_TRACE(s.name);
+        TForm form;
+        TButton button(&form);
+        int clicks = 0;
+        button.OnClick = [&] { ++clicks; };
+        button.setFocus();
+        QKeyEvent press(QEvent::KeyPress, s.key, s.modifiers);
+        QKeyEvent release(QEvent::KeyRelease, s.key, s.modifiers);
+        QCoreApplication::sendEvent(&button, &press);
+        QCoreApplication::sendEvent(&button, &release);
+        EXPECT_EQ(clicks, 1);
+    }
+}
+
+namespace {
+
+// Runs `before` once, when the timer's first tick reaches it and before the tick is handled.
+class BeforeFirstTick : public QObject {
+public:
+    BeforeFirstTick(TTimer& timer, std::function<void()> before) : before_(std::move(before))
+    {
+        timer.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() >= QEvent::User && before_) std::exchange(before_, nullptr)();
+        return false;
+    }
+    bool Seen() const { return !before_; }
+
+private:
+    std::function<void()> before_;
+};
+
+// A nested message loop, as a message box or a stepping run has, until `done` or 5 s.
+void PumpUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
+
+} // namespace
+
+TEST(Timer, TicksGoOnInsideABoxOpenedByInputWaitingForATick)
+{
+    TForm form;
+    TTimer timer(&form, 5, false);
+    bool boxOpen = false;
+    int ticksInBox = 0;
+    timer.OnTimer = [&] { ticksInBox += boxOpen; };
+    // A click waiting when the tick comes, whose handler opens a box.
+    BeforeFirstTick click(timer, [&] {
+        QMetaObject::invokeMethod(&form, [&] {
+            boxOpen = true;
+            PumpUntil([&] { return ticksInBox >= 2; });
+            boxOpen = false;
+        }, Qt::QueuedConnection);
+    });
+    timer.SetEnabled(true);
+    PumpUntil([&] { return click.Seen() && !boxOpen; });
+    timer.SetEnabled(false);
+    EXPECT_GE(ticksInBox, 2);
+}
+
+TEST(Timer, ATickPostedBeforeTheTimerIsDisabledDoesNotRun)
+{
+    // Stop then Start again, handled before the tick or as input waiting with it.
+    for (const bool asWaitingInput : {false, true}) {
+        SCOPED_TRACE(asWaitingInput ? "as input waiting with the tick" : "before the tick");
+        TForm form;
+        TTimer timer(&form, 5, false);
+        int ticks = 0;
+        timer.OnTimer = [&] { ++ticks; };
+        const auto stopThenStart = [&] {
+            timer.SetEnabled(false);
+            timer.SetInterval(60'000); // the next tick of its own is far away
+            timer.SetEnabled(true);
+        };
+        BeforeFirstTick clicks(timer, [&] {
+            if (asWaitingInput) QMetaObject::invokeMethod(&form, stopThenStart, Qt::QueuedConnection);
+            else stopThenStart();
+        });
+        timer.SetEnabled(true);
+        PumpUntil([&] { return clicks.Seen(); });
+        ASSERT_TRUE(clicks.Seen());
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        timer.SetEnabled(false);
+        EXPECT_EQ(ticks, 0);
+    }
 }

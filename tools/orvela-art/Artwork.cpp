@@ -270,11 +270,15 @@ QImage drawInjectionUnit()
     return s.Image();
 }
 
+// The rod end keeps to the rows of the tail rod (unit y 117-123), which the unit's
+// picture covers over the rod end's whole travel: redrawing the unit on the way
+// back then covers every earlier copy. An end plate taller than the rod would
+// leave its edges behind above and below the rod, where the unit is white.
 QImage drawRodEnd()
 {
     Sketch s(27, 15);
     s.Box(0, 4, 20, 11, SteelLight);
-    s.Box(19, 0, 27, 15, SteelDark);
+    s.Box(19, 4, 27, 11, SteelDark);
     return s.Image();
 }
 
