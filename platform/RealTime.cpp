@@ -20,13 +20,26 @@ void reportSystemError(const char* call)
     std::fprintf(stderr, "%s: %s\n", call, std::strerror(errno));
 }
 
+long long readSetting(const char* path)
+{
+    std::ifstream file(path);
+    long long value = -1;
+    return file >> value ? value : -1;
+}
+
 // -1 in sched_rt_runtime_us lets real-time threads take every cycle of their
 // processor; a spinning one would then starve the kernel's own work there.
-bool kernelBoundsRealTimeShare()
+bool kernelBoundsRealTimeShare() { return readSetting("/proc/sys/kernel/sched_rt_runtime_us") > 0; }
+
+// The part of every RealTimeCycleNs a spinning real-time thread spends at ordinary
+// scheduling: twice what the kernel keeps for ordinary threads, at least 1 ms.
+uint64_t ordinaryShareNs()
 {
-    std::ifstream file("/proc/sys/kernel/sched_rt_runtime_us");
-    long long runtimeUs = -1;
-    return file >> runtimeUs && runtimeUs > 0;
+    const long long runtimeUs = readSetting("/proc/sys/kernel/sched_rt_runtime_us");
+    const long long periodUs = readSetting("/proc/sys/kernel/sched_rt_period_us");
+    const double kept = periodUs > 0 && runtimeUs > 0 ? 1.0 - double(runtimeUs) / double(periodUs) : 0.05;
+    const double ns = std::clamp(2 * kept, 0.0, 0.9) * double(RealTimeScope::RealTimeCycleNs);
+    return std::max<uint64_t>(uint64_t(ns), 1'000'000);
 }
 
 bool setFifo(int priority)
@@ -63,6 +76,27 @@ RealTimeScope::RealTimeScope(int priority)
     if (policy_ < 0 || sched_getparam(0, &p) != 0) return;
     priority_ = p.sched_priority;
     entered_ = EnterRealTime(priority);
+    if (entered_ && sched_getparam(0, &p) == 0) realTimePriority_ = p.sched_priority;
+    ordinaryNs_ = ordinaryShareNs();
+}
+
+void RealTimeScope::Breathe(uint64_t nowNs)
+{
+    if (!entered_) return;
+    if (nextChangeNs_ == 0) nextChangeNs_ = nowNs + RealTimeCycleNs - ordinaryNs_;
+    if (nowNs < nextChangeNs_) return;
+    sched_param p{};
+    if (breathing_) {
+        p.sched_priority = realTimePriority_;
+        // Back up to where the scope already was: allowed, or the scope would not be real-time.
+        if (sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &p) == 0) breathing_ = false;
+        else reportSystemError("sched_setscheduler(SCHED_FIFO)");
+        nextChangeNs_ = nowNs + RealTimeCycleNs - ordinaryNs_;
+    } else {
+        if (sched_setscheduler(0, SCHED_OTHER, &p) == 0) breathing_ = true;
+        else reportSystemError("sched_setscheduler(SCHED_OTHER)");
+        nextChangeNs_ = nowNs + ordinaryNs_;
+    }
 }
 
 RealTimeScope::~RealTimeScope()

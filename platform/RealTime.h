@@ -6,6 +6,8 @@
 // spinning real-time thread from starving the machine; that bound is never
 // changed here, and without it no thread is made real-time.
 
+#include <cstdint>
+
 namespace platform {
 
 // Whether the program wants real-time threads at all; on unless a test or a
@@ -28,10 +30,27 @@ public:
     RealTimeScope(const RealTimeScope&) = delete;
     RealTimeScope& operator=(const RealTimeScope&) = delete;
 
+    bool Entered() const { return entered_; }
+
+    // A thread that spins for its whole scope would use up the kernel's real-time
+    // share and then be stopped for the rest of the period: 50 ms of every second
+    // by default, even on an idle machine. Called often (every pass of a loop),
+    // this steps down to ordinary scheduling for twice the kernel's ordinary share
+    // of every RealTimeCycleNs, so the bound is never reached: on an idle machine
+    // the thread runs on through it unhindered; on a busy one it yields in short
+    // pieces instead of one long stop.
+    static constexpr uint64_t RealTimeCycleNs = 20'000'000;
+    void Breathe(uint64_t nowNs);
+    bool Breathing() const { return breathing_; }
+
 private:
     bool entered_ = false;
     int policy_ = 0;
     int priority_ = 0;
+    int realTimePriority_ = 0;
+    uint64_t ordinaryNs_ = 0;   // of every RealTimeCycleNs
+    uint64_t nextChangeNs_ = 0; // when Breathe next switches
+    bool breathing_ = false;    // at ordinary scheduling for the moment
 };
 
 } // namespace platform

@@ -149,7 +149,7 @@ void TForm1::RunStepper()
 
     // The run steps at real-time priority where the system allows it, so a busy
     // desktop cannot starve the motor, and is ordinary again however it ends.
-    const platform::RealTimeScope realTime(LoopPriority);
+    platform::RealTimeScope realTime(LoopPriority);
     const uint64_t start = TimeStampMs();
     PassPacer pacer(LoopClock);
     pacer.Start();
@@ -166,6 +166,7 @@ void TForm1::RunStepper()
             ++StepCount;
         }
         pacer.EndPass(stepEnds);
+        realTime.Breathe(platform::MonotonicNs());
     }
     LoopActive = false;
     PortWrite(DataPort, PhasePattern[0]);
