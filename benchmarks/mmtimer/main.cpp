@@ -129,11 +129,13 @@ Run runMultimediaTimer(lpt::SimPort& port, int seconds, bool heldHalfway)
     OutputLevel = 1;
     Run run;
     run.firstEntry = port.JournalNow();
-    run.startNs = platform::MonotonicNs();
-    if (heldHalfway) holdAtNs = run.startNs + uint64_t(seconds) * 500'000'000u;
     skippedAtTick.assign(size_t(seconds) * 1000 + 1000, 0);
     ticksSeen = 0;
     const uint64_t skippedBefore = platform::SkippedTicks();
+    // The grid starts inside timeSetEvent: read the clock just before it, after
+    // every allocation, or their page faults show up as a lateness of every edge.
+    run.startNs = platform::MonotonicNs();
+    if (heldHalfway) holdAtNs = run.startNs + uint64_t(seconds) * 500'000'000u;
     const unsigned id = timeSetEvent(1, 0, benchTick, 0, TIME_PERIODIC);
     if (id == 0) {
         std::fprintf(stderr, "bench_mmtimer: timeSetEvent refused a 1 ms timer\n");
