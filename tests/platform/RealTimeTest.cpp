@@ -1,35 +1,12 @@
 #include "RealTime.h"
+#include "Scheduling.h"
 
 #include <gtest/gtest.h>
 #include <fstream>
-#include <sched.h>
 #include <thread>
 #include <vector>
 
 namespace {
-
-struct Scheduling {
-    int policy = -1;
-    int priority = -1;
-};
-
-Scheduling current()
-{
-    sched_param p{};
-    sched_getparam(0, &p);
-    return {sched_getscheduler(0) & ~SCHED_RESET_ON_FORK, p.sched_priority};
-}
-
-bool machineAllowsRealTime()
-{
-    bool allowed = false;
-    std::thread([&] {
-        sched_param p{};
-        p.sched_priority = 1;
-        allowed = sched_setscheduler(0, SCHED_FIFO, &p) == 0;
-    }).join();
-    return allowed;
-}
 
 double kernelRealTimeShare()
 {
@@ -47,7 +24,7 @@ double kernelRealTimeShare()
 // by default), which stalls a motor even on an idle machine.
 TEST(RealTimeScope, ASpinningThreadBreathesBelowTheKernelsBoundAndComesBackAtItsPriority)
 {
-    if (!machineAllowsRealTime()) GTEST_SKIP() << "this process may not use real-time scheduling here";
+    if (!MachineAllowsRealTime()) GTEST_SKIP() << "this process may not use real-time scheduling here";
     if (kernelRealTimeShare() >= 1.0) GTEST_SKIP() << "the kernel sets no bound on the real-time share";
 
     constexpr uint64_t StepNs = 100'000;
@@ -57,16 +34,16 @@ TEST(RealTimeScope, ASpinningThreadBreathesBelowTheKernelsBoundAndComesBackAtIts
     Scheduling before, after;
     bool entered = false;
     std::thread([&] {
-        before = current();
+        before = CurrentScheduling();
         {
             platform::RealTimeScope scope(20);
             entered = scope.Entered();
             for (uint64_t t = 0; t <= Cycles * cycleNs; t += StepNs) {
                 scope.Breathe(1'000'000'000 + t);
-                seen.push_back(current());
+                seen.push_back(CurrentScheduling());
             }
         }
-        after = current();
+        after = CurrentScheduling();
     }).join();
 
     ASSERT_TRUE(entered);

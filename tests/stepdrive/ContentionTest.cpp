@@ -4,6 +4,7 @@
 #include "Fixture.h"
 
 #include "RealTime.h"
+#include "Scheduling.h"
 
 #include <pthread.h>
 #include <sched.h>
@@ -55,33 +56,6 @@ INSTANTIATE_TEST_SUITE_P(Holds, StepdriveHeldBeforeAnEdge,
 
 namespace {
 
-struct Scheduling {
-    int policy = -1;
-    int priority = -1;
-    bool operator==(const Scheduling&) const = default;
-};
-void PrintTo(const Scheduling& s, std::ostream* os) { *os << "policy " << s.policy << " priority " << s.priority; }
-
-Scheduling current()
-{
-    sched_param p{};
-    sched_getparam(0, &p);
-    return {sched_getscheduler(0) & ~SCHED_RESET_ON_FORK, p.sched_priority};
-}
-
-// Whether this machine lets the test run a thread at real-time priority at all,
-// tried on a thread of its own so the test's thread stays as it is.
-bool machineAllowsRealTime()
-{
-    bool allowed = false;
-    std::thread([&] {
-        sched_param p{};
-        p.sched_priority = 1;
-        allowed = sched_setscheduler(0, SCHED_FIFO, &p) == 0;
-    }).join();
-    return allowed;
-}
-
 struct PriorityCase {
     const char* name;
     bool wanted;
@@ -97,15 +71,15 @@ TEST_P(StepdrivePriority, RealTimeOnlyForTheRunAndOrdinaryAgainHoweverItEnds)
 {
     const PriorityCase c = GetParam();
     platform::SetRealTimeWanted(c.wanted);
-    const Scheduling before = current();
+    const Scheduling before = CurrentScheduling();
     if (c.endsWithBox) TimeStampMs = [] { return uint64_t(7'000); };
     Scheduling duringRun, whileBoxOpen;
     clock.onPass = [&](uint64_t pass) {
-        if (pass == 20) duringRun = current();
+        if (pass == 20) duringRun = CurrentScheduling();
         if (pass == 32 * 3) form.Button2Click();
     };
     const auto recorder = SetMessageBoxHook([&](const MessageBoxCall& call) {
-        whileBoxOpen = current();
+        whileBoxOpen = CurrentScheduling();
         boxes.Boxes.push_back(call);
         return IDOK;
     });
@@ -113,9 +87,9 @@ TEST_P(StepdrivePriority, RealTimeOnlyForTheRunAndOrdinaryAgainHoweverItEnds)
     SetMessageBoxHook(recorder);
     platform::SetRealTimeWanted(true);
 
-    const int expected = c.wanted && machineAllowsRealTime() ? SCHED_FIFO : before.policy;
+    const int expected = c.wanted && MachineAllowsRealTime() ? SCHED_FIFO : before.policy;
     EXPECT_EQ(duringRun.policy, expected);
-    EXPECT_EQ(current(), before);
+    EXPECT_EQ(CurrentScheduling(), before);
     EXPECT_EQ(before.policy, SCHED_OTHER);
     ASSERT_EQ(boxes.Boxes.size(), c.endsWithBox ? 1u : 0u);
     if (c.endsWithBox) {
