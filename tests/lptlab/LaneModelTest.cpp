@@ -22,6 +22,8 @@ struct EdgeCase {
     bool endLevel;
 };
 
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.what; }
+
 class LaneEdges : public ::testing::TestWithParam<EdgeCase> {};
 
 TEST_P(LaneEdges, FollowTheWire)

@@ -14,6 +14,8 @@ struct MotorCase {
     long long invalid;
 };
 
+void PrintTo(const MotorCase& c, std::ostream* os) { *os << c.what; }
+
 class MotorSequences : public ::testing::TestWithParam<MotorCase> {};
 
 TEST_P(MotorSequences, PositionAndInvalidPatterns)
