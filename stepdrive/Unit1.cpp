@@ -166,7 +166,7 @@ void TForm1::RunStepper()
             ++StepCount;
         }
         pacer.EndPass(stepEnds);
-        realTime.Breathe(platform::MonotonicNs());
+        if (realTime.Entered()) realTime.Breathe(LoopClock.NowNs());
     }
     LoopActive = false;
     PortWrite(DataPort, PhasePattern[0]);
