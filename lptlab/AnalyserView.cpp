@@ -114,15 +114,15 @@ void AnalyserView::drawLane(QImage& image, int lane)
     const qsizetype stride = image.bytesPerLine();
     auto pixel = [&](int x, int y) -> QRgb& { return reinterpret_cast<QRgb*>(bits + y * stride)[x]; };
     for (int c = 0; c < span.columns; ++c) {
-        const uint8_t bits = columns_[c];
-        if (bits == 0) continue;
+        const uint8_t column = columns_[c];
+        if (column == 0) continue;
         const int x = x0 + c;
-        if (bits & ColumnUnknown) {
+        if (column & ColumnUnknown) {
             for (int y = top; y <= bottom; y += 2) pixel(x, y + (c & 1)) = unknown;
             continue;
         }
-        const int y0 = (bits & ColumnHigh) ? top : bottom;
-        const int y1 = (bits & ColumnLow) ? bottom : top;
+        const int y0 = (column & ColumnHigh) ? top : bottom;
+        const int y1 = (column & ColumnLow) ? bottom : top;
         for (int y = y0; y <= y1; ++y) pixel(x, y) = trace;
     }
 }
