@@ -38,9 +38,7 @@ bool BitForLevel(Line line, bool high);
 // The register value with the line's wire set to `high`, the other bits kept.
 uint8_t WithWireLevel(Line line, uint8_t reg, bool high);
 
-// The pins that are ground (18 to 25); every other pin not in the table is unused.
-constexpr bool IsGroundPin(int pin) { return pin >= 18 && pin <= 25; }
-// The line on a pin, or -1 when the pin carries no signal.
+// The line on a pin, or -1 when the pin carries no signal (18 to 25 are ground).
 int LineOnPin(int pin);
 
 } // namespace lpt

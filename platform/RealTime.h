@@ -41,7 +41,6 @@ public:
     // pieces instead of one long stop.
     static constexpr uint64_t RealTimeCycleNs = 20'000'000;
     void Breathe(uint64_t nowNs);
-    bool Breathing() const { return breathing_; }
 
 private:
     bool entered_ = false;
