@@ -21,6 +21,13 @@ fail() {
   exit 1
 }
 
+# wait_display: a loaded machine may name a display before its server takes connections.
+wait_display() {
+  for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+  fail "the display $DISPLAY does not answer"
+}
+wait_display
+
 # start_program NAME: starts build/bin/NAME in the background; sets PROGRAM_PID.
 start_program() {
   "$1" >"$TMP/$1.out" 2>&1 &

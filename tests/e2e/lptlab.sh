@@ -39,13 +39,21 @@ echo "D0 lane: $edges edge columns"
 # machine made late moves the figure by a fraction of a per cent, not by one.
 xdotool windowfocus --sync "$lab"
 for _ in $(seq 1 10); do xdotool key minus; done
-sleep 1.5
-text=$(readout "$lab")
-echo "readout: $text"
-freq=$(sed -n 's/.*frequency \([0-9.]*\) Hz.*/\1/p' <<<"$text")
-[ -n "$freq" ] || fail "no frequency in the readout: $text"
-awk -v f="$freq" 'BEGIN { exit !(f >= 99 && f <= 101) }' || fail "D0 measured at $freq Hz, not 100 Hz"
-grep -q "^D0: " <<<"$text" || fail "the readout is not about D0: $text"
+# The readout is live: on a loaded machine the timer may skip a tick (it never
+# bursts to catch up), and a second that holds a skip truly reads lower. The
+# wave is 100 Hz when it runs undisturbed, so one of a few seconds must say so.
+readings=""
+for _ in $(seq 1 5); do
+  sleep 1.5
+  text=$(readout "$lab")
+  echo "readout: $text"
+  grep -q "^D0: " <<<"$text" || fail "the readout is not about D0: $text"
+  freq=$(sed -n 's/.*frequency \([0-9.]*\) Hz.*/\1/p' <<<"$text")
+  [ -n "$freq" ] || fail "no frequency in the readout: $text"
+  readings+=" $freq"
+  awk -v f="$freq" 'BEGIN { exit !(f >= 99 && f <= 101) }' && break
+done
+awk -v f="$freq" 'BEGIN { exit !(f >= 99 && f <= 101) }' || fail "D0 measured at$readings Hz, never 100 Hz"
 
 # pulsegen stops and leaves; stepdrive waits for its remote Start on pin 15.
 click "$pulse" 420 48

@@ -50,9 +50,7 @@ OWN_XVFB=$!
 PIDS+=("$OWN_XVFB")
 for _ in $(seq 1 100); do [ -s "$TMP/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n 1 "$TMP/display")"
-# A loaded machine may name the display before it takes connections.
-for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "the test's own display $DISPLAY does not answer"
+wait_display
 run_then display
 [ "$EXIT_STATUS" -ne 0 ] || fail "stepdrive exited with status 0 after losing its display"
 echo "stepdrive signals e2e ok"
