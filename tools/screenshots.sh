@@ -8,7 +8,9 @@ mkdir -p "$out"
 bin=build/bin
 
 display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+# -noreset: the server would otherwise reset whenever its last client leaves, and
+# drop the next program that connects meanwhile.
+Xvfb "$display" -screen 0 1280x1024x24 -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 export DISPLAY=$display

@@ -62,10 +62,19 @@ wait_exit() {
   wait "$1" || EXIT_STATUS=$?
 }
 
-# wait_window TITLE_PART: prints the id of the first visible window whose title has it.
+# running PID: the process is there and not a zombie awaiting its parent.
+running() {
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1) || return 1
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# wait_window TITLE_PART [PID]: prints the id of the first visible window whose title
+# has it; with PID, a program that ends before its window shows fails at once.
 wait_window() {
   local id=""
   for _ in $(seq 1 100); do
+    [ -n "${2:-}" ] && ! running "$2" && fail "the program ended before a window titled '$1' appeared"
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
     [ -n "$id" ] && { sleep 0.5; echo "$id"; return 0; }
     sleep 0.1

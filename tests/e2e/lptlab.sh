@@ -17,12 +17,12 @@ readout() {
 lptsim reset
 start_program pulsegen
 pulsegen_pid=$PROGRAM_PID
-pulse=$(wait_window "Формирование  импульсов")
+pulse=$(wait_window "Формирование  импульсов" "$pulsegen_pid")
 xdotool windowmove "$pulse" 700 600
 click "$pulse" 216 48 # Старт at the 100 Hz in the field
 start_program lptlab
 lptlab_pid=$PROGRAM_PID
-lab=$(wait_window "lptlab")
+lab=$(wait_window "lptlab" "$lptlab_pid")
 xdotool windowmove "$lab" 0 0
 sleep 1.5
 shot "$lab" "$TMP/pulsegen.png"
@@ -59,7 +59,7 @@ awk -v f="$freq" 'BEGIN { exit !(f >= 99 && f <= 101) }' || fail "D0 measured at
 click "$pulse" 420 48
 kill "$pulsegen_pid"
 start_program stepdrive
-wait_window "Управление" >/dev/null
+wait_window "Управление" "$PROGRAM_PID" >/dev/null
 before=$(lptsim log | awk '$2 == "data"' | wc -l)
 xdotool windowfocus --sync "$lab"
 xdotool key 1 # pin 15's push-button

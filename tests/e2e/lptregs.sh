@@ -5,7 +5,7 @@ source "$E2E_LIB"
 lptsim reset
 lptsim set status 0x55
 start_program lptregs
-win=$(wait_window "Регистры")
+win=$(wait_window "Регистры" "$PROGRAM_PID")
 sleep 0.3
 shot "$win" "$TMP/status.png"
 

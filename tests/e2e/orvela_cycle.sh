@@ -3,7 +3,7 @@
 source "$E2E_LIB"
 
 start_program orvela
-win=$(wait_window "ORVELA")
+win=$(wait_window "ORVELA" "$PROGRAM_PID")
 click "$win" 530 574   # Цикл
 
 # Screenshots during the cycles: the mould closed (PC red) and the ejector running

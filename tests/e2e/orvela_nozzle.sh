@@ -2,7 +2,7 @@
 source "$E2E_LIB"
 
 start_program orvela
-win=$(wait_window "ORVELA")
+win=$(wait_window "ORVELA" "$PROGRAM_PID")
 click "$win" 387 573
 
 # The move takes about a second; wait for its end.

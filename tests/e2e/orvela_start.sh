@@ -2,7 +2,7 @@
 source "$E2E_LIB"
 
 start_program orvela
-win=$(wait_window "ORVELA")
+win=$(wait_window "ORVELA" "$PROGRAM_PID")
 xdotool getwindowgeometry "$win" | grep -q "Geometry: 1280x1024" || fail "window not maximized"
 shot "$win" "$TMP/start.png"
 

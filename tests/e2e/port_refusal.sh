@@ -29,10 +29,11 @@ cases=(
 for entry in "${cases[@]}"; do
   value=${entry%%|*}
   reason=${entry#*|}
-  LPT_PORT="$value" "${no_rawio[@]}" lptregs >"$TMP/out" 2>"$TMP/err" &
+  echo "case: LPT_PORT=$value" >&2
+  LPT_PORT="$value" "${no_rawio[@]}" lptregs >"$TMP/stdout.out" 2>"$TMP/stderr.out" &
   pid=$!
   PIDS+=("$pid")
-  box=$(wait_window lptregs)
+  box=$(wait_window lptregs "$pid")
   shot "$box" "$TMP/box.png"
   [ "$(pixel "$TMP/box.png" 5 5)" != "" ] || fail "$value: the box could not be captured"
   xdotool search --onlyvisible --name "Регистры" >/dev/null 2>&1 && fail "$value: the window opened"
@@ -42,14 +43,14 @@ for entry in "${cases[@]}"; do
   wait "$pid" || status=$?
   [ "$status" -ne 0 ] || fail "$value: exit status 0"
   [ "$status" -lt 128 ] || fail "$value: ended by signal $((status - 128))"
-  grep -qF -- "$reason" "$TMP/err" || fail "$value: standard error lacks '$reason': $(cat "$TMP/err")"
-  [ "$(grep -c '^LPT port: ' "$TMP/err")" -eq 1 ] || fail "$value: not exactly one port line: $(cat "$TMP/err")"
-  grep -q "simulated" "$TMP/err" && fail "$value: fell back to the simulated port"
-  echo "ok: $value -> $(grep '^LPT port: ' "$TMP/err")"
+  grep -qF -- "$reason" "$TMP/stderr.out" || fail "$value: standard error lacks '$reason': $(cat "$TMP/stderr.out")"
+  [ "$(grep -c '^LPT port: ' "$TMP/stderr.out")" -eq 1 ] || fail "$value: not exactly one port line: $(cat "$TMP/stderr.out")"
+  grep -q "simulated" "$TMP/stderr.out" && fail "$value: fell back to the simulated port"
+  echo "ok: $value -> $(grep '^LPT port: ' "$TMP/stderr.out")"
 done
 
 # Where the kernel offers ioperm, the refusal names the missing capability.
-grep -q "Function not implemented" "$TMP/err" || grep -qF "CAP_SYS_RAWIO" "$TMP/err" \
-  || fail "io: the reason names neither the capability nor the missing ioperm: $(cat "$TMP/err")"
+grep -q "Function not implemented" "$TMP/stderr.out" || grep -qF "CAP_SYS_RAWIO" "$TMP/stderr.out" \
+  || fail "io: the reason names neither the capability nor the missing ioperm: $(cat "$TMP/stderr.out")"
 [ "$(cat "$regular")" = "not a port" ] || fail "the file given as a port was changed"
 echo "PASS"

@@ -11,7 +11,7 @@ blue_in_strip() {
 
 lptsim reset
 start_program pulsegen
-win=$(wait_window "Формирование  импульсов")
+win=$(wait_window "Формирование  импульсов" "$PROGRAM_PID")
 lptsim show | grep -q "^data 0x00 " || fail "data register at start: $(lptsim show)"
 before=$(lptsim log | wc -l)
 

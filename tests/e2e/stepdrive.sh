@@ -8,7 +8,7 @@ mode_green() { count_colour "$1" 240 272 80 20 0,128,0; }
 
 lptsim reset
 start_program stepdrive
-win=$(wait_window "Управление")
+win=$(wait_window "Управление" "$PROGRAM_PID")
 
 shot "$win" "$TMP/idle.png"
 [ "$(mode_red "$TMP/idle.png")" -gt 20 ] || fail "mode does not read red at start"

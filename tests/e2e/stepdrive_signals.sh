@@ -10,7 +10,7 @@ source "$E2E_LIB"
 run_then() {
   lptsim reset
   start_program stepdrive
-  local win; win=$(wait_window "Управление")
+  local win; win=$(wait_window "Управление" "$PROGRAM_PID")
   lptsim set status 0xF7
   wait_data "!=" 0x00
   lptsim set status 0xFF
@@ -45,7 +45,7 @@ run_then TERM box
 
 # A display of its own, to take away.
 exec 3<> "$TMP/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 800x600x24 -noreset >/dev/null 2>&1 &
 OWN_XVFB=$!
 PIDS+=("$OWN_XVFB")
 for _ in $(seq 1 100); do [ -s "$TMP/display" ] && break; sleep 0.1; done
