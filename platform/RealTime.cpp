@@ -53,7 +53,6 @@ bool setFifo(int priority)
 } // namespace
 
 void SetRealTimeWanted(bool w) { wanted = w; }
-bool RealTimeWanted() { return wanted; }
 
 bool EnterRealTime(int priority)
 {
@@ -76,7 +75,8 @@ RealTimeScope::RealTimeScope(int priority)
     if (policy_ < 0 || sched_getparam(0, &p) != 0) return;
     priority_ = p.sched_priority;
     entered_ = EnterRealTime(priority);
-    if (entered_ && sched_getparam(0, &p) == 0) realTimePriority_ = p.sched_priority;
+    if (!entered_) return;
+    if (sched_getparam(0, &p) == 0) realTimePriority_ = p.sched_priority;
     ordinaryNs_ = ordinaryShareNs();
 }
 
@@ -85,14 +85,13 @@ void RealTimeScope::Breathe(uint64_t nowNs)
     if (!entered_) return;
     if (nextChangeNs_ == 0) nextChangeNs_ = nowNs + RealTimeCycleNs - ordinaryNs_;
     if (nowNs < nextChangeNs_) return;
-    sched_param p{};
     if (breathing_) {
-        p.sched_priority = realTimePriority_;
         // Back up to where the scope already was: allowed, or the scope would not be real-time.
-        if (sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &p) == 0) breathing_ = false;
+        if (setFifo(realTimePriority_)) breathing_ = false;
         else reportSystemError("sched_setscheduler(SCHED_FIFO)");
         nextChangeNs_ = nowNs + RealTimeCycleNs - ordinaryNs_;
     } else {
+        const sched_param p{};
         if (sched_setscheduler(0, SCHED_OTHER, &p) == 0) breathing_ = true;
         else reportSystemError("sched_setscheduler(SCHED_OTHER)");
         nextChangeNs_ = nowNs + ordinaryNs_;

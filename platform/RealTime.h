@@ -13,7 +13,6 @@ namespace platform {
 // Whether the program wants real-time threads at all; on unless a test or a
 // benchmark turns it off.
 void SetRealTimeWanted(bool wanted);
-bool RealTimeWanted();
 
 // Makes the calling thread real-time at `priority` (or the highest the process's
 // RLIMIT_RTPRIO allows, when it is lower). False, the thread unchanged, when the

@@ -14,15 +14,15 @@ void PassPacer::Start()
 {
     origin_ = clock_.NowNs();
     passes_ = 0;
-    edgeNext_ = true;
     lastEdgePass_ = 0;
     lastEdgeNs_ = origin_;
 }
 
 void PassPacer::Wrote()
 {
-    if (!edgeNext_) return;
-    edgeNext_ = false;
+    // Only the write a step edge released is timed: the passes between edges
+    // rewrite the phase already on the coils.
+    if (lastEdgePass_ != passes_) return;
     lastEdgeNs_ = clock_.NowNs();
 }
 
@@ -45,7 +45,7 @@ uint64_t PassPacer::DueNs(uint64_t pass) const
 // beyond MaxLagNs (a message box held open) is not made up at all: the
 // schedule moves on by the excess. The coil simply stayed on longer, and the
 // measured frequency shows the pause.
-void PassPacer::EndPass(bool stepEnds)
+uint64_t PassPacer::EndPass(bool stepEnds)
 {
     ++passes_;
     const uint64_t now = clock_.NowNs();
@@ -61,5 +61,5 @@ void PassPacer::EndPass(bool stepEnds)
     }
     clock_.WaitUntilNs(deadline);
     if (stepEnds) lastEdgePass_ = passes_;
-    edgeNext_ = stepEnds;
+    return std::max(now, deadline);
 }

@@ -35,9 +35,11 @@ public:
     // between the two would otherwise have the next step measured from a time
     // the coil had not yet changed, and come short.
     void Wrote();
-    // Ends one pass and waits for its deadline (see the catch-up rule there).
-    // `stepEnds`: the phase has just advanced, so the next pass's write is a step edge.
-    void EndPass(bool stepEnds);
+    // Ends one pass and waits for its deadline (see the catch-up rule there);
+    // returns when the wait ended, as near as the pacer knows without reading
+    // the clock again. `stepEnds`: the phase has just advanced, so the next
+    // pass's write is a step edge.
+    uint64_t EndPass(bool stepEnds);
 
     uint64_t Passes() const { return passes_; }
     // Where pass n ends on the schedule as it stands (moved on by long stalls).
@@ -47,7 +49,6 @@ private:
     PassClock clock_;
     uint64_t origin_ = 0;
     uint64_t passes_ = 0;
-    bool edgeNext_ = false;     // the next write is a step edge
     uint64_t lastEdgePass_ = 0; // the pass whose wait released the last step edge
     uint64_t lastEdgeNs_ = 0;   // and when its write had gone out
 };

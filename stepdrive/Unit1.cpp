@@ -165,8 +165,8 @@ void TForm1::RunStepper()
             Phase = Phase % 4 + 1;
             ++StepCount;
         }
-        pacer.EndPass(stepEnds);
-        if (realTime.Entered()) realTime.Breathe(LoopClock.NowNs());
+        const uint64_t waited = pacer.EndPass(stepEnds);
+        if (realTime.Entered()) realTime.Breathe(waited);
     }
     LoopActive = false;
     PortWrite(DataPort, PhasePattern[0]);
