@@ -18,7 +18,7 @@ TForm::TForm()
     canvas_.SetTarget(&surface_);
     canvas_.Brush.Color = Color;
     canvas_.OnChange = [this](const QRect& r) {
-        if (!painting_) markChanged(r);
+        if (!painting_) update(r);
     };
     SetFont(font_);
 }
@@ -82,18 +82,14 @@ void TForm::Repaint()
 
 void TForm::Update()
 {
-    if (!unshown_.isEmpty()) repaint(unshown_);
+    // Qt keeps what was marked since the last paint and paints it on the update
+    // request it has posted to the window; deliver that request now.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
 void TForm::markForPaint(const QRegion& area)
 {
     pendingPaint_ += area;
-    markChanged(area);
-}
-
-void TForm::markChanged(const QRegion& area)
-{
-    unshown_ += area;
     update(area);
 }
 
@@ -118,7 +114,6 @@ void TForm::paintEvent(QPaintEvent* e)
     painting_ = true;
     runFormPaint();
     painting_ = false;
-    unshown_ -= e->region();
     QPainter p(this);
     for (const QRect& r : e->region()) p.drawImage(r, surface_, r);
 }

@@ -61,7 +61,6 @@ protected:
 
 private:
     void markForPaint(const QRegion& area);
-    void markChanged(const QRegion& area);
     void runFormPaint();
     void resizeSurface(QSize size);
 
@@ -69,7 +68,6 @@ private:
     TCanvas canvas_;
     TFont font_;
     QRegion pendingPaint_;
-    QRegion unshown_; // changed on the surface, not yet on the screen
     bool maximized_ = false;
     bool painting_ = false;
     bool filterInstalled_ = false;
