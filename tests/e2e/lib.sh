@@ -54,10 +54,10 @@ last_data_write() { lptsim log | awk '$2 == "data" {v = $3} END {print v}'; }
 # wait_exit PID: waits up to 10 s for the program to end; sets EXIT_STATUS.
 wait_exit() {
   for _ in $(seq 1 100); do
-    kill -0 "$1" 2>/dev/null || break
+    running "$1" || break
     sleep 0.1
   done
-  kill -0 "$1" 2>/dev/null && fail "process $1 did not end"
+  running "$1" && fail "process $1 did not end"
   EXIT_STATUS=0
   wait "$1" || EXIT_STATUS=$?
 }

@@ -76,7 +76,6 @@ for _ in $(seq 1 30); do [ "$(lptsim show | awk '{print $4}')" = "0x7F" ] && bre
 shot "$lab" "$TMP/stepdrive.png"
 
 xdotool key 2 # pin 13's push-button: stepdrive's Stop
-for _ in $(seq 1 50); do [ "$(lptsim show | awk '{print $2}')" = "0x00" ] && break; sleep 0.1; done
-[ "$(lptsim show | awk '{print $2}')" = "0x00" ] || fail "stepdrive did not stop from pin 13"
-kill -0 "$lptlab_pid" || fail "lptlab exited"
+wait_data = 0x00
+running "$lptlab_pid" || fail "lptlab exited"
 echo "lptlab end-to-end: ok"

@@ -39,8 +39,8 @@ for entry in "${cases[@]}"; do
   xdotool search --onlyvisible --name "Регистры" >/dev/null 2>&1 && fail "$value: the window opened"
   xdotool windowfocus --sync "$box"
   xdotool key Return
-  status=0
-  wait "$pid" || status=$?
+  wait_exit "$pid"
+  status=$EXIT_STATUS
   [ "$status" -ne 0 ] || fail "$value: exit status 0"
   [ "$status" -lt 128 ] || fail "$value: ended by signal $((status - 128))"
   grep -qF -- "$reason" "$TMP/stderr.out" || fail "$value: standard error lacks '$reason': $(cat "$TMP/stderr.out")"

@@ -54,5 +54,5 @@ convert "$TMP/idle.png" -crop 60x24+272+152 +repage "$TMP/f0.png"
 convert "$TMP/stopped.png" -crop 60x24+272+152 +repage "$TMP/f1.png"
 [ "$(compare -metric AE "$TMP/f0.png" "$TMP/f1.png" null: 2>&1 || true)" != "0" ] || fail "measured frequency not shown"
 
-kill -0 "$PROGRAM_PID" || fail "stepdrive exited"
+running "$PROGRAM_PID" || fail "stepdrive exited"
 echo "stepdrive e2e ok"

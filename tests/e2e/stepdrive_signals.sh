@@ -19,12 +19,8 @@ run_then() {
   if [ "${2:-}" = box ]; then
     type_into "$win" 130 166 "x"
     lptsim set status 0xDF
-    for _ in $(seq 1 50); do
-      xdotool search --onlyvisible --name "^Stepdrive$" >/dev/null 2>&1 && break
-      sleep 0.1
-    done
+    wait_window "^Stepdrive$" "$PROGRAM_PID" >/dev/null
     lptsim set status 0xFF
-    xdotool search --onlyvisible --name "^Stepdrive$" >/dev/null 2>&1 || fail "no error box opened in the run"
   fi
   case "$1" in
     TERM | INT) kill -s "$1" "$PROGRAM_PID" ;;
