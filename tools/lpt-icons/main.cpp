@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -29,7 +30,9 @@ int main(int argc, char** argv)
     if (argc != 2) return fail("usage: lpt-icons <folder>");
     const QDir root(QString::fromLocal8Bit(argv[1]));
     const int sizes[] = {48, 256};
-    for (const QString& sub : {QStringLiteral("scalable/apps"), QStringLiteral("48x48/apps"), QStringLiteral("256x256/apps")})
+    QStringList folders{QStringLiteral("scalable/apps")};
+    for (int px : sizes) folders << QStringLiteral("%1x%1/apps").arg(px);
+    for (const QString& sub : folders)
         if (!root.mkpath(sub)) return fail("cannot make " + root.filePath(sub));
 
     for (const icons::Icon& icon : icons::SuiteIcons()) {
