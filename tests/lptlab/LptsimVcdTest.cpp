@@ -1,10 +1,12 @@
 // lptsim log --vcd: the journal as a dump a viewer reads, its times the journal's
 // own, --since cutting it with the levels carried in, and clear refusals.
 #include "PrivatePort.h"
+#include "VcdLog.h"
 #include "VcdReader.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <thread>
 
 using lpt::Register;
@@ -87,6 +89,33 @@ TEST(LptsimVcd, ALappedJournalStartsUnknownUntilEachRegisterIsWritten)
     ASSERT_GE(v.wires.at("D0").size(), 2u);
     EXPECT_EQ(v.wires.at("D0")[0].second, 'x');
     EXPECT_NE(v.wires.at("D0")[1].second, 'x');
+}
+
+TEST(LptsimVcd, EntriesLostMidReadShowAsAGapAtTheFirstEntryAfterThemAndLaterWritesStayOut)
+{
+    PrivatePort port;
+    for (uint8_t k = 0; k < 20; ++k) port.Port().Write(Register::Data, k);
+    const auto e = journal(port.Port());
+    ASSERT_EQ(e.size(), 20u);
+    // The first read takes two entries; then writes after the dump began lap it so
+    // that entries 2 to 9 are lost, and the next read runs on past the twentieth.
+    int calls = 0;
+    const JournalRead lapAfterTwo = [&](lpt::JournalCursor& c, const auto& visit, uint64_t most) {
+        if (calls++ > 0) return port.Port().ReadJournal(c, visit, most);
+        const lpt::JournalBatch b = port.Port().ReadJournal(c, visit, 2);
+        for (uint32_t k = 0; k < lpt::SimPort::JournalCapacity - 10; ++k)
+            port.Port().Write(Register::Control, uint8_t(~k & 1));
+        return b;
+    };
+    std::ostringstream out;
+    WriteJournalVcd(port.Port(), std::nullopt, out, lapAfterTwo);
+    const ParsedVcd v = ParseVcd(out.str());
+    const uint64_t gap = e[10].timeNs - e[0].timeNs;
+    Changes d0{{0, '0'}, {e[1].timeNs - e[0].timeNs, '1'}, {gap, 'x'}};
+    for (size_t k = 10; k < 20; ++k) d0.push_back({e[k].timeNs - e[0].timeNs, k & 1 ? '1' : '0'});
+    EXPECT_EQ(v.wires.at("D0"), d0);
+    EXPECT_EQ(v.wires.at("Busy"), (Changes{{0, '1'}, {gap, 'x'}}));
+    EXPECT_EQ(v.wires.at("nStrobe"), (Changes{{0, '1'}, {gap, 'x'}})); // written only after the dump began
 }
 
 TEST(LptsimVcd, BadOptionsAreRefusedWithExit2)
