@@ -23,6 +23,9 @@ constexpr LineInfo Lines[LineCount] = {
     {"nAck", 10, Register::Status, 6, false},
     {"Busy", 11, Register::Status, 7, true},        // a high pin reads 0
 };
+
+// The register bit that puts `high` on the line's wire.
+bool BitForLevel(Line line, bool high) { return high != Lines[static_cast<int>(line)].inverted; }
 } // namespace
 
 const LineInfo& Info(Line line) { return Lines[static_cast<int>(line)]; }
@@ -33,8 +36,6 @@ bool WireLevel(Line line, const RegisterValues& regs)
     const bool bit = (regs[static_cast<int>(i.reg)] >> i.bit) & 1;
     return bit != i.inverted;
 }
-
-bool BitForLevel(Line line, bool high) { return high != Info(line).inverted; }
 
 uint8_t WithWireLevel(Line line, uint8_t reg, bool high)
 {

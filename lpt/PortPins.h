@@ -33,8 +33,6 @@ using RegisterValues = std::array<uint8_t, 3>;
 
 // The level on the wire (true = high) for the line, given the registers.
 bool WireLevel(Line line, const RegisterValues& regs);
-// The register bit that puts `high` on the line's wire.
-bool BitForLevel(Line line, bool high);
 // The register value with the line's wire set to `high`, the other bits kept.
 uint8_t WithWireLevel(Line line, uint8_t reg, bool high);
 

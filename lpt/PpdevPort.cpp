@@ -71,7 +71,6 @@ std::string kindFailure(const std::string& path, const struct stat& st)
 {
     const std::string head = path + " is not a parallel port";
     if (S_ISREG(st.st_mode)) return head + " (it is a regular file)";
-    if (S_ISDIR(st.st_mode)) return head + " (it is a directory)";
     if (!S_ISCHR(st.st_mode)) return head + " (it is not a character device)";
     if (major(st.st_rdev) == PrinterMajor)
         return head + " but the printer driver's device; use the matching /dev/parportN";

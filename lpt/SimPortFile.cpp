@@ -56,16 +56,11 @@ std::string ownerOf(uid_t uid)
     throw PortError("simulated port " + file + " is damaged; remove " + file);
 }
 
-// What is at FILE, looked at without following a link or opening anything for real.
+// What is at FILE itself: a link is looked at, not followed.
 struct stat lookAt(const std::string& file)
 {
-    const int fd = open(file.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) throw PortError(sysError("open(" + file + ")"));
     struct stat st{};
-    const int rc = fstat(fd, &st);
-    const std::string error = rc != 0 ? sysError("fstat(" + file + ")") : "";
-    close(fd);
-    if (rc != 0) throw PortError(error);
+    if (lstat(file.c_str(), &st) != 0) throw PortError(sysError("lstat(" + file + ")"));
     return st;
 }
 
@@ -83,19 +78,21 @@ PortFile openExisting(const std::string& file, size_t size)
     const int fd = open(file.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) throw PortError(sysError("open(" + file + ")"));
     struct stat st{};
+    const auto look = [&] {
+        if (fstat(fd, &st) == 0) return;
+        const std::string error = sysError("fstat(" + file + ")");
+        close(fd);
+        throw PortError(error);
+    };
     // The same file as the one checked, and once its maker has sized it, the right size.
-    for (int i = 0;; ++i) {
-        if (fstat(fd, &st) != 0) {
-            const std::string error = sysError("fstat(" + file + ")");
-            close(fd);
-            throw PortError(error);
-        }
-        if (st.st_dev != seen.st_dev || st.st_ino != seen.st_ino) {
-            close(fd);
-            throw PortError("simulated port " + file + " was replaced while it was opened; try again");
-        }
-        if (st.st_size != 0 || i == 200) break;
+    look();
+    if (st.st_dev != seen.st_dev || st.st_ino != seen.st_ino) {
+        close(fd);
+        throw PortError("simulated port " + file + " was replaced while it was opened; try again");
+    }
+    for (int i = 0; st.st_size == 0 && i < 200; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        look();
     }
     if (size_t(st.st_size) != size) {
         close(fd);

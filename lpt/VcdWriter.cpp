@@ -13,13 +13,11 @@ char code(int line) { return char('A' + line); }
 
 VcdWriter::Levels VcdWriter::LevelsOf(const Known& regs)
 {
+    RegisterValues values{};
+    for (int r = 0; r < 3; ++r) values[r] = regs[r].value_or(0);
     Levels levels{};
-    for (int k = 0; k < LineCount; ++k) {
-        const auto& r = regs[static_cast<int>(Info(LineAt(k)).reg)];
-        RegisterValues v{};
-        v[static_cast<int>(Info(LineAt(k)).reg)] = r.value_or(0);
-        levels[k] = !r ? 'x' : WireLevel(LineAt(k), v) ? '1' : '0';
-    }
+    for (int k = 0; k < LineCount; ++k)
+        levels[k] = !regs[static_cast<int>(Info(LineAt(k)).reg)] ? 'x' : WireLevel(LineAt(k), values) ? '1' : '0';
     return levels;
 }
 
@@ -37,7 +35,6 @@ VcdWriter::VcdWriter(std::ostream& out, uint64_t startNs, const Levels& initial)
         out_ << level_[k] << code(k) << '\n';
     }
     out_ << "$end\n";
-    lastStamp_ = 0;
 }
 
 void VcdWriter::stamp(uint64_t timeNs)
@@ -48,20 +45,12 @@ void VcdWriter::stamp(uint64_t timeNs)
     lastStamp_ = t;
 }
 
-void VcdWriter::change(int line, char level)
-{
-    if (level_[line] == level) return;
-    level_[line] = level;
-    out_ << level << code(line) << '\n';
-}
-
 void VcdWriter::Entry(const JournalEntry& e)
 {
-    Known regs{};
+    RegisterValues regs{};
     regs[static_cast<int>(e.reg)] = e.value;
-    const Levels levels = LevelsOf(regs);
     for (int k = 0; k < LineCount; ++k)
-        if (Info(LineAt(k)).reg == e.reg) Set(e.timeNs, LineAt(k), levels[k]);
+        if (Info(LineAt(k)).reg == e.reg) Set(e.timeNs, LineAt(k), WireLevel(LineAt(k), regs) ? '1' : '0');
 }
 
 void VcdWriter::Set(uint64_t timeNs, Line line, char level)
@@ -69,7 +58,8 @@ void VcdWriter::Set(uint64_t timeNs, Line line, char level)
     const int k = static_cast<int>(line);
     if (level_[k] == level) return;
     stamp(timeNs);
-    change(k, level);
+    level_[k] = level;
+    out_ << level << code(k) << '\n';
 }
 
 void VcdWriter::Gap(uint64_t timeNs)

@@ -32,11 +32,10 @@ public:
 
 private:
     void stamp(uint64_t timeNs);
-    void change(int line, char level);
 
     std::ostream& out_;
     uint64_t startNs_;
-    uint64_t lastStamp_ = UINT64_MAX;
+    uint64_t lastStamp_ = 0; // the dump opens at time 0
     Levels level_{};
 };
 

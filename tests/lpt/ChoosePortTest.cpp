@@ -18,7 +18,7 @@ namespace {
 
 bool SimExists(const std::string& name)
 {
-    return access(("/dev/shm/lptsim." + std::to_string(getuid()) + "." + name).c_str(), F_OK) == 0;
+    return access(lpt::SimPort::FileOf(name).c_str(), F_OK) == 0;
 }
 
 class ChoosePortTest : public ::testing::Test {

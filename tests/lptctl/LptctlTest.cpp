@@ -1,6 +1,7 @@
 // lptctl from a shell's side: the port chosen as the programs choose it, each
 // command on a test's own simulated port, and its command line.
 #include "PrivatePort.h"
+#include "RunTool.h"
 #include "SuiteVersion.h"
 
 #include <QProcess>
@@ -9,11 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct ToolRun {
-    int exitCode;
-    QString out, err;
-};
-
 QProcessEnvironment withPort(const std::string& lptPort)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -23,11 +19,7 @@ QProcessEnvironment withPort(const std::string& lptPort)
 
 ToolRun lptctl(const std::string& lptPort, const QStringList& args)
 {
-    QProcess p;
-    p.setProcessEnvironment(withPort(lptPort));
-    p.start(QStringLiteral(LPTCTL_BIN), args);
-    p.waitForFinished(10000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return RunTool(QStringLiteral(LPTCTL_BIN), lptPort, args);
 }
 
 QString notice(const PrivatePort& port)

@@ -1,10 +1,12 @@
 // lptsim log --vcd: the journal as a dump a viewer reads, its times the journal's
 // own, --since cutting it with the levels carried in, and clear refusals.
 #include "PrivatePort.h"
+#include "RunTool.h"
+#include "VcdLog.h"
 #include "VcdReader.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <thread>
 
 using lpt::Register;
@@ -12,20 +14,9 @@ using Changes = std::vector<std::pair<uint64_t, char>>;
 
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    std::string out, err;
-};
-
 ToolRun lptsim(const std::string& port, const QStringList& args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LPT_PORT", QString::fromStdString("sim:" + port));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(LPTSIM_BIN), args);
-    p.waitForFinished(20000);
-    return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+    return RunTool(QStringLiteral(LPTSIM_BIN), "sim:" + port, args);
 }
 
 std::vector<lpt::JournalEntry> journal(const lpt::SimPort& port)
@@ -47,8 +38,8 @@ TEST(LptsimVcd, TheJournalWithItsOwnTimesAndTheIdleLevelsAtTheStart)
     ASSERT_EQ(e.size(), 4u);
 
     const ToolRun r = lptsim(port.Name(), {"log", "--vcd"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const ParsedVcd v = ParseVcd(r.out);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const ParsedVcd v = ParseVcd(r.out.toStdString());
     EXPECT_EQ(v.timescale, "1ns");
     ASSERT_EQ(v.wires.size(), 17u);
     // Time 0 is the first entry's time; every later change is at its entry's offset.
@@ -66,8 +57,8 @@ TEST(LptsimVcd, SinceKeepsTheLastSecondsWithTheLevelsReachedBefore)
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     port.Port().Write(Register::Data, 0x01);
     const ToolRun r = lptsim(port.Name(), {"log", "--vcd", "--since", "1"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const ParsedVcd v = ParseVcd(r.out);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const ParsedVcd v = ParseVcd(r.out.toStdString());
     EXPECT_EQ(v.wires.at("D0"), (Changes{{0, '1'}}));
     ASSERT_EQ(v.wires.at("D1").size(), 2u);
     EXPECT_EQ(v.wires.at("D1")[0], (std::pair<uint64_t, char>{0, '1'})); // carried in from before the cut
@@ -80,13 +71,40 @@ TEST(LptsimVcd, ALappedJournalStartsUnknownUntilEachRegisterIsWritten)
     PrivatePort port;
     for (uint32_t k = 0; k < lpt::SimPort::JournalCapacity + 10; ++k) port.Port().Write(Register::Data, uint8_t(k & 1));
     const ToolRun r = lptsim(port.Name(), {"log", "--vcd"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const ParsedVcd v = ParseVcd(r.out);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const ParsedVcd v = ParseVcd(r.out.toStdString());
     EXPECT_EQ(v.wires.at("Busy"), (Changes{{0, 'x'}}));
     EXPECT_EQ(v.wires.at("nStrobe"), (Changes{{0, 'x'}}));
     ASSERT_GE(v.wires.at("D0").size(), 2u);
     EXPECT_EQ(v.wires.at("D0")[0].second, 'x');
     EXPECT_NE(v.wires.at("D0")[1].second, 'x');
+}
+
+TEST(LptsimVcd, EntriesLostMidReadShowAsAGapAtTheFirstEntryAfterThemAndLaterWritesStayOut)
+{
+    PrivatePort port;
+    for (uint8_t k = 0; k < 20; ++k) port.Port().Write(Register::Data, k);
+    const auto e = journal(port.Port());
+    ASSERT_EQ(e.size(), 20u);
+    // The first read takes two entries; then writes after the dump began lap it so
+    // that entries 2 to 9 are lost, and the next read runs on past the twentieth.
+    int calls = 0;
+    const JournalRead lapAfterTwo = [&](lpt::JournalCursor& c, const auto& visit, uint64_t most) {
+        if (calls++ > 0) return port.Port().ReadJournal(c, visit, most);
+        const lpt::JournalBatch b = port.Port().ReadJournal(c, visit, 2);
+        for (uint32_t k = 0; k < lpt::SimPort::JournalCapacity - 10; ++k)
+            port.Port().Write(Register::Control, uint8_t(~k & 1));
+        return b;
+    };
+    std::ostringstream out;
+    WriteJournalVcd(port.Port(), std::nullopt, out, lapAfterTwo);
+    const ParsedVcd v = ParseVcd(out.str());
+    const uint64_t gap = e[10].timeNs - e[0].timeNs;
+    Changes d0{{0, '0'}, {e[1].timeNs - e[0].timeNs, '1'}, {gap, 'x'}};
+    for (size_t k = 10; k < 20; ++k) d0.push_back({e[k].timeNs - e[0].timeNs, k & 1 ? '1' : '0'});
+    EXPECT_EQ(v.wires.at("D0"), d0);
+    EXPECT_EQ(v.wires.at("Busy"), (Changes{{0, '1'}, {gap, 'x'}}));
+    EXPECT_EQ(v.wires.at("nStrobe"), (Changes{{0, '1'}, {gap, 'x'}})); // written only after the dump began
 }
 
 TEST(LptsimVcd, BadOptionsAreRefusedWithExit2)
@@ -99,7 +117,7 @@ TEST(LptsimVcd, BadOptionsAreRefusedWithExit2)
         const ToolRun r = lptsim(port.Name(), args);
         EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
         EXPECT_EQ(r.out, "") << args.join(' ').toStdString();
-        EXPECT_NE(r.err.find("lptsim: "), std::string::npos) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("lptsim: ")) << args.join(' ').toStdString();
     }
 }
 

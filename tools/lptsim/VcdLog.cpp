@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "VcdWriter.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -12,8 +13,12 @@ struct Item {
 };
 } // namespace
 
-void WriteJournalVcd(const lpt::SimPort& port, std::optional<double> sinceSeconds, std::ostream& out)
+void WriteJournalVcd(const lpt::SimPort& port, std::optional<double> sinceSeconds, std::ostream& out,
+                     const JournalRead& read)
 {
+    const JournalRead readJournal = read ? read : [&port](lpt::JournalCursor& c, const auto& visit, uint64_t most) {
+        return port.ReadJournal(c, visit, most);
+    };
     const lpt::JournalCursor end = port.JournalNow();
     const uint64_t nowNs = platform::MonotonicNs();
     lpt::JournalCursor cursor = port.JournalStart();
@@ -22,13 +27,22 @@ void WriteJournalVcd(const lpt::SimPort& port, std::optional<double> sinceSecond
     if (cursor.next == 0) known = {lpt::SimPort::IdleData, lpt::SimPort::IdleStatus, lpt::SimPort::IdleControl};
 
     std::vector<Item> items;
-    bool lost = false;
+    bool lost = false; // entries lost that no entry kept yet follows
     while (cursor.generation == end.generation && cursor.next < end.next) {
-        const lpt::JournalBatch b = port.ReadJournal(
-            cursor, [&](const lpt::JournalEntry& e) { items.push_back({e, lost}); lost = false; },
-            end.next - cursor.next);
+        const size_t from = items.size();
+        const lpt::JournalBatch b = readJournal(
+            cursor, [&](const lpt::JournalEntry& e) { items.push_back({e, false}); }, end.next - cursor.next);
         if (b.reset) break; // emptied meanwhile: what was read stands
-        if (b.lost) lost = true;
+        // A call's losses lie before the first entry it visited; those visited lie just
+        // before where the cursor now stands, and a lapped reader may run past the end.
+        const uint64_t firstVisited = cursor.next - b.visited;
+        const uint64_t kept = firstVisited >= end.next ? 0 : std::min<uint64_t>(b.visited, end.next - firstVisited);
+        items.resize(from + kept);
+        lost = lost || b.lost;
+        if (lost && kept > 0) {
+            items[from].lostBefore = true;
+            lost = false;
+        }
         if (b.visited == 0 && b.lost == 0) break;
     }
 
