@@ -185,25 +185,34 @@ void AnalyserView::keyPressEvent(QKeyEvent* event)
 void AnalyserView::mousePressEvent(QMouseEvent* event)
 {
     const int x = int(event->position().x());
-    if (event->button() == Qt::RightButton && x >= LabelWidth) cursorB_ = timeAt(x);
+    if (event->button() == Qt::RightButton && x >= LabelWidth) {
+        cursorB_ = timeAt(x);
+        Redraw();
+    }
+    // A left press only marks where a drag or a click begins: the picture is the same.
     if (event->button() == Qt::LeftButton) {
         dragFromX_ = x;
         dragged_ = false;
     }
-    Redraw();
 }
 
 void AnalyserView::mouseMoveEvent(QMouseEvent* event)
 {
     const int x = int(event->position().x()), y = int(event->position().y());
     const int lane = (y - AxisHeight) / LaneHeight;
-    if (y >= AxisHeight && lane < lpt::LineCount) measured_ = lpt::LineAt(lane);
+    // Tracking sends every move: redraw only when the picture changes.
+    bool changed = false;
+    if (y >= AxisHeight && lane < lpt::LineCount && lpt::LineAt(lane) != measured_) {
+        measured_ = lpt::LineAt(lane);
+        changed = true;
+    }
     if (dragFromX_ >= 0 && (event->buttons() & Qt::LeftButton) && std::abs(x - dragFromX_) > 2) {
         capture_.Pan(int64_t((dragFromX_ - x) * nsPerPixel()));
         dragFromX_ = x;
         dragged_ = true;
+        changed = true;
     }
-    Redraw();
+    if (changed) Redraw();
 }
 
 void AnalyserView::mouseReleaseEvent(QMouseEvent* event)
