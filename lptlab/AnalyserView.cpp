@@ -37,6 +37,29 @@ int AnalyserView::xAt(uint64_t timeNs) const
     return LabelWidth + int((double(timeNs) - double(capture_.LeftNs())) / nsPerPixel());
 }
 
+AnalyserView::Frame AnalyserView::frame() const
+{
+    Frame f;
+    f.rightNs = capture_.RightNs();
+    f.spanNs = capture_.SpanNs();
+    f.triggerNs = capture_.TriggerNs();
+    f.firstNs = model_.FirstNs();
+    f.lastNs = std::min(model_.LastNs(), f.rightNs);
+    f.nowNs = std::min(nowNs_, f.rightNs);
+    // Past the right edge every new entry lands past it too (times never go back).
+    f.entries = model_.LastNs() <= f.rightNs ? model_.Entries() : 0;
+    f.lost = model_.LostTotal();
+    for (int k = 0; k < lpt::LineCount; ++k)
+        if (model_.LaneOf(lpt::LineAt(k)).Unknown()) f.unknownLanes |= 1u << k;
+    f.cursorA = cursorA_;
+    f.cursorB = cursorB_;
+    f.measured = measured_;
+    f.pixelRatio = devicePixelRatioF();
+    return f;
+}
+
+void AnalyserView::Refresh() { Display(drawn_, frame()); }
+
 void AnalyserView::Render(QImage& image)
 {
     image.fill(colours::Background);

@@ -131,7 +131,7 @@ void LabWindow::Tick()
     capture_.Update(lanes_, now);
     bar_->ShowMode(capture_.Mode(), capture_.Triggered());
     analyser_->SetNow(now);
-    analyser_->Redraw();
+    analyser_->Refresh();
 }
 
 QString LabWindow::Readout() const { return analyser_->Readout(); }
