@@ -29,8 +29,6 @@ public:
     // Once a frame: redraws unless nothing the picture is made from has changed,
     // as when the capture is stopped and the port writes only past the window.
     void Refresh();
-    // The lane whose figures the readout gives.
-    lpt::Line MeasuredLine() const { return measured_; }
     QString Readout() const { return readout_; }
     // The top of a lane's strip in widget coordinates.
     static int LaneTop(int lane) { return AxisHeight + lane * LaneHeight; }
