@@ -14,16 +14,9 @@ struct Change {
     bool operator<(const Change& o) const { return timeNs < o.timeNs; }
 };
 
-bool unknownAt(const Lane& lane, uint64_t t)
-{
-    for (const Interval& u : lane.UnknownStretches())
-        if (t >= u.from && t < u.to) return true;
-    return false;
-}
-
 char levelAt(const Lane& lane, uint64_t t)
 {
-    if (unknownAt(lane, t)) return 'x';
+    if (lane.UnknownAt(t)) return 'x';
     const auto& e = lane.Edges();
     const long long before = (std::upper_bound(e.begin(), e.end(), t) - e.begin()) - 1;
     return lane.LevelAfter(before) ? '1' : '0';
