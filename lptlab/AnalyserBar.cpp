@@ -52,7 +52,6 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
 
 lpt::Line AnalyserBar::TriggerLine() const { return lpt::LineAt(line_->currentIndex()); }
 TriggerEdge AnalyserBar::Edge() const { return edge_->currentIndex() == 0 ? TriggerEdge::Rising : TriggerEdge::Falling; }
-double AnalyserBar::TriggerPosition() const { return position_->value() / 100.0; }
 
 void AnalyserBar::ShowMode(CaptureMode mode, bool triggered)
 {

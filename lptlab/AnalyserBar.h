@@ -18,19 +18,14 @@ public:
     explicit AnalyserBar(QWidget* parent = nullptr);
     lpt::Line TriggerLine() const;
     TriggerEdge Edge() const;
-    double TriggerPosition() const; // 0 (left) to 1 (right)
     // Shows the capture's state beside the buttons.
     void ShowMode(CaptureMode mode, bool triggered);
-
-    QPushButton* RunButton() const { return run_; }
-    QPushButton* StopButton() const { return stop_; }
-    QPushButton* SingleButton() const { return single_; }
 
 signals:
     void RunClicked();
     void StopClicked();
     void SingleClicked();
-    void TriggerPositionChanged(double fraction);
+    void TriggerPositionChanged(double fraction); // 0 (left) to 1 (right)
     void ExportVcd();
     void ExportPng();
 

@@ -37,6 +37,29 @@ int AnalyserView::xAt(uint64_t timeNs) const
     return LabelWidth + int((double(timeNs) - double(capture_.LeftNs())) / nsPerPixel());
 }
 
+AnalyserView::Frame AnalyserView::frame() const
+{
+    Frame f;
+    f.rightNs = capture_.RightNs();
+    f.spanNs = capture_.SpanNs();
+    f.triggerNs = capture_.TriggerNs();
+    f.firstNs = model_.FirstNs();
+    f.lastNs = std::min(model_.LastNs(), f.rightNs);
+    f.nowNs = std::min(nowNs_, f.rightNs);
+    // Past the right edge every new entry lands past it too (times never go back).
+    f.entries = model_.LastNs() <= f.rightNs ? model_.Entries() : 0;
+    f.lost = model_.LostTotal();
+    for (int k = 0; k < lpt::LineCount; ++k)
+        if (model_.LaneOf(lpt::LineAt(k)).Unknown()) f.unknownLanes |= 1u << k;
+    f.cursorA = cursorA_;
+    f.cursorB = cursorB_;
+    f.measured = measured_;
+    f.pixelRatio = devicePixelRatioF();
+    return f;
+}
+
+void AnalyserView::Refresh() { Display(drawn_, frame()); }
+
 void AnalyserView::Render(QImage& image)
 {
     image.fill(colours::Background);
@@ -185,25 +208,34 @@ void AnalyserView::keyPressEvent(QKeyEvent* event)
 void AnalyserView::mousePressEvent(QMouseEvent* event)
 {
     const int x = int(event->position().x());
-    if (event->button() == Qt::RightButton && x >= LabelWidth) cursorB_ = timeAt(x);
+    if (event->button() == Qt::RightButton && x >= LabelWidth) {
+        cursorB_ = timeAt(x);
+        Redraw();
+    }
+    // A left press only marks where a drag or a click begins: the picture is the same.
     if (event->button() == Qt::LeftButton) {
         dragFromX_ = x;
         dragged_ = false;
     }
-    Redraw();
 }
 
 void AnalyserView::mouseMoveEvent(QMouseEvent* event)
 {
     const int x = int(event->position().x()), y = int(event->position().y());
     const int lane = (y - AxisHeight) / LaneHeight;
-    if (y >= AxisHeight && lane < lpt::LineCount) measured_ = lpt::LineAt(lane);
+    // Tracking sends every move: redraw only when the picture changes.
+    bool changed = false;
+    if (y >= AxisHeight && lane < lpt::LineCount && lpt::LineAt(lane) != measured_) {
+        measured_ = lpt::LineAt(lane);
+        changed = true;
+    }
     if (dragFromX_ >= 0 && (event->buttons() & Qt::LeftButton) && std::abs(x - dragFromX_) > 2) {
         capture_.Pan(int64_t((dragFromX_ - x) * nsPerPixel()));
         dragFromX_ = x;
         dragged_ = true;
+        changed = true;
     }
-    Redraw();
+    if (changed) Redraw();
 }
 
 void AnalyserView::mouseReleaseEvent(QMouseEvent* event)

@@ -26,8 +26,9 @@ public:
     void SetSampled(bool sampled) { sampled_ = sampled; }
     // How far the lanes are known: the time of the last read of the port.
     void SetNow(uint64_t nowNs) { nowNs_ = nowNs; }
-    // The lane whose figures the readout gives.
-    lpt::Line MeasuredLine() const { return measured_; }
+    // Once a frame: redraws unless nothing the picture is made from has changed,
+    // as when the capture is stopped and the port writes only past the window.
+    void Refresh();
     QString Readout() const { return readout_; }
     // The top of a lane's strip in widget coordinates.
     static int LaneTop(int lane) { return AxisHeight + lane * LaneHeight; }
@@ -41,6 +42,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Everything Render reads that can change without an event of this widget's own.
+    struct Frame {
+        uint64_t rightNs = 0, spanNs = 0, triggerNs = 0;
+        uint64_t firstNs = 0, lastNs = 0, nowNs = 0; // lastNs and nowNs no further than the right edge
+        uint64_t entries = 0; // while the newest entry is inside the window, a same-time entry adds an edge there
+        uint64_t lost = 0;
+        uint32_t unknownLanes = 0; // a write to an unknown lane puts its edge back where the stretch began
+        uint64_t cursorA = 0, cursorB = 0;
+        lpt::Line measured = lpt::Line::D0;
+        double pixelRatio = 1;
+        bool operator==(const Frame&) const = default;
+    };
+    Frame frame() const;
+
     int traceWidth() const { return std::max(width() - LabelWidth, 1); }
     double nsPerPixel() const { return double(capture_.SpanNs()) / traceWidth(); }
     uint64_t timeAt(int x) const;
@@ -61,6 +76,7 @@ private:
     bool dragged_ = false;
     QString readout_;
     std::vector<uint8_t> columns_;
+    Frame drawn_;
 };
 
 } // namespace lab

@@ -12,9 +12,7 @@ uint64_t FindEdge(const Lane& lane, TriggerEdge edge, uint64_t afterNs)
     for (; it != edges.end(); ++it) {
         const long long k = it - edges.begin();
         const bool rising = lane.LevelAfter(k);
-        bool inUnknown = false;
-        for (const Interval& u : lane.UnknownStretches()) inUnknown |= (*it >= u.from && *it < u.to);
-        if (!inUnknown && rising == (edge == TriggerEdge::Rising)) return *it;
+        if (!lane.UnknownAt(*it) && rising == (edge == TriggerEdge::Rising)) return *it;
     }
     return 0;
 }

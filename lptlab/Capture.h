@@ -22,7 +22,6 @@ public:
     uint64_t LeftNs() const { return rightNs_ > spanNs_ ? rightNs_ - spanNs_ : 0; }
     bool Triggered() const { return triggerNs_ != 0; }
     uint64_t TriggerNs() const { return triggerNs_; }
-    double TriggerPosition() const { return position_; }
 
     void Run();
     void Stop();

@@ -20,8 +20,6 @@ public:
     bool Sampled() const override { return false; }
     std::string Describe() const override { return port_->Describe(); }
 
-    lpt::SimPort& Port() { return *port_; }
-
 private:
     std::unique_ptr<lpt::SimPort> port_;
     lpt::JournalCursor cursor_;

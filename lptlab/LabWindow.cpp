@@ -101,10 +101,8 @@ void LabWindow::connectControls()
     connect(connector_, &ConnectorView::OutputClicked, this, &LabWindow::flipOutput);
     connect(bar_, &AnalyserBar::RunClicked, this, [this] { capture_.Run(); });
     connect(bar_, &AnalyserBar::StopClicked, this, [this] { capture_.Stop(); });
-    connect(bar_, &AnalyserBar::SingleClicked, this, [this] {
-        capture_.SetTriggerPosition(bar_->TriggerPosition());
-        capture_.Single(bar_->TriggerLine(), bar_->Edge(), platform::MonotonicNs());
-    });
+    connect(bar_, &AnalyserBar::SingleClicked, this,
+            [this] { capture_.Single(bar_->TriggerLine(), bar_->Edge(), platform::MonotonicNs()); });
     connect(bar_, &AnalyserBar::TriggerPositionChanged, this, [this](double f) { capture_.SetTriggerPosition(f); });
     connect(bar_, &AnalyserBar::ExportVcd, this, &LabWindow::exportVcd);
     connect(bar_, &AnalyserBar::ExportPng, this, &LabWindow::exportPng);
@@ -131,7 +129,7 @@ void LabWindow::Tick()
     capture_.Update(lanes_, now);
     bar_->ShowMode(capture_.Mode(), capture_.Triggered());
     analyser_->SetNow(now);
-    analyser_->Redraw();
+    analyser_->Refresh();
 }
 
 QString LabWindow::Readout() const { return analyser_->Readout(); }

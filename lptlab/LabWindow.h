@@ -33,15 +33,10 @@ public:
     // The readout of the analyser, as Ctrl+C copies it.
     QString Readout() const;
 
-    PortFeed& Feed() { return *feed_; }
     const LaneModel& Lanes() const { return lanes_; }
     const MotorModel& Motor() const { return motor_; }
-    Capture& CaptureState() { return capture_; }
     InputPanel* Inputs() const { return inputs_; }
-    AnalyserView* Analyser() const { return analyser_; }
-    AnalyserBar* Bar() const { return bar_; }
     ConnectorView* Connector() const { return connector_; }
-    MotorView* MotorPicture() const { return motorView_; }
 
 private:
     QWidget* makeSide();

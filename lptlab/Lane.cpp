@@ -27,6 +27,13 @@ void Lane::Lose(uint64_t timeNs)
     if (!Unknown()) unknown_.push_back({timeNs, Interval::Open});
 }
 
+bool Lane::UnknownAt(uint64_t t) const
+{
+    for (const Interval& u : unknown_)
+        if (t >= u.from && t < u.to) return true;
+    return false;
+}
+
 void Lane::Trim(uint64_t timeNs)
 {
     while (!edges_.empty() && edges_.front() < timeNs) {

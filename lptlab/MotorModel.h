@@ -17,8 +17,7 @@ public:
     void Reset();
 
     uint8_t Coils() const { return coils_; }
-    // The rotor's position in half steps, positive in the 1, 2, 4, 8 direction.
-    long long HalfSteps() const { return halfSteps_; }
+    // The rotor's position in steps (halves count), positive in the 1, 2, 4, 8 direction.
     double Steps() const { return halfSteps_ / 2.0; }
     long long InvalidPatterns() const { return invalid_; }
     // Full steps a second over the last `windowNs` before `nowNs`, signed by direction;

@@ -30,8 +30,7 @@ public:
 // Journal entries handed on to both models.
 void AddEntry(const lpt::JournalEntry& e, LaneModel& lanes, MotorModel& motor);
 
-// The feed for a chosen port: the journal for a simulated one, samples at
-// `sampleHz` for a real one.
-std::unique_ptr<PortFeed> MakeFeed(std::unique_ptr<lpt::PortBackend> port, int sampleHz = 1000);
+// The feed for a chosen port: the journal for a simulated one, samples for a real one.
+std::unique_ptr<PortFeed> MakeFeed(std::unique_ptr<lpt::PortBackend> port);
 
 } // namespace lab

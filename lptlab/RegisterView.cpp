@@ -1,6 +1,7 @@
 #include "RegisterView.h"
 
 #include "Colours.h"
+#include "PortBackend.h"
 
 #include <QPainter>
 
@@ -19,12 +20,12 @@ void RegisterView::Render(QImage& image)
     p.setFont(f);
     p.setPen(colours::Dim);
     for (int bit = 7; bit >= 0; --bit) p.drawText(QRect(120 + (7 - bit) * 24, 2, 22, 16), Qt::AlignCenter, QString::number(bit));
-    static const char* names[3] = {"data", "status", "control"}; // by Register
     for (int r = 0; r < 3; ++r) {
         const int y = 22 + r * 26;
         p.setPen(colours::Text);
-        p.drawText(QRect(4, y, 70, 22), Qt::AlignVCenter, QString::fromLatin1(names[r]));
-        p.drawText(QRect(70, y, 46, 22), Qt::AlignVCenter, QStringLiteral("0x%1").arg(regs_[r], 2, 16, QChar('0')).toUpper().replace("0X", "0x"));
+        p.drawText(QRect(4, y, 70, 22), Qt::AlignVCenter,
+                   QString::fromLatin1(lpt::RegisterName(static_cast<lpt::Register>(r))));
+        p.drawText(QRect(70, y, 46, 22), Qt::AlignVCenter, QString::asprintf("0x%02X", unsigned(regs_[r])));
         for (int bit = 7; bit >= 0; --bit) {
             const QRect box(120 + (7 - bit) * 24, y + 1, 20, 20);
             const bool set = (regs_[r] >> bit) & 1;

@@ -11,20 +11,12 @@ namespace {
 struct Change {
     uint64_t timeNs;
     int line;
-    char level;
     bool operator<(const Change& o) const { return timeNs < o.timeNs; }
 };
 
-bool unknownAt(const Lane& lane, uint64_t t)
-{
-    for (const Interval& u : lane.UnknownStretches())
-        if (t >= u.from && t < u.to) return true;
-    return false;
-}
-
 char levelAt(const Lane& lane, uint64_t t)
 {
-    if (unknownAt(lane, t)) return 'x';
+    if (lane.UnknownAt(t)) return 'x';
     const auto& e = lane.Edges();
     const long long before = (std::upper_bound(e.begin(), e.end(), t) - e.begin()) - 1;
     return lane.LevelAfter(before) ? '1' : '0';
@@ -41,10 +33,10 @@ void WriteVcd(const LaneModel& model, uint64_t fromNs, uint64_t toNs, std::ostre
         // Every moment the line may change: its edges and the ends of unknown stretches.
         const auto& e = lane.Edges();
         for (auto it = std::upper_bound(e.begin(), e.end(), fromNs); it != e.end() && *it < toNs; ++it)
-            changes.push_back({*it, k, 0});
+            changes.push_back({*it, k});
         for (const Interval& u : lane.UnknownStretches()) {
-            if (u.from > fromNs && u.from < toNs) changes.push_back({u.from, k, 0});
-            if (u.to > fromNs && u.to < toNs) changes.push_back({u.to, k, 0});
+            if (u.from > fromNs && u.from < toNs) changes.push_back({u.from, k});
+            if (u.to > fromNs && u.to < toNs) changes.push_back({u.to, k});
         }
     }
     std::stable_sort(changes.begin(), changes.end());
