@@ -1,6 +1,7 @@
 #include "PortSelect.h"
 
 #include "DirectIoPort.h"
+#include "GpioPort.h"
 #include "PpdevPort.h"
 #include "SimPort.h"
 
@@ -54,6 +55,23 @@ PortChoice openDirectIo(const std::string& value, const PortSystem& sys)
     }
 }
 
+// gpio, gpio:CHIP, gpio:CHIP:MAPFILE
+PortChoice openGpio(const std::string& value, const PortSystem& sys)
+{
+    try {
+        const std::string rest = value.size() > 4 ? value.substr(5) : "";
+        const size_t colon = rest.find(':');
+        const std::string chip = rest.substr(0, colon);
+        const GpioMap map = colon == std::string::npos ? DefaultGpioMap() : ReadGpioMap(rest.substr(colon + 1));
+        std::unique_ptr<GpioPort> port = chip.empty() ? OpenFirstGpioChip(map, *sys.gpio)
+                                                      : std::make_unique<GpioPort>(FindGpioChip(chip, *sys.gpio), map, *sys.gpio);
+        std::string line = Lead + port->Describe() + (chip.empty() ? " (the first chip with the map's lines)" : "");
+        return {std::move(port), line};
+    } catch (const PortError& e) {
+        return refuse(value, e.what());
+    }
+}
+
 // A device node without a port behind it (the driver loaded, no port found),
 // as a machine without a parallel port has where /dev is made in advance.
 bool noPortBehind(int err) { return err == ENXIO || err == ENODEV; }
@@ -91,8 +109,10 @@ PortChoice ChoosePort(const char* lptPort, const PortSystem& sys)
     if (value.rfind("sim:", 0) == 0) return openSim(value, value.substr(4), "");
     if (value.rfind("/", 0) == 0) return openPpdev(value, sys);
     if (value == "io" || value.rfind("io:", 0) == 0) return openDirectIo(value, sys);
+    if (value == "gpio" || value.rfind("gpio:", 0) == 0) return openGpio(value, sys);
     return {nullptr, Lead + "LPT_PORT='" + value +
-                         "' is not a port this program knows (use /dev/parportN, io, io:BASE, sim or sim:NAME)"};
+                         "' is not a port this program knows (use /dev/parportN, io, io:BASE, sim, sim:NAME, "
+                         "gpio, gpio:CHIP or gpio:CHIP:MAPFILE)"};
 }
 
 } // namespace lpt

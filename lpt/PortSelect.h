@@ -1,5 +1,6 @@
 #pragma once
 // Which port a program uses, chosen once at start from the LPT_PORT variable.
+#include "GpioSys.h"
 #include "PortBackend.h"
 #include "PortIoSys.h"
 #include "PpdevSys.h"
@@ -20,6 +21,7 @@ struct PortChoice {
 struct PortSystem {
     PpdevSys* ppdev = &RealPpdevSys();
     PortIoSys* io = &RealPortIoSys();
+    GpioSys* gpio = &RealGpioSys();
     std::string defaultSim = "default";
     int parportCount = 16; // /dev/parport0 to /dev/parport15, the kernel's limit
 };
@@ -30,6 +32,10 @@ struct PortSystem {
 //   /dev/...         that ppdev device
 //   io, io:BASE      direct I/O at 0x378 or at BASE (hexadecimal)
 //   sim, sim:NAME    that simulated port
+//   gpio, gpio:CHIP, gpio:CHIP:MAPFILE
+//                    the lines of a GPIO chip (/dev/gpiochipN, gpiochipN or
+//                    its label; none or empty: the first chip with the map's
+//                    lines), the default Raspberry Pi map or the map file's
 // A port that is asked for and cannot be used gives no port and the reason; it
 // is never swapped for another.
 PortChoice ChoosePort(const char* lptPort, const PortSystem& sys = PortSystem{});

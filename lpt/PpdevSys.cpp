@@ -1,15 +1,13 @@
 #include "PpdevSys.h"
 
+#include "GroupName.h"
 #include "Interruptible.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <grp.h>
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
-
-#include <vector>
 
 namespace lpt {
 
@@ -25,15 +23,7 @@ public:
         return ::ioctl(fd, request, arg);
     }
     int Close(int fd) override { return ::close(fd); }
-    std::string GroupName(gid_t gid) override
-    {
-        std::vector<char> buffer(4096);
-        struct group entry{};
-        struct group* found = nullptr;
-        while (getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
-            buffer.resize(buffer.size() * 2);
-        return found ? std::string(found->gr_name) : std::string();
-    }
+    std::string GroupName(gid_t gid) override { return GroupNameOf(gid); }
 };
 } // namespace
 

@@ -27,7 +27,8 @@ const char* const Usage = "usage: lptctl show\n"
                           "       lptctl write data|control VALUE   (0 to 255, decimal or 0x hex)\n"
                           "       lptctl watch [--interval MS]      (a line whenever a register changes)\n"
                           "       lptctl --help | --version\n"
-                          "The port is the one LPT_PORT names: /dev/parportN, io, io:BASE, sim or sim:NAME;\n"
+                          "The port is the one LPT_PORT names: /dev/parportN, io, io:BASE, sim, sim:NAME,\n"
+                          "gpio, gpio:CHIP or gpio:CHIP:MAPFILE;\n"
                           "unset, the first parallel port that can be claimed.\n";
 
 int usage(const std::string& why)

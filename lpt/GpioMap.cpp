@@ -1,0 +1,123 @@
+#include "GpioMap.h"
+
+#include "PortError.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <strings.h>
+
+namespace lpt {
+
+namespace {
+struct PiLine {
+    int gpio;
+    int headerPin;
+};
+// Indexed by Line: the wiring the suite's header picture shows.
+constexpr PiLine PiMap[LineCount] = {
+    {4, 7},   {17, 11}, {27, 13}, {22, 15}, {5, 29}, {6, 31}, {13, 33}, {19, 35}, // D0 to D7
+    {26, 37}, {18, 12}, {23, 16}, {24, 18},                                      // nStrobe, nAutoFd, nInit, nSelectIn
+    {25, 22}, {12, 32}, {16, 36}, {20, 38}, {21, 40},                            // nError, Select, PaperOut, nAck, Busy
+};
+
+std::string trim(const std::string& s)
+{
+    const size_t from = s.find_first_not_of(" \t\r");
+    if (from == std::string::npos) return {};
+    return s.substr(from, s.find_last_not_of(" \t\r") - from + 1);
+}
+
+std::optional<Line> signalNamed(const std::string& name)
+{
+    for (int k = 0; k < LineCount; ++k)
+        if (strcasecmp(Info(LineAt(k)).name, name.c_str()) == 0) return LineAt(k);
+    return std::nullopt;
+}
+
+std::string signalList()
+{
+    std::string list;
+    for (int k = 0; k < LineCount; ++k) list += std::string(k ? ", " : "") + Info(LineAt(k)).name;
+    return list;
+}
+
+// A decimal offset, or a name.
+GpioLineRef lineRef(const std::string& text)
+{
+    GpioLineRef ref;
+    if (text.find_first_not_of("0123456789") == std::string::npos && text.size() <= 6)
+        ref.offset = std::stoi(text);
+    else
+        ref.name = text;
+    return ref;
+}
+} // namespace
+
+std::string GpioLineRef::Text() const { return name.empty() ? "offset " + std::to_string(offset) : name; }
+
+GpioMap DefaultGpioMap()
+{
+    GpioMap map;
+    map.source = "the default Raspberry Pi map";
+    for (int k = 0; k < LineCount; ++k)
+        map.lines[k] = {"GPIO" + std::to_string(PiMap[k].gpio), -1, PiMap[k].headerPin};
+    return map;
+}
+
+GpioMap ParseGpioMap(const std::string& text, const std::string& file)
+{
+    GpioMap map;
+    map.source = file;
+    std::array<int, LineCount> givenOn{}; // the file's line that gave each signal; 0: not yet
+    std::istringstream in(text);
+    std::string raw;
+    for (int number = 1; std::getline(in, raw); ++number) {
+        const std::string content = trim(raw.substr(0, raw.find('#')));
+        if (content.empty()) continue;
+        const auto fail = [&](const std::string& what) {
+            throw PortError(file + ":" + std::to_string(number) + ": " + what);
+        };
+        const size_t equals = content.find('=');
+        if (equals == std::string::npos) fail("'" + content + "' is not 'signal = line' (e.g. 'D0 = GPIO4')");
+        const std::string signal = trim(content.substr(0, equals));
+        const std::string line = trim(content.substr(equals + 1));
+        const auto which = signalNamed(signal);
+        if (!which) fail("'" + signal + "' is not a signal; the signals are " + signalList());
+        const int k = static_cast<int>(*which);
+        if (line.empty()) fail("no line given for " + std::string(Info(*which).name));
+        if (line.find_first_of(" \t=") != std::string::npos)
+            fail("'" + line + "' is not one line name or offset");
+        if (givenOn[k])
+            fail(std::string(Info(*which).name) + " is given a second time (first on line " +
+                 std::to_string(givenOn[k]) + ")");
+        const GpioLineRef ref = lineRef(line);
+        for (int other = 0; other < LineCount; ++other)
+            if (givenOn[other] && map.lines[other].name == ref.name && map.lines[other].offset == ref.offset)
+                fail(ref.Text() + " is already given to " + Info(LineAt(other)).name + " on line " +
+                     std::to_string(givenOn[other]));
+        map.lines[k] = ref;
+        givenOn[k] = number;
+    }
+    std::string missing;
+    for (int k = 0; k < LineCount; ++k)
+        if (!givenOn[k]) missing += std::string(missing.empty() ? "" : ", ") + Info(LineAt(k)).name;
+    if (!missing.empty()) throw PortError(file + ": no line given for " + missing + " (every one of the 17 signals needs one)");
+    return map;
+}
+
+GpioMap ReadGpioMap(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in) {
+        const int err = errno;
+        throw PortError("open(" + path + "): " + std::strerror(err) + " — the map file cannot be read", err);
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseGpioMap(text.str(), path);
+}
+
+} // namespace lpt

@@ -1,0 +1,316 @@
+#include "GpioPort.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <linux/gpio.h>
+
+namespace lpt {
+
+namespace {
+// What a refusal asks the user to do when the map does not fit the chip.
+const std::string MapHint = "give this board's lines in a map file: LPT_PORT=gpio:CHIP:MAPFILE";
+
+uint64_t maskOf(Register r)
+{
+    uint64_t mask = 0;
+    for (int k = 0; k < LineCount; ++k)
+        if (Info(LineAt(k)).reg == r) mask |= 1ull << k;
+    return mask;
+}
+
+// The request's value bits (bit k: line k in Line order) that put the
+// registers' levels on the wires of register r.
+uint64_t levelsOf(Register r, const RegisterValues& regs)
+{
+    uint64_t bits = 0;
+    for (int k = 0; k < LineCount; ++k)
+        if (Info(LineAt(k)).reg == r && WireLevel(LineAt(k), regs)) bits |= 1ull << k;
+    return bits;
+}
+
+// The program named on the lines it holds, as the kernel reports it to whoever
+// finds them in use.
+std::string consumerLabel()
+{
+    std::string name = program_invocation_short_name;
+    return name.substr(0, GPIO_MAX_NAME_SIZE - 1);
+}
+
+std::string text(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+
+std::string ioctlFailure(const std::string& path, const char* request, int err)
+{
+    const std::string call = "ioctl(" + path + ", " + request + "): " + std::strerror(err);
+    if (err == ENOTTY || err == EINVAL)
+        return call + " — this kernel lacks the GPIO character device's v2 interface (Linux 5.10 and later have "
+                      "it); update the kernel";
+    return call;
+}
+
+std::string groupHint(GpioSys& sys, const std::string& path)
+{
+    struct stat st{};
+    if (sys.Stat(path, &st) == 0 && st.st_gid != 0) {
+        const std::string group = sys.GroupName(st.st_gid);
+        if (!group.empty()) return "add yourself to the group '" + group + "' and log in again";
+    }
+    return "only root may open it; give the chip to a group (often 'gpio') and join that group";
+}
+
+std::string chipList(GpioSys& sys)
+{
+    std::string list;
+    for (const std::string& chip : sys.Chips()) list += (list.empty() ? "" : ", ") + chip;
+    return list.empty() ? "there is no GPIO chip here" : "the chips here: " + list;
+}
+
+std::string openFailure(GpioSys& sys, const std::string& path, int err)
+{
+    const std::string call = "open(" + path + "): " + std::strerror(err);
+    switch (err) {
+    case ENOENT: return call + " — no such GPIO chip (" + chipList(sys) + ")";
+    case EACCES:
+    case EPERM: return call + " — " + groupHint(sys, path);
+    default: return call;
+    }
+}
+
+// An open chip, closed when it goes out of scope.
+class Chip {
+public:
+    Chip(GpioSys& sys, const std::string& path) : sys_(sys), path_(path), fd_(sys.Open(path))
+    {
+        if (fd_ < 0) {
+            const int err = errno;
+            throw PortError(openFailure(sys, path, err), err);
+        }
+        if (sys_.Ioctl(fd_, GPIO_GET_CHIPINFO_IOCTL, &info_) != 0) {
+            const int err = errno;
+            const bool notChip = err == ENOTTY || err == EINVAL;
+            sys_.Close(fd_);
+            throw PortError("ioctl(" + path + ", GPIO_GET_CHIPINFO_IOCTL): " + std::strerror(err) +
+                                (notChip ? " — not a GPIO chip; GPIO chips are /dev/gpiochipN" : ""),
+                            err);
+        }
+    }
+    ~Chip()
+    {
+        if (sys_.Close(fd_) != 0) std::fprintf(stderr, "LPT port: close(%s): %s\n", path_.c_str(), std::strerror(errno));
+    }
+    Chip(const Chip&) = delete;
+    Chip& operator=(const Chip&) = delete;
+
+    int Fd() const { return fd_; }
+    unsigned Lines() const { return info_.lines; }
+    std::string Label() const { return text(info_.label, sizeof info_.label); }
+
+    gpio_v2_line_info LineInfo(unsigned offset)
+    {
+        gpio_v2_line_info info{};
+        info.offset = offset;
+        if (sys_.Ioctl(fd_, GPIO_V2_GET_LINEINFO_IOCTL, &info) != 0) {
+            const int err = errno;
+            throw PortError(ioctlFailure(path_, "GPIO_V2_GET_LINEINFO_IOCTL", err), err);
+        }
+        return info;
+    }
+
+private:
+    GpioSys& sys_;
+    std::string path_;
+    int fd_;
+    gpiochip_info info_{};
+};
+
+std::string describeChip(const std::string& path, const std::string& label)
+{
+    return path + (label.empty() ? "" : " [" + label + "]");
+}
+
+// The offsets of the map's lines on the chip, in Line order.
+std::array<unsigned, LineCount> findLines(Chip& chip, const std::string& path, const GpioMap& map)
+{
+    std::array<int, LineCount> found;
+    found.fill(-1);
+    bool byName = false;
+    for (int k = 0; k < LineCount; ++k) {
+        const GpioLineRef& ref = map.lines[k];
+        if (ref.name.empty() && ref.offset >= 0 && unsigned(ref.offset) < chip.Lines()) found[k] = ref.offset;
+        byName = byName || !ref.name.empty();
+    }
+    // One v2 call even when the map gives offsets only: a kernel without the
+    // v2 interface is told apart here, before the lines are asked for.
+    for (unsigned offset = 0; offset < (byName ? chip.Lines() : std::min(chip.Lines(), 1u)); ++offset) {
+        const gpio_v2_line_info info = chip.LineInfo(offset);
+        const std::string name = text(info.name, sizeof info.name);
+        for (int k = 0; k < LineCount; ++k)
+            if (!name.empty() && map.lines[k].name == name && found[k] < 0) found[k] = int(offset);
+    }
+    int missing = 0, first = -1;
+    for (int k = 0; k < LineCount; ++k)
+        if (found[k] < 0 && missing++ == 0) first = k;
+    if (missing) {
+        const GpioLineRef& ref = map.lines[first];
+        std::string what = ref.name.empty() ? "no line at offset " + std::to_string(ref.offset) + " (it has " +
+                                                  std::to_string(chip.Lines()) + ")"
+                                            : "no line named " + ref.name;
+        what += " for " + std::string(Info(LineAt(first)).name) + " in " + map.source;
+        if (missing > 1) what += ", nor " + std::to_string(missing - 1) + " more of the map's lines";
+        throw GpioLinesMissing(describeChip(path, chip.Label()) + " has " + what + "; " + MapHint);
+    }
+    std::array<unsigned, LineCount> offsets{};
+    for (int k = 0; k < LineCount; ++k) {
+        offsets[k] = unsigned(found[k]);
+        for (int j = 0; j < k; ++j)
+            if (offsets[j] == offsets[k])
+                throw PortError(map.source + " gives the same line (offset " + std::to_string(offsets[k]) + ") to " +
+                                Info(LineAt(j)).name + " and " + Info(LineAt(k)).name);
+    }
+    return offsets;
+}
+
+// Another program, or a driver, holds at least one of the lines: which, and whose.
+std::string busyFailure(Chip& chip, const std::string& path, const std::array<unsigned, LineCount>& offsets,
+                        const std::array<std::string, LineCount>& names)
+{
+    const std::string call = "ioctl(" + path + ", GPIO_V2_GET_LINE_IOCTL): " + std::strerror(EBUSY) + " — ";
+    for (int k = 0; k < LineCount; ++k) {
+        const gpio_v2_line_info info = chip.LineInfo(offsets[k]);
+        if (!(info.flags & GPIO_V2_LINE_FLAG_USED)) continue;
+        const std::string consumer = text(info.consumer, sizeof info.consumer);
+        return call + "line " + names[k] + " (" + Info(LineAt(k)).name + ") is in use by " +
+               (consumer.empty() ? "a program or driver that gives no name" : "'" + consumer + "'") +
+               "; close that program first";
+    }
+    return call + "a line of the map is in use by another program; close that program first";
+}
+} // namespace
+
+GpioPort::GpioPort(const std::string& path, const GpioMap& map, GpioSys& sys) : path_(path), map_(map), sys_(sys)
+{
+    Chip chip(sys_, path_);
+    label_ = chip.Label();
+    const std::array<unsigned, LineCount> offsets = findLines(chip, path_, map_);
+    for (int k = 0; k < LineCount; ++k) {
+        const GpioLineRef& ref = map_.lines[k];
+        lineNames_[k] = ref.name.empty() ? "offset " + std::to_string(offsets[k]) : ref.name;
+    }
+
+    // One request: outputs by default, the status lines inputs pulled up, and
+    // the outputs start at an idle port's levels rather than all low.
+    gpio_v2_line_request request{};
+    for (int k = 0; k < LineCount; ++k) request.offsets[k] = offsets[k];
+    const std::string consumer = consumerLabel();
+    std::memcpy(request.consumer, consumer.c_str(), consumer.size());
+    request.num_lines = LineCount;
+    request.config.flags = GPIO_V2_LINE_FLAG_OUTPUT;
+    request.config.num_attrs = 2;
+    gpio_v2_line_config_attribute& inputs = request.config.attrs[0];
+    inputs.attr.id = GPIO_V2_LINE_ATTR_ID_FLAGS;
+    inputs.attr.flags = GPIO_V2_LINE_FLAG_INPUT | GPIO_V2_LINE_FLAG_BIAS_PULL_UP;
+    inputs.mask = maskOf(Register::Status);
+    gpio_v2_line_config_attribute& levels = request.config.attrs[1];
+    levels.attr.id = GPIO_V2_LINE_ATTR_ID_OUTPUT_VALUES;
+    const RegisterValues idle{0, 0, 0};
+    levels.attr.values = levelsOf(Register::Data, idle) | levelsOf(Register::Control, idle);
+    levels.mask = maskOf(Register::Data) | maskOf(Register::Control);
+    if (sys_.Ioctl(chip.Fd(), GPIO_V2_GET_LINE_IOCTL, &request) != 0) {
+        const int err = errno;
+        if (err == EBUSY) throw PortError(busyFailure(chip, path_, offsets, lineNames_), err);
+        throw PortError(ioctlFailure(path_, "GPIO_V2_GET_LINE_IOCTL", err), err);
+    }
+    requestFd_ = request.fd;
+}
+
+GpioPort::~GpioPort()
+{
+    // The kernel keeps nothing of a request once it is closed: what the lines do
+    // then is up to the chip's driver.
+    if (sys_.Close(requestFd_) != 0)
+        std::fprintf(stderr, "LPT port: close(%s lines): %s\n", path_.c_str(), std::strerror(errno));
+}
+
+void GpioPort::Write(Register r, uint8_t value)
+{
+    if (r == Register::Status) return; // input lines
+    RegisterValues regs{data_, 0, control_};
+    regs[static_cast<int>(r)] = value;
+    gpio_v2_line_values values{levelsOf(r, regs), maskOf(r)};
+    if (sys_.Ioctl(requestFd_, GPIO_V2_LINE_SET_VALUES_IOCTL, &values) != 0) {
+        reportFailure("GPIO_V2_LINE_SET_VALUES_IOCTL");
+        return;
+    }
+    (r == Register::Data ? data_ : control_) = value;
+}
+
+uint8_t GpioPort::Read(Register r)
+{
+    if (r == Register::Data) return data_;
+    if (r == Register::Control) return control_;
+    gpio_v2_line_values values{0, maskOf(Register::Status)};
+    if (sys_.Ioctl(requestFd_, GPIO_V2_LINE_GET_VALUES_IOCTL, &values) != 0) {
+        reportFailure("GPIO_V2_LINE_GET_VALUES_IOCTL");
+        return 0xFF; // as floating lines
+    }
+    uint8_t status = 0x07; // bits 0 to 2 have no line and read 1, as on the simulated port
+    for (int k = 0; k < LineCount; ++k)
+        if (Info(LineAt(k)).reg == Register::Status)
+            status = WithWireLevel(LineAt(k), status, (values.bits >> k) & 1);
+    return status;
+}
+
+std::string GpioPort::Describe() const { return "GPIO chip " + describeChip(path_, label_) + ", " + map_.source; }
+
+GpioPort::Wire GpioPort::WireOf(Line line) const
+{
+    const int k = static_cast<int>(line);
+    return {lineNames_[k], map_.lines[k].headerPin};
+}
+
+void GpioPort::reportFailure(const char* request)
+{
+    // The callers cannot be told; say it once rather than a thousand times a second.
+    const int err = errno;
+    if (failureReported_.exchange(true)) return;
+    std::fprintf(stderr, "LPT port: ioctl(%s lines, %s): %s (further failures are not reported)\n", path_.c_str(),
+                 request, std::strerror(err));
+}
+
+std::string FindGpioChip(const std::string& chip, GpioSys& sys)
+{
+    if (chip.rfind('/', 0) == 0) return chip;
+    if (chip.rfind("gpiochip", 0) == 0) return "/dev/" + chip;
+    std::string seen;
+    for (const std::string& path : sys.Chips()) {
+        try {
+            Chip c(sys, path);
+            if (c.Label() == chip) return path;
+            seen += (seen.empty() ? "" : ", ") + describeChip(path, c.Label());
+        } catch (const PortError& e) {
+            seen += (seen.empty() ? "" : ", ") + path + " (" + e.what() + ")";
+        }
+    }
+    throw PortError("no GPIO chip is labelled '" + chip + "' (" +
+                    (seen.empty() ? "there is no GPIO chip here" : "the chips here: " + seen) + ")");
+}
+
+std::unique_ptr<GpioPort> OpenFirstGpioChip(const GpioMap& map, GpioSys& sys)
+{
+    std::string lacking, firstFailure;
+    for (const std::string& path : sys.Chips()) {
+        try {
+            return std::make_unique<GpioPort>(path, map, sys);
+        } catch (const GpioLinesMissing& e) {
+            lacking += std::string(lacking.empty() ? "" : "; ") + e.what();
+        } catch (const PortError& e) {
+            // A chip we may not open may be the one: say why, rather than that no chip fits.
+            if (e.Errno() == EACCES || e.Errno() == EPERM || e.Errno() == EBUSY) throw;
+            if (firstFailure.empty()) firstFailure = e.what();
+        }
+    }
+    if (lacking.empty() && firstFailure.empty()) throw PortError("there is no GPIO chip (/dev/gpiochipN) here");
+    throw PortError("no GPIO chip has every line of " + map.source + ": " + (lacking.empty() ? firstFailure : lacking));
+}
+
+} // namespace lpt

@@ -1,0 +1,76 @@
+#pragma once
+// The port on a GPIO chip, through the kernel's GPIO character device (the v2
+// interface of <linux/gpio.h>, Linux 5.10 and later): the 17 lines a map names
+// are requested once for the whole run, data and control as outputs, status as
+// inputs with the pull-up a parallel port's floating status lines have. A
+// register write is one set-values call, so all its lines change together; a
+// status read is one get-values call. Each line carries the level the
+// connector's pin would: the port's inversions (nStrobe, nAutoFd, nSelectIn,
+// Busy) are kept, so a wiring drawn for the parallel port carries over.
+#include "GpioMap.h"
+#include "GpioSys.h"
+#include "PortBackend.h"
+#include "PortError.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace lpt {
+
+// The chip has not every line of the map: the choice of the first chip that
+// has them goes on to the next chip.
+class GpioLinesMissing : public PortError {
+public:
+    using PortError::PortError;
+};
+
+class GpioPort : public PortBackend {
+public:
+    // Opens the chip at `path`, finds the map's lines on it and requests them;
+    // raises PortError naming the chip and what to do (no such chip, the group
+    // to join, the program holding a line, a line the chip lacks, a kernel
+    // without the v2 interface).
+    GpioPort(const std::string& path, const GpioMap& map, GpioSys& sys = RealGpioSys());
+    // Releases the lines as the last writes left them.
+    ~GpioPort() override;
+    GpioPort(const GpioPort&) = delete;
+    GpioPort& operator=(const GpioPort&) = delete;
+
+    // Each is one ioctl on the line request, which the kernel serialises, so
+    // the timer thread and the window's thread may call these at once.
+    void Write(Register r, uint8_t value) override;
+    uint8_t Read(Register r) override;
+    std::string Describe() const override;
+
+    // What carries a signal, for a bench that labels its pins: the line's name
+    // on the chip ("GPIO4", or "line 5" when it has none) and its pin on the
+    // Pi's header (0 when the map does not say).
+    struct Wire {
+        std::string line;
+        int headerPin = 0;
+    };
+    Wire WireOf(Line line) const;
+
+private:
+    void reportFailure(const char* request);
+
+    std::string path_;
+    std::string label_;
+    GpioMap map_;
+    std::array<std::string, LineCount> lineNames_;
+    GpioSys& sys_;
+    int requestFd_ = -1;
+    std::atomic<uint8_t> data_ = 0, control_ = 0; // as last written: the outputs read back
+    std::atomic<bool> failureReported_ = false;
+};
+
+// CHIP as LPT_PORT gives it: /dev/gpiochipN, gpiochipN or the chip's label.
+// Returns the chip's node; PortError when no chip answers to it.
+std::string FindGpioChip(const std::string& chip, GpioSys& sys = RealGpioSys());
+
+// The port on the first chip, in the order of /dev/gpiochipN, that has every
+// line of the map; PortError when none has, or the first that has refuses.
+std::unique_ptr<GpioPort> OpenFirstGpioChip(const GpioMap& map, GpioSys& sys = RealGpioSys());
+
+} // namespace lpt
