@@ -77,8 +77,8 @@ TEST_F(ChoosePortTest, APortAskedForThatCannotBeUsedIsRefusedNeverReplaced)
                "needs the raw-I/O capability CAP_SYS_RAWIO"},
         {"io:", "LPT port: LPT_PORT=io: cannot be used: '' is not a hexadecimal I/O address"},
         {"io:0x379", "LPT port: LPT_PORT=io:0x379 cannot be used: 0x379 is not where a printer port starts"},
-        {"lpt1", "LPT port: LPT_PORT='lpt1' is not a port this program knows (use /dev/parportN, io, io:BASE, sim or "
-                 "sim:NAME)"},
+        {"lpt1", "LPT port: LPT_PORT='lpt1' is not a port this program knows (use /dev/parportN, io, io:BASE, sim, "
+                 "sim:NAME, gpio, gpio:CHIP or gpio:CHIP:MAPFILE)"},
         {"parport0", "LPT port: LPT_PORT='parport0' is not a port this program knows"},
         {"IO", "LPT port: LPT_PORT='IO' is not a port this program knows"},
         {"sim:bad name", "LPT port: LPT_PORT=sim:bad name cannot be used: simulated port name 'bad name'"},

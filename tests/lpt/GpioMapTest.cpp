@@ -1,0 +1,66 @@
+// Map files: what each line of one says, and an error naming the file, the line
+// and what is wrong for each mistake.
+#include "GpioMap.h"
+#include "PortError.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::StartsWith;
+
+namespace {
+// All 17 signals by offset 0..16; `extra` is added after them.
+std::string completeMap(const std::string& extra = "")
+{
+    std::string text;
+    for (int k = 0; k < lpt::LineCount; ++k)
+        text += std::string(lpt::Info(lpt::LineAt(k)).name) + " = " + std::to_string(k + 20) + "\n";
+    return text + extra;
+}
+
+TEST(GpioMapTest, SignalsGetLinesByNameOrOffsetWithCommentsAndBlanks)
+{
+    std::string text = "# a USB adapter\n\n   D0=GPIO4   # the first data line\n\tbusy = 7\n";
+    for (int k = 1; k < lpt::LineCount - 1; ++k) text += std::string(lpt::Info(lpt::LineAt(k)).name) + " = P" + std::to_string(k) + "\n";
+    const lpt::GpioMap map = lpt::ParseGpioMap(text, "usb.map");
+    EXPECT_EQ(map.source, "usb.map");
+    EXPECT_EQ(map.lines[0].name, "GPIO4");
+    EXPECT_EQ(map.lines[0].offset, -1);
+    EXPECT_EQ(map.lines[int(lpt::Line::Busy)].name, "");
+    EXPECT_EQ(map.lines[int(lpt::Line::Busy)].offset, 7);
+    EXPECT_EQ(map.lines[int(lpt::Line::nStrobe)].name, "P8");
+    for (const auto& ref : map.lines) EXPECT_EQ(ref.headerPin, 0) << "a map file knows no header";
+}
+
+TEST(GpioMapTest, EachMistakeIsNamedWithItsFileAndLine)
+{
+    struct Case {
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"D0 GPIO4\n", "b.map:1: 'D0 GPIO4' is not 'signal = line' (e.g. 'D0 = GPIO4')"},
+        {"\n# x\nD8 = 3\n", "b.map:3: 'D8' is not a signal; the signals are D0, D1, D2, D3, D4, D5, D6, D7, nStrobe, "
+                            "nAutoFd, nInit, nSelectIn, nError, Select, PaperOut, nAck, Busy"},
+        {"D0 =   # nothing\n", "b.map:1: no line given for D0"},
+        {"D0 = GPIO 4\n", "b.map:1: 'GPIO 4' is not one line name or offset"},
+        {"D0 = 1\nD1 = 2\nd0 = 3\n", "b.map:3: D0 is given a second time (first on line 1)"},
+        {"D0 = GPIO4\nBusy = GPIO4\n", "b.map:2: GPIO4 is already given to D0 on line 1"},
+        {"D0 = 5\n\nnAck = 5\n", "b.map:3: offset 5 is already given to D0 on line 1"},
+        {"D0 = 1\nBusy = 2\n", "b.map: no line given for D1, D2, D3, D4, D5, D6, D7, nStrobe, nAutoFd, nInit, "
+                               "nSelectIn, nError, Select, PaperOut, nAck (every one of the 17 signals needs one)"},
+        {"", "b.map: no line given for D0, D1"},
+        {completeMap("Select = 99\n"), "b.map:18: Select is given a second time (first on line 14)"},
+    };
+    for (const Case& c : cases) {
+        try {
+            lpt::ParseGpioMap(c.text, "b.map");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const lpt::PortError& e) {
+            EXPECT_THAT(e.what(), StartsWith(c.error));
+        }
+    }
+    EXPECT_NO_THROW(lpt::ParseGpioMap(completeMap(), "b.map"));
+}
+
+} // namespace
