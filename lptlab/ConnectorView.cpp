@@ -31,8 +31,17 @@ ConnectorView::ConnectorView(QWidget* parent) : ImageWidget(parent)
 
 QPoint ConnectorView::PinCentre(int pin) const
 {
-    if (pin <= 13) return {Left + (pin - 1) * Pitch, TopRow};
-    return {Left + Pitch / 2 + (pin - 14) * Pitch, BottomRow};
+    if (pin <= 13) return {Left + (pin - 1) * Pitch, TopRow + wiringHeight()};
+    return {Left + Pitch / 2 + (pin - 14) * Pitch, BottomRow + wiringHeight()};
+}
+
+void ConnectorView::SetWiring(const std::array<QString, lpt::LineCount>& wiring)
+{
+    wiring_ = wiring;
+    background_ = {}; // the labels are drawn again
+    setMinimumSize(sizeHint());
+    updateGeometry();
+    Redraw();
 }
 
 void ConnectorView::SetRegisters(const lpt::RegisterValues& regs) { Display(regs_, regs); }
@@ -57,10 +66,11 @@ void ConnectorView::renderStatic(const QImage& like)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shell;
     const int x0 = Left - 30, x1 = Left + 12 * Pitch + 30;
-    shell.moveTo(x0, TopRow - 28);
-    shell.lineTo(x1, TopRow - 28);
-    shell.lineTo(x1 - 24, BottomRow + 28);
-    shell.lineTo(x0 + 24, BottomRow + 28);
+    const int shellTop = PinCentre(1).y() - 28, shellBottom = PinCentre(14).y() + 28;
+    shell.moveTo(x0, shellTop);
+    shell.lineTo(x1, shellTop);
+    shell.lineTo(x1 - 24, shellBottom);
+    shell.lineTo(x0 + 24, shellBottom);
     shell.closeSubpath();
     p.setPen(QPen(colours::Dim, 2));
     p.setBrush(colours::Panel);
@@ -81,6 +91,11 @@ void ConnectorView::renderStatic(const QImage& like)
                                             bitName(lpt::Info(lpt::LineAt(line)));
         p.setPen(line < 0 ? colours::Dim : colours::Text);
         p.drawText(label, Qt::AlignHCenter | (top ? Qt::AlignBottom : Qt::AlignTop), text);
+        if (line < 0 || wiring_[line].isEmpty()) continue;
+        // Further from the pin than the name: what the signal leaves the port on.
+        const QRect wire(label.x(), top ? label.y() - wiringHeight() : label.bottom() + 1, Pitch, wiringHeight());
+        p.setPen(colours::Dim);
+        p.drawText(wire, Qt::AlignHCenter | (top ? Qt::AlignBottom : Qt::AlignTop), wiring_[line]);
     }
     for (int level = 0; level < 2; ++level) {
         sprites_[level] = background_.copy();

@@ -6,6 +6,8 @@
 #include "PortPins.h"
 
 #include <QPoint>
+#include <QString>
+#include <array>
 
 class QPainter;
 
@@ -18,7 +20,10 @@ public:
     void SetRegisters(const lpt::RegisterValues& regs);
     // The centre of a pin in widget coordinates.
     QPoint PinCentre(int pin) const;
-    QSize sizeHint() const override { return {670, 190}; }
+    QSize sizeHint() const override { return {670, 190 + 2 * wiringHeight()}; }
+    // What carries each signal off the connector, two short lines under its
+    // name (e.g. "GPIO4\nhdr 7" on a GPIO chip); empty for none.
+    void SetWiring(const std::array<QString, lpt::LineCount>& wiring);
 
 signals:
     // The user clicked an output pin (data or control) to flip it.
@@ -31,10 +36,12 @@ protected:
 private:
     void renderStatic(const QImage& like);
     void drawPin(QPainter& p, int pin, const QColor& fill) const;
+    int wiringHeight() const { return wiring_[0].isEmpty() ? 0 : 26; }
 
     QImage background_;
     QImage sprites_[2]; // the background with every signal pin low, and high
     lpt::RegisterValues regs_{};
+    std::array<QString, lpt::LineCount> wiring_;
 };
 
 } // namespace lab

@@ -1,6 +1,8 @@
 // lptlab: a bench on screen for the port — live pins, push-buttons on the
 // inputs, a logic analyser and a stepper motor.
 #include "CommandLine.h"
+#include "ConnectorView.h"
+#include "GpioPort.h"
 #include "LabWindow.h"
 #include "OpenDisplay.h"
 #include "PortSelect.h"
@@ -17,6 +19,20 @@ const ProgramAbout About{
     "pins, push-buttons on the status inputs, a logic analyser and a 4-phase stepper motor on data bits 0 to 3.",
     "On the simulated port the trace is exact (every write, from the port's journal); on a real port it is\n"
     "sampled at about 1 kHz."};
+
+// On a GPIO chip each pin is labelled with the line behind it and, where the
+// map knows it, its pin on the 40-pin header.
+std::array<QString, lpt::LineCount> wiringOf(const lpt::PortBackend& port)
+{
+    std::array<QString, lpt::LineCount> wiring;
+    if (const auto* gpio = dynamic_cast<const lpt::GpioPort*>(&port))
+        for (int k = 0; k < lpt::LineCount; ++k) {
+            const lpt::GpioPort::Wire wire = gpio->WireOf(lpt::LineAt(k));
+            wiring[k] = QString::fromStdString(wire.line) +
+                        (wire.headerPin ? QStringLiteral("\nhdr %1").arg(wire.headerPin) : QString());
+        }
+    return wiring;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -30,7 +46,9 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, "lptlab", QString::fromStdString(choice.message));
         return 1;
     }
+    const auto wiring = wiringOf(*choice.port);
     lab::LabWindow window(lab::MakeFeed(std::move(choice.port)));
+    window.Connector()->SetWiring(wiring);
     window.show();
     return app->exec();
 }

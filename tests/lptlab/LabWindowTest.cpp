@@ -80,6 +80,23 @@ TEST_F(LabWindowTest, ClickingAnOutputPinFlipsItsWireAndAnInputPinDoesNothing)
     EXPECT_EQ(port.Writes(Register::Data).size(), 1u);
 }
 
+TEST_F(LabWindowTest, WiringUnderTheNamesMakesRoomAndThePinsStillTakeClicks)
+{
+    lab::ConnectorView* c = window.Connector();
+    const QSize plain = c->sizeHint();
+    const QPoint d0 = c->PinCentre(2);
+    std::array<QString, lpt::LineCount> wiring;
+    for (int k = 0; k < lpt::LineCount; ++k) wiring[k] = QStringLiteral("GPIO%1\nhdr %2").arg(k).arg(k + 1);
+    c->SetWiring(wiring);
+    c->resize(c->sizeHint());
+    EXPECT_GT(c->sizeHint().height(), plain.height());
+    EXPECT_GT(c->PinCentre(2).y(), d0.y()) << "the top row moves down under the labels";
+    QTest::mouseClick(c, Qt::LeftButton, {}, c->PinCentre(2)); // D0
+    QTest::mouseClick(c, Qt::LeftButton, {}, c->PinCentre(17)); // nSelectIn, bottom row
+    EXPECT_EQ(port.Port().Read(Register::Data), 0x01);
+    EXPECT_EQ(port.Port().Read(Register::Control), 0x08);
+}
+
 TEST_F(LabWindowTest, LanesAndMotorFollowTheJournal)
 {
     for (uint8_t p : {1, 2, 4, 8, 1}) port.Port().Write(Register::Data, p);
