@@ -14,69 +14,20 @@ Checks=(noport_fallback noport_named_refused ports_found claim_resets_control pp
         ctrlbit_ppdev ctrlbit_ppdev_278 ctrlbit_io ctrlbit_io_278 pulse_ppdev lp_beside lp_node_refused)
 Modules=(parport parport_pc ppdev lp)
 
-skip() {
-  echo "realport: SKIPPED: $*" >&2
-  # Under CI every test must run: a skip there is a failure.
-  [ -n "${CI:-}" ] && { echo "realport: CI is set, so this skip fails the test" >&2; exit 1; }
-  exit 77
-}
+guest_name=realport
+source "$here/../support/guest_kernel.sh"
 
 started=$(date +%s.%N)
-[ "$(uname -m)" = x86_64 ] || skip "the emulated PC needs an x86-64 host (this is $(uname -m))"
-command -v qemu-system-x86_64 >/dev/null || skip "qemu-system-x86_64 is missing (./run test installs qemu-system-x86)"
-busybox=$(command -v busybox || true)
-[ -n "$busybox" ] && ! ldd "$busybox" >/dev/null 2>&1 || skip "a static busybox is missing (./run test installs busybox-static)"
-
-# Debian's generic kernel: the cloud flavour has no parallel-port drivers.
-download_kernel() {
-  package=$(apt-cache depends linux-image-amd64 2>/dev/null | sed -n 's/^ *Depends: \(linux-image-[0-9].*\)/\1/p' | head -1)
-  [ -n "$package" ] && (cd "$1" && apt-get download -q "$package" >/dev/null 2>&1)
-}
-refresh_package_lists() {
-  local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo -n)
-  "${sudo[@]}" apt-get update -q >/dev/null 2>&1
-}
-fetch_kernel() {
-  local dest=$work/kernel tmp
-  [ -f "$dest/vmlinux" ] && return 0
-  rm -rf "$work"/kernel.*
-  tmp=$(mktemp -d "$work/kernel.XXXXXX")
-  # Stale package lists name a kernel the mirror no longer has: refresh them once.
-  download_kernel "$tmp" || { refresh_package_lists && download_kernel "$tmp"; } ||
-    { rm -rf "$tmp"; skip "apt-get download of Debian's linux-image-amd64 kernel failed"; }
-  dpkg-deb --fsys-tarfile "$tmp"/*.deb | tar -x -C "$tmp" --wildcards './boot/vmlinuz-*' \
-    $(printf "*/%s.ko " "${Modules[@]}")
-  # The uncompressed kernel boots about 3 s sooner; its xz stream starts at the signature.
-  local image offset
-  image=$(echo "$tmp"/boot/vmlinuz-*)
-  offset=$(LC_ALL=C grep -abo $'\xfd7zXZ' "$image" | head -1 | cut -d: -f1)
-  # xz stops reading after its stream: the rest of the image is left unread.
-  xz -dcq --single-stream <(tail -c +$((offset + 1)) "$image") >"$tmp/vmlinux"
-  mkdir -p "$tmp/modules"
-  for m in "${Modules[@]}"; do find "$tmp/lib" -name "$m.ko" -exec mv {} "$tmp/modules/" \; ; done
-  rm -rf "$dest" && mkdir -p "$dest"
-  mv "$tmp/vmlinux" "$tmp/modules" "$dest/"
-  echo "$package" >"$dest/package"
-  rm -rf "$tmp"
-}
+need_qemu_and_busybox
 
 # The guest's root: busybox, the two programs with the libraries they load,
 # the modules, and /init.
 make_initramfs() {
-  local root=$1 bin lib
+  local root=$1
   mkdir -p "$root"/{bin,lib,lib64,etc,proc,sys,dev,tmp}
   chmod 0755 "$root"
   cp "$busybox" "$root/bin/busybox"
-  cp "$lptctl" "$helper" "$root/bin/"
-  for bin in "$lptctl" "$helper"; do
-    for lib in $(ldd "$bin" | grep -o '/[^ ]*'); do
-      case $lib in
-        */ld-linux*) mkdir -p "$root$(dirname "$lib")"; cp -L "$lib" "$root$lib" ;;
-        *) cp -L "$lib" "$root/lib/" ;;
-      esac
-    done
-  done
+  copy_with_libraries "$root" "$lptctl" "$helper"
   mkdir -p "$root/lib/modules"
   cp "$work"/kernel/modules/*.ko "$root/lib/modules/"
   cp "$here/guest_init.sh" "$root/init"
@@ -87,7 +38,7 @@ make_initramfs() {
 
 mkdir -p "$work"
 exec 9>"$work/lock" && flock 9 # one boot at a time per build tree
-fetch_kernel
+fetch_kernel "$work/kernel" "${Modules[@]}"
 guest=$(mktemp -d "$work/root.XXXXXX")
 trap 'rm -rf "$guest"' EXIT
 make_initramfs "$guest"

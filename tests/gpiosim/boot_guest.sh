@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Boots an emulated PC on Debian's own kernel (the parallel-port guest's) with
+# the kernel's GPIO simulator, gpio-sim, built out of tree from Debian's
+# packages, makes a chip named like a Raspberry Pi's, runs guest_init.sh inside
+# it, and fails naming every check that failed or never reported.
+# Usage: boot_guest.sh LPTCTL GPIOSIM_GUEST WORKDIR
+# The kernel and the module are built once and kept in WORKDIR.
+set -euo pipefail
+lptctl=$1 helper=$2 work=$(realpath -m "$3")
+here=$(cd "$(dirname "$0")" && pwd)
+Checks=(modules_loaded chips_live lptctl_default_chip lptctl_by_label idle_at_request registers status
+        lptctl_status in_use_named in_use_released user_without_group user_in_group missing_line
+        missing_map_line bad_map toggle_d0 rates released)
+Modules=(configfs)
+
+guest_name=gpiosim
+source "$here/../support/guest_kernel.sh"
+
+started=$(date +%s.%N)
+need_qemu_and_busybox
+for tool in make gcc; do command -v $tool >/dev/null || skip "$tool is missing to build gpio-sim (./run test installs build-essential)"; done
+
+# gpio-sim.ko for the kernel in $work/kernel, from the source and headers of
+# that very kernel package: $work/module/<version>/gpio-sim.ko.
+build_module() {
+  local version kver series dest tmp kdir common kbuild
+  version=$(cat "$work/kernel/version")
+  kver=$(sed 's/^linux-image-//' "$work/kernel/package")
+  series=${kver%%-*} && series=${series%.*} # 6.1.0-28-amd64: 6.1
+  dest=$work/module/$version
+  [ -f "$dest/gpio-sim.ko" ] && return 0
+  rm -rf "$work/module" && mkdir -p "$work/module"
+  tmp=$(mktemp -d "$work/module/build.XXXXXX")
+  # The headers are unpacked, never installed: installing them pulls in a
+  # kernel image, initramfs-tools and udev.
+  common=$(apt-cache depends "linux-headers-$kver" 2>/dev/null | sed -n 's/.*Depends: \(linux-headers-.*-common\)$/\1/p' | head -1)
+  kbuild=$(apt-cache depends "linux-headers-$kver" 2>/dev/null | sed -n 's/.*Depends: \(linux-kbuild-.*\)$/\1/p' | head -1)
+  [ -n "$common" ] && [ -n "$kbuild" ] || skip "apt-cache knows no linux-headers-$kver"
+  (cd "$tmp" && apt-get download -q "linux-headers-$kver=$version" "$common=$version" "$kbuild=$version" \
+     "linux-source-$series=$version" >/dev/null 2>&1) ||
+    skip "apt-get download of linux-headers-$kver, $common, $kbuild and linux-source-$series $version failed"
+  for deb in "$tmp"/linux-headers-*.deb "$tmp"/linux-kbuild-*.deb; do dpkg-deb -x "$deb" "$tmp/root"; done
+  kdir=$tmp/root/usr/src/linux-headers-$kver
+  echo "include $tmp/root/usr/src/$common/Makefile" >"$kdir/Makefile" # it names /usr/src/... absolutely
+  # Three files of the source tarball are all the module needs.
+  mkdir -p "$tmp/src" "$tmp/mod"
+  dpkg-deb --fsys-tarfile "$tmp"/linux-source-*.deb | tar -xO --wildcards './usr/src/linux-source-*.tar.xz' |
+    xz -dc | tar -x -C "$tmp/src" --strip-components=1 --wildcards \
+      '*/drivers/gpio/gpio-sim.c' '*/drivers/gpio/gpiolib.h' '*/kernel/irq/irq_sim.c'
+  cp "$tmp/src/drivers/gpio/gpio-sim.c" "$tmp/mod/gpio-sim-main.c"
+  cp "$tmp/src/drivers/gpio/gpiolib.h" "$tmp/mod/"
+  # Debian's kernel builds neither gpio-sim nor the interrupt simulator it
+  # needs, so both go into the module. irq_to_desc() is not exported to
+  # modules; generic_handle_irq() makes the same lookup and then calls the
+  # handler irq_sim installs, handle_simple_irq.
+  sed 's/handle_simple_irq(irq_to_desc(irqnum));/generic_handle_irq(irqnum);/' "$tmp/src/kernel/irq/irq_sim.c" >"$tmp/mod/irq_sim.c"
+  if ! grep -q 'generic_handle_irq(irqnum);' "$tmp/mod/irq_sim.c"; then
+    echo "$guest_name: the change to kernel/irq/irq_sim.c no longer applies to $version; see build_module" >&2
+    exit 1
+  fi
+  printf 'obj-m := gpio-sim.o\ngpio-sim-y := gpio-sim-main.o irq_sim.o\n' >"$tmp/mod/Kbuild"
+  if ! make -s -C "$kdir" M="$tmp/mod" modules >"$tmp/build.log" 2>&1; then
+    cat "$tmp/build.log" >&2
+    echo "$guest_name: gpio-sim.ko did not build" >&2
+    exit 1
+  fi
+  mkdir -p "$dest" && mv "$tmp/mod/gpio-sim.ko" "$dest/"
+  rm -rf "$tmp"
+}
+
+# The guest's root: busybox, lptctl and the helper with the libraries they
+# load, the modules, two users and /init.
+make_initramfs() {
+  local root=$1
+  mkdir -p "$root"/{bin,lib,lib64,etc,proc,sys,dev,tmp,lib/modules}
+  chmod 0755 "$root"
+  cp "$busybox" "$root/bin/busybox"
+  copy_with_libraries "$root" "$lptctl" "$helper"
+  cp "$work"/kernel/modules/*.ko "$work/module/$(cat "$work/kernel/version")/gpio-sim.ko" "$root/lib/modules/"
+  cp "$here/guest_init.sh" "$root/init"
+  printf 'root:x:0:0:root:/:/bin/sh\nstudent:x:1000:1000::/tmp:/bin/sh\nmember:x:1001:1001::/tmp:/bin/sh\n' >"$root/etc/passwd"
+  printf 'root:x:0:\nstudent:x:1000:\nmember:x:1001:\ngpio:x:997:member\n' >"$root/etc/group"
+  (cd "$root" && find . | "$busybox" cpio -o -H newc 2>/dev/null) >"$work/initramfs"
+}
+
+mkdir -p "$work"
+exec 9>"$work/lock" && flock 9 # one boot at a time per build tree
+cached=cached
+[ -f "$work/kernel/vmlinux" ] && [ -d "$work/module" ] || cached=cold
+fetch_kernel "$work/kernel" "${Modules[@]}"
+fetched=$(date +%s.%N)
+build_module
+built=$(date +%s.%N)
+guest=$(mktemp -d "$work/root.XXXXXX")
+trap 'rm -rf "$guest"' EXIT
+make_initramfs "$guest"
+
+log=$work/guest.log
+booted=""
+boot_start=$(date +%s.%N)
+while IFS= read -r line; do
+  line=${line%$'\r'}
+  printf '%s\n' "$line" >>"$log.new"
+  [[ -z $booted && $line == *BOOTED* ]] && booted=$(date +%s.%N)
+done < <(timeout 600 qemu-system-x86_64 -machine pc -nodefaults -nographic -serial stdio -no-reboot -m 256 \
+  -kernel "$work/kernel/vmlinux" -initrd "$work/initramfs" -append 'console=ttyS0 panic=-1 quiet' 2>&1 </dev/null)
+mv "$log.new" "$log"
+ended=$(date +%s.%N)
+
+failed=()
+for c in "${Checks[@]}"; do
+  result=$(grep -a "^CHECK $c " "$log" | head -1 || true)
+  if [ -z "$result" ]; then failed+=("$c (never reported)"); continue; fi
+  [ "$result" = "CHECK $c ok" ] || failed+=("${result#CHECK }")
+done
+grep -aq '^CHECKS DONE' "$log" || failed+=("the guest did not reach the end of its checks")
+grep -a '^MEASURE ' "$log" | sed "s/^MEASURE /$guest_name: /" || true
+awk -v pkg="$(cat "$work/kernel/package") $(cat "$work/kernel/version")" -v how=$cached -v s="$started" \
+  -v f="$fetched" -v m="$built" -v b="$boot_start" -v u="${booted:-$ended}" -v e="$ended" \
+  'BEGIN { printf "gpiosim: %s, %s: kernel %.1f s, gpio-sim.ko %.1f s, boot to /init %.1f s, boot to power-off %.1f s, whole test %.1f s\n",
+           pkg, how, f - s, m - f, u - b, e - b, e - s }'
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "gpiosim: guest output:"; sed 's/^/  | /' "$log"
+  printf 'gpiosim: FAILED: %s\n' "${failed[@]}"
+  exit 1
+fi
+echo "gpiosim: all ${#Checks[@]} checks passed on the kernel's GPIO character device and gpio-sim"

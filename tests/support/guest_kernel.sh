@@ -1,0 +1,73 @@
+# Sourced by the guest tests: Debian's own kernel for a PC emulated by QEMU,
+# fetched once (apt-get download, never installed) and kept unpacked.
+# The sourcing script sets guest_name (its messages' prefix) first.
+
+skip() {
+  echo "$guest_name: SKIPPED: $*" >&2
+  # Under CI every test must run: a skip there is a failure.
+  [ -n "${CI:-}" ] && { echo "$guest_name: CI is set, so this skip fails the test" >&2; exit 1; }
+  exit 77
+}
+
+# What an emulated PC needs on the host, or the reason the test cannot run.
+need_qemu_and_busybox() {
+  [ "$(uname -m)" = x86_64 ] || skip "the emulated PC needs an x86-64 host (this is $(uname -m))"
+  command -v qemu-system-x86_64 >/dev/null || skip "qemu-system-x86_64 is missing (./run test installs qemu-system-x86)"
+  busybox=$(command -v busybox || true)
+  [ -n "$busybox" ] && ! ldd "$busybox" >/dev/null 2>&1 || skip "a static busybox is missing (./run test installs busybox-static)"
+}
+
+# Debian's generic kernel: the cloud flavour has no parallel-port drivers.
+download_kernel() {
+  package=$(apt-cache depends linux-image-amd64 2>/dev/null | sed -n 's/^ *Depends: \(linux-image-[0-9].*\)/\1/p' | head -1)
+  [ -n "$package" ] && (cd "$1" && apt-get download -q "$package" >/dev/null 2>&1)
+}
+refresh_package_lists() {
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo -n)
+  "${sudo[@]}" apt-get update -q >/dev/null 2>&1
+}
+
+# fetch_kernel DEST MODULE...: DEST/vmlinux, DEST/modules/MODULE.ko, and the
+# package's name and version in DEST/package and DEST/version.
+fetch_kernel() {
+  local dest=$1 tmp; shift
+  [ -f "$dest/vmlinux" ] && [ -f "$dest/version" ] && return 0
+  rm -rf "$dest".*
+  mkdir -p "$(dirname "$dest")"
+  tmp=$(mktemp -d "$dest.XXXXXX")
+  # Stale package lists name a kernel the mirror no longer has: refresh them once.
+  download_kernel "$tmp" || { refresh_package_lists && download_kernel "$tmp"; } ||
+    { rm -rf "$tmp"; skip "apt-get download of Debian's linux-image-amd64 kernel failed"; }
+  dpkg-deb --fsys-tarfile "$tmp"/*.deb | tar -x -C "$tmp" --wildcards './boot/vmlinuz-*' \
+    $(printf "*/%s.ko " "$@")
+  dpkg-deb -f "$tmp"/*.deb Version >"$tmp/version"
+  # The uncompressed kernel boots about 3 s sooner; its xz stream starts at the signature.
+  local image offset m
+  image=$(echo "$tmp"/boot/vmlinuz-*)
+  offset=$(LC_ALL=C grep -abo $'\xfd7zXZ' "$image" | head -1 | cut -d: -f1)
+  # xz stops reading after its stream: the rest of the image is left unread.
+  xz -dcq --single-stream <(tail -c +$((offset + 1)) "$image") >"$tmp/vmlinux"
+  mkdir -p "$tmp/modules"
+  for m in "$@"; do find "$tmp/lib" -name "$m.ko" -exec mv {} "$tmp/modules/" \; ; done
+  rm -rf "$dest" && mkdir -p "$dest"
+  mv "$tmp/vmlinux" "$tmp/modules" "$tmp/version" "$dest/"
+  echo "$package" >"$dest/package"
+  rm -rf "$tmp"
+}
+
+# copy_with_libraries ROOT PROGRAM...: the programs into ROOT/bin, with the
+# libraries they load.
+copy_with_libraries() {
+  local root=$1 bin lib; shift
+  mkdir -p "$root"/{bin,lib,lib64}
+  cp "$@" "$root/bin/"
+  for bin in "$@"; do
+    for lib in $(ldd "$bin" | grep -o '/[^ ]*'); do
+      case $lib in
+        */ld-linux*) mkdir -p "$root$(dirname "$lib")"; cp -L "$lib" "$root$lib" ;;
+        *) cp -L "$lib" "$root/lib/" ;;
+      esac
+    done
+  done
+}
