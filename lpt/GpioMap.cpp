@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace lpt {
 
@@ -115,6 +116,10 @@ GpioMap ReadGpioMap(const std::string& path)
         const int err = errno;
         throw PortError("open(" + path + "): " + std::strerror(err) + " — the map file cannot be read", err);
     }
+    // A directory opens as a stream, and reads as nothing.
+    struct stat st{};
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        throw PortError("read(" + path + "): " + std::strerror(EISDIR) + " — the map file cannot be read", EISDIR);
     std::ostringstream text;
     text << in.rdbuf();
     return ParseGpioMap(text.str(), path);

@@ -14,7 +14,7 @@ Checks=(modules_loaded chips_live lptctl_default_chip lptctl_by_label idle_at_re
 Modules=(configfs)
 
 guest_name=gpiosim
-source "$here/../support/guest_kernel.sh"
+source "$here/../support/guest.sh"
 
 started=$(date +%s.%N)
 need_qemu_and_busybox
@@ -78,6 +78,7 @@ make_initramfs() {
   copy_with_libraries "$root" "$lptctl" "$helper"
   cp "$work"/kernel/modules/*.ko "$work/module/$(cat "$work/kernel/version")/gpio-sim.ko" "$root/lib/modules/"
   cp "$here/guest_init.sh" "$root/init"
+  cp "$here/../support/guest_checks.sh" "$root/lib/checks.sh"
   printf 'root:x:0:0:root:/:/bin/sh\nstudent:x:1000:1000::/tmp:/bin/sh\nmember:x:1001:1001::/tmp:/bin/sh\n' >"$root/etc/passwd"
   printf 'root:x:0:\nstudent:x:1000:\nmember:x:1001:\ngpio:x:997:member\n' >"$root/etc/group"
   (cd "$root" && find . | "$busybox" cpio -o -H newc 2>/dev/null) >"$work/initramfs"
@@ -86,7 +87,7 @@ make_initramfs() {
 mkdir -p "$work"
 exec 9>"$work/lock" && flock 9 # one boot at a time per build tree
 cached=cached
-[ -f "$work/kernel/vmlinux" ] && [ -d "$work/module" ] || cached=cold
+[ -f "$work/kernel/vmlinux" ] && ls "$work"/module/*/gpio-sim.ko >/dev/null 2>&1 || cached=cold
 fetch_kernel "$work/kernel" "${Modules[@]}"
 fetched=$(date +%s.%N)
 build_module
@@ -95,33 +96,12 @@ guest=$(mktemp -d "$work/root.XXXXXX")
 trap 'rm -rf "$guest"' EXIT
 make_initramfs "$guest"
 
-log=$work/guest.log
-booted=""
-boot_start=$(date +%s.%N)
-while IFS= read -r line; do
-  line=${line%$'\r'}
-  printf '%s\n' "$line" >>"$log.new"
-  [[ -z $booted && $line == *BOOTED* ]] && booted=$(date +%s.%N)
-done < <(timeout 600 qemu-system-x86_64 -machine pc -nodefaults -nographic -serial stdio -no-reboot -m 256 \
-  -kernel "$work/kernel/vmlinux" -initrd "$work/initramfs" -append 'console=ttyS0 panic=-1 quiet' 2>&1 </dev/null)
-mv "$log.new" "$log"
-ended=$(date +%s.%N)
+boot_guest
 
-failed=()
-for c in "${Checks[@]}"; do
-  result=$(grep -a "^CHECK $c " "$log" | head -1 || true)
-  if [ -z "$result" ]; then failed+=("$c (never reported)"); continue; fi
-  [ "$result" = "CHECK $c ok" ] || failed+=("${result#CHECK }")
-done
-grep -aq '^CHECKS DONE' "$log" || failed+=("the guest did not reach the end of its checks")
+collect_failures
 grep -a '^MEASURE ' "$log" | sed "s/^MEASURE /$guest_name: /" || true
 awk -v pkg="$(cat "$work/kernel/package") $(cat "$work/kernel/version")" -v how=$cached -v s="$started" \
   -v f="$fetched" -v m="$built" -v b="$boot_start" -v u="${booted:-$ended}" -v e="$ended" \
   'BEGIN { printf "gpiosim: %s, %s: kernel %.1f s, gpio-sim.ko %.1f s, boot to /init %.1f s, boot to power-off %.1f s, whole test %.1f s\n",
            pkg, how, f - s, m - f, u - b, e - b, e - s }'
-if [ ${#failed[@]} -gt 0 ]; then
-  echo "gpiosim: guest output:"; sed 's/^/  | /' "$log"
-  printf 'gpiosim: FAILED: %s\n' "${failed[@]}"
-  exit 1
-fi
-echo "gpiosim: all ${#Checks[@]} checks passed on the kernel's GPIO character device and gpio-sim"
+finish "all ${#Checks[@]} checks passed on the kernel's GPIO character device and gpio-sim"

@@ -6,17 +6,15 @@
 //                             BANK: its configfs bank (lineN/name)
 #include "CtrlBitLPT.h"
 #include "GpioMap.h"
-#include "MMTimer.h"
 #include "PortSelect.h"
+#include "PulseCheck.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -211,79 +209,23 @@ void rates(const char* lptPort)
     check.Report();
 }
 
-std::atomic<int> level{1};
-
-void toggle(unsigned, unsigned, uintptr_t, uintptr_t, uintptr_t)
-{
-    PortWrite(DataPort, level);
-    level = level ^ 1;
-}
-
-double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
-
-// As the pulse generator runs at 100 Hz: a 5 ms periodic timer writing D0 in
-// turn for a second, then 0 written; D0's line sampled from the simulator's
-// side every 100 us. gpio-sim has no wire out of the guest, so the sampler
-// is the simulator's value attribute inside it.
+// As the pulse generator runs at 100 Hz, D0's line sampled from the
+// simulator's side. gpio-sim has no wire out of the guest, so the sampler is
+// the simulator's value attribute inside it.
 void toggleD0(const Sim& sim, const char* lptPort)
 {
     Check check{"toggle_d0", ""};
     if (!usePort(check, lptPort)) return check.Report();
-    PortWrite(DataPort, 0);
     const int fd = open(sim.Attribute(Line::D0, "value").c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) check.Fail("cannot open " + sim.Attribute(Line::D0, "value"));
-    const auto start = Clock::now();
-    std::atomic<bool> stop = false;
-    std::vector<double> edges, previousRead;
-    int last = -1;
-    std::thread sampler([&] {
-        double previous = 0;
+    const PulseResult result = RunPulse([fd] {
         char c[4];
-        while (!stop && fd >= 0) {
-            const double now = msSince(start);
-            if (pread(fd, c, sizeof c, 0) < 1) break;
-            const int d0 = c[0] == '1';
-            if (d0 != last) {
-                if (last >= 0) {
-                    edges.push_back(now);
-                    previousRead.push_back(previous);
-                }
-                last = d0;
-            }
-            previous = now;
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
+        return fd >= 0 && pread(fd, c, sizeof c, 0) > 0 ? int(c[0] == '1') : -1;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const auto started = Clock::now();
-    const unsigned id = timeSetEvent(5, 0, toggle, 0, TIME_PERIODIC);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    timeKillEvent(id);
-    const double ranMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-    PortWrite(DataPort, 0);
-    const double stoppedMs = msSince(start);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    stop = true;
-    sampler.join();
     if (fd >= 0) close(fd);
     lpt::UsePort(nullptr);
-
-    if (last != 0) check.Fail("D0 not at 0 after the stop (" + std::to_string(last) + ")");
-    // A change between two reads that both began after the stop was written after it.
-    const auto late = std::count_if(previousRead.begin(), previousRead.end(), [&](double t) { return t > stoppedMs; });
-    if (late) check.Fail(std::to_string(late) + " edges after the stop");
-    std::vector<double> gaps;
-    for (size_t i = 1; i < edges.size(); ++i) gaps.push_back(edges[i] - edges[i - 1]);
-    // Loose bounds: the guest runs emulated on a machine that may be busy.
-    const size_t ticks = static_cast<size_t>(ranMs / 5);
-    if (edges.size() < ticks / 2 || edges.size() > ticks + 2)
-        check.Fail(std::to_string(edges.size()) + " edges in " + std::to_string(ranMs) + " ms, not one per 5 ms");
-    if (!gaps.empty()) {
-        std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
-        const double median = gaps[gaps.size() / 2];
-        if (median < 4.0 || median > 6.5) check.Fail("edges " + std::to_string(median) + " ms apart, not 5");
-    }
-    std::printf("MEASURE D0 toggled by a 5 ms timer: %zu edges in %.1f ms seen on the simulator's side\n", edges.size(), ranMs);
+    check.why += result.faults;
+    std::printf("MEASURE D0 toggled by a 5 ms timer: %s, seen on the simulator's side\n", result.summary.c_str());
     check.Report();
 }
 

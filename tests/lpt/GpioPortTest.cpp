@@ -261,6 +261,9 @@ TEST_F(GpioChoiceTest, EachRefusalSaysWhatIsWrongAndWhatToDo)
         {"gpio:gpiochip0:/nonexistent/board.map", nullptr,
          "LPT port: LPT_PORT=gpio:gpiochip0:/nonexistent/board.map cannot be used: open(/nonexistent/board.map): No "
          "such file or directory — the map file cannot be read"},
+        {"gpio:gpiochip0:/tmp", nullptr,
+         "LPT port: LPT_PORT=gpio:gpiochip0:/tmp cannot be used: read(/tmp): Is a directory — the map file cannot be "
+         "read"},
         {"GPIO", nullptr, "LPT port: LPT_PORT='GPIO' is not a port this program knows (use /dev/parportN, io, "
                           "io:BASE, sim, sim:NAME, gpio, gpio:CHIP or gpio:CHIP:MAPFILE)"},
     };

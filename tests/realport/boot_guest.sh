@@ -15,7 +15,7 @@ Checks=(noport_fallback noport_named_refused ports_found claim_resets_control pp
 Modules=(parport parport_pc ppdev lp)
 
 guest_name=realport
-source "$here/../support/guest_kernel.sh"
+source "$here/../support/guest.sh"
 
 started=$(date +%s.%N)
 need_qemu_and_busybox
@@ -31,6 +31,7 @@ make_initramfs() {
   mkdir -p "$root/lib/modules"
   cp "$work"/kernel/modules/*.ko "$root/lib/modules/"
   cp "$here/guest_init.sh" "$root/init"
+  cp "$here/../support/guest_checks.sh" "$root/lib/checks.sh"
   printf 'root:x:0:0:root:/:/bin/sh\n' >"$root/etc/passwd"
   printf 'root:x:0:\nlp:x:7:\n' >"$root/etc/group"
   (cd "$root" && find . | "$busybox" cpio -o -H newc 2>/dev/null) >"$work/initramfs"
@@ -43,33 +44,11 @@ guest=$(mktemp -d "$work/root.XXXXXX")
 trap 'rm -rf "$guest"' EXIT
 make_initramfs "$guest"
 
-log=$work/guest.log
-booted=""
-boot_start=$(date +%s.%N)
-while IFS= read -r line; do
-  line=${line%$'\r'}
-  printf '%s\n' "$line" >>"$log.new"
-  [[ -z $booted && $line == *BOOTED* ]] && booted=$(date +%s.%N)
-done < <(timeout 600 qemu-system-x86_64 -machine pc -nodefaults -nographic -serial stdio -no-reboot -m 256 \
-  -kernel "$work/kernel/vmlinux" -initrd "$work/initramfs" -append 'console=ttyS0 panic=-1 quiet' \
+boot_guest \
   -chardev file,id=lpt1,path="$work/lpt1.out" -device isa-parallel,chardev=lpt1,index=1,iobase=0x278,irq=5 \
-  -chardev file,id=lpt0,path="$work/lpt0.out" -device isa-parallel,chardev=lpt0,index=0 \
-  2>&1 </dev/null)
-mv "$log.new" "$log"
-ended=$(date +%s.%N)
+  -chardev file,id=lpt0,path="$work/lpt0.out" -device isa-parallel,chardev=lpt0,index=0
 
-failed=()
-for c in "${Checks[@]}"; do
-  result=$(grep -a "^CHECK $c " "$log" | head -1 || true)
-  if [ -z "$result" ]; then failed+=("$c (never reported)"); continue; fi
-  [ "$result" = "CHECK $c ok" ] || failed+=("${result#CHECK }")
-done
-grep -aq '^CHECKS DONE' "$log" || failed+=("the guest did not reach the end of its checks")
+collect_failures
 awk -v pkg="$(cat "$work/kernel/package")" -v s="$started" -v b="$boot_start" -v u="${booted:-$ended}" -v e="$ended" \
   'BEGIN { printf "realport: %s; boot to /init %.1f s, boot to power-off %.1f s, whole test %.1f s\n", pkg, u - b, e - b, e - s }'
-if [ ${#failed[@]} -gt 0 ]; then
-  echo "realport: guest output:"; sed 's/^/  | /' "$log"
-  printf 'realport: FAILED: %s\n' "${failed[@]}"
-  exit 1
-fi
-echo "realport: all ${#Checks[@]} checks passed on the Linux drivers"
+finish "all ${#Checks[@]} checks passed on the Linux drivers"

@@ -7,24 +7,18 @@
 //   pulse NAME LPT_PORT BASE        the pulse generator's timer at 100 Hz for a
 //                                   second, its edges sampled with inb at BASE
 #include "CtrlBitLPT.h"
-#include "MMTimer.h"
 #include "PortSelect.h"
+#include "PulseCheck.h"
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <grp.h>
 #include <string>
 #include <sys/io.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct Check {
     std::string name;
@@ -106,86 +100,22 @@ int ctrlBit(const char* name, const char* lptPort, const char* baseText)
     return check.Report();
 }
 
-// The latch as a root sampler sees it with inb: every change of D0, when the
-// read that saw it began, and when the read before it began.
-struct Edges {
-    std::vector<double> atMs, previousReadMs; // since the start
-    int last = -1;
-};
-
-double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
-
-void sample(uint16_t base, std::atomic<bool>& stop, Clock::time_point start, Edges& edges)
-{
-    if (ioperm(base, 1, 1) != 0) return;
-    double previous = 0;
-    while (!stop) {
-        const double now = msSince(start);
-        const int d0 = inb(base) & 1;
-        if (d0 != edges.last) {
-            if (edges.last >= 0) {
-                edges.atMs.push_back(now);
-                edges.previousReadMs.push_back(previous);
-            }
-            edges.last = d0;
-        }
-        previous = now;
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-}
-
-std::atomic<int> level{1};
-
-void toggle(unsigned, unsigned, uintptr_t, uintptr_t, uintptr_t)
-{
-    PortWrite(DataPort, level);
-    level = level ^ 1;
-}
-
-// As the pulse generator runs at 100 Hz: a 5 ms periodic timer writing D0 in
-// turn, cancelled after a second, then 0 written.
+// As the pulse generator runs at 100 Hz, its edges sampled with inb at `base`
+// by a root sampler beside the backend.
 int pulse(const char* name, const char* lptPort, const char* baseText)
 {
     Check check{name, ""};
     const uint16_t base = static_cast<uint16_t>(std::strtoul(baseText, nullptr, 16));
     if (!usePort(check, lptPort)) return check.Report();
-    PortWrite(DataPort, 0);
-    const auto start = Clock::now();
-    std::atomic<bool> stop = false;
-    Edges edges;
-    std::thread sampler(sample, base, std::ref(stop), start, std::ref(edges));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const auto started = Clock::now();
-    const unsigned id = timeSetEvent(5, 0, toggle, 0, TIME_PERIODIC);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    timeKillEvent(id);
-    const double ranMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-    PortWrite(DataPort, 0);
-    const double stoppedMs = msSince(start);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    stop = true;
-    sampler.join();
+    bool granted = false; // the sampler's thread asks for the port itself
+    const PulseResult result = RunPulse([&] {
+        if (!granted && ioperm(base, 1, 1) != 0) return -1;
+        granted = true;
+        return inb(base) & 1;
+    });
     lpt::UsePort(nullptr);
-
-    if (edges.last < 0) check.Fail("the sampler read nothing (ioperm refused?)");
-    if (edges.last != 0) check.Fail("D0 left at 1 after the stop");
-    // A change between two reads that both began after the stop was written after it.
-    const auto late = std::count_if(edges.previousReadMs.begin(), edges.previousReadMs.end(),
-                                    [&](double t) { return t > stoppedMs; });
-    if (late) check.Fail(std::to_string(late) + " edges after the stop");
-    std::vector<double> gaps;
-    for (size_t i = 1; i < edges.atMs.size(); ++i) gaps.push_back(edges.atMs[i] - edges.atMs[i - 1]);
-    // Loose bounds: the guest runs emulated on a machine that may be busy, and a
-    // second's sleep may last longer.
-    const size_t ticks = static_cast<size_t>(ranMs / 5);
-    if (edges.atMs.size() < ticks / 2 || edges.atMs.size() > ticks + 2)
-        check.Fail(std::to_string(edges.atMs.size()) + " edges in " + std::to_string(ranMs) + " ms, not one per 5 ms");
-    if (!gaps.empty()) {
-        std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
-        const double median = gaps[gaps.size() / 2];
-        if (median < 4.0 || median > 6.5) check.Fail("edges " + std::to_string(median) + " ms apart, not 5");
-    }
-    std::fprintf(stderr, "pulse: %zu edges in %.1f ms\n", edges.atMs.size(), ranMs);
+    check.why += result.faults;
+    std::fprintf(stderr, "pulse: %s\n", result.summary.c_str());
     return check.Report();
 }
 

@@ -2,22 +2,9 @@
 # /init of the emulated PC: the kernel's own parallel-port drivers meet our
 # backends. One line per check, "CHECK name ok" or "CHECK name FAIL reasons";
 # the host names the checks that failed or never reported.
-/bin/busybox --install -s /bin
-mount -t proc proc /proc
-mount -t sysfs sys /sys
-mount -t devtmpfs dev /dev
-mkdir -p /dev/shm /tmp && mount -t tmpfs shm /dev/shm && mount -t tmpfs tmp /tmp
-export PATH=/bin LD_LIBRARY_PATH=/lib
-echo "BOOTED $(cut -d' ' -f1 /proc/uptime)"
+. /lib/checks.sh
 User=1000 # a user outside every group; the ports' group is 7, named in /etc/group
 
-why=""
-fail() { why="$why; $*"; }
-check() { # check NAME: runs check_NAME, whose failures collect in $why
-  why=""
-  "check_$1"
-  if [ -z "$why" ]; then echo "CHECK $1 ok"; else echo "CHECK $1 FAIL$why"; fi
-}
 # ctl [as-user] PORT ARGS...: lptctl on PORT ("-": LPT_PORT unset); sets OUT, ERR, RC.
 ctl() {
   runner=""
@@ -49,7 +36,6 @@ refused() {
   [ "$RC" = 1 ] || fail "$who $port $*: status $RC, not 1 ($ERR)"
   case $ERR in *"$text"*) ;; *) fail "$who $port $*: '$ERR' does not say '$text'" ;; esac
 }
-has() { case $1 in *"$2"*) ;; *) fail "'$1' does not say '$2'" ;; esac }
 
 # --- No parallel port in the machine yet (the drivers are not loaded).
 check_noport_fallback() {

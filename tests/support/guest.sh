@@ -1,4 +1,4 @@
-# Sourced by the guest tests: Debian's own kernel for a PC emulated by QEMU,
+# Sourced by the guest tests on the host: Debian's own kernel for a PC emulated by QEMU,
 # fetched once (apt-get download, never installed) and kept unpacked.
 # The sourcing script sets guest_name (its messages' prefix) first.
 
@@ -70,4 +70,45 @@ copy_with_libraries() {
       esac
     done
   done
+}
+
+# boot_guest QEMU-ARGS...: boots WORK/kernel/vmlinux with WORK/initramfs and
+# the devices QEMU-ARGS add; the console goes to $log. Sets boot_start,
+# booted (when /init said BOOTED) and ended.
+boot_guest() {
+  log=$work/guest.log
+  booted=""
+  boot_start=$(date +%s.%N)
+  rm -f "$log.new"
+  while IFS= read -r line; do
+    line=${line%$'\r'}
+    printf '%s\n' "$line" >>"$log.new"
+    [[ -z $booted && $line == *BOOTED* ]] && booted=$(date +%s.%N)
+  done < <(timeout 600 qemu-system-x86_64 -machine pc -nodefaults -nographic -serial stdio -no-reboot -m 256 \
+    -kernel "$work/kernel/vmlinux" -initrd "$work/initramfs" -append 'console=ttyS0 panic=-1 quiet' \
+    "$@" 2>&1 </dev/null)
+  mv "$log.new" "$log"
+  ended=$(date +%s.%N)
+}
+
+# collect_failures: every check of Checks that failed or never reported, in failed.
+collect_failures() {
+  local c result
+  failed=()
+  for c in "${Checks[@]}"; do
+    result=$(grep -a "^CHECK $c " "$log" | head -1 || true)
+    if [ -z "$result" ]; then failed+=("$c (never reported)"); continue; fi
+    [ "$result" = "CHECK $c ok" ] || failed+=("${result#CHECK }")
+  done
+  grep -aq '^CHECKS DONE' "$log" || failed+=("the guest did not reach the end of its checks")
+}
+
+# finish PASSED-TEXT: fails with the guest's output and the failed checks, or says PASSED-TEXT.
+finish() {
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "$guest_name: guest output:"; sed 's/^/  | /' "$log"
+    printf "$guest_name: FAILED: %s\n" "${failed[@]}"
+    exit 1
+  fi
+  echo "$guest_name: $1"
 }

@@ -1,0 +1,17 @@
+#pragma once
+// The pulse generator's timing as the guest tests check it on a real backend:
+// a 5 ms periodic timer writing D0 in turn for a second through the programs'
+// calls, then 0 written, while a sampler beside the backend notes every change
+// of the line.
+#include <functional>
+#include <string>
+
+struct PulseResult {
+    std::string faults;  // "; reason" for each, empty when the edges came one per 5 ms and none after the stop
+    std::string summary; // "N edges in T ms"
+};
+
+// The port must be in use (lpt::UsePort). `readD0` is the line as the sampler
+// sees it, 0 or 1, or -1 when it cannot be read; it is called every 100 us on
+// a thread of its own.
+PulseResult RunPulse(const std::function<int()>& readD0);
