@@ -211,7 +211,8 @@ void rates(const char* lptPort)
 
 // As the pulse generator runs at 100 Hz, D0's line sampled from the
 // simulator's side. gpio-sim has no wire out of the guest, so the sampler is
-// the simulator's value attribute inside it.
+// the simulator's value attribute inside it, read every 0.5 ms: a sysfs read
+// costs the one emulated processor far more than the parallel port's inb.
 void toggleD0(const Sim& sim, const char* lptPort)
 {
     Check check{"toggle_d0", ""};
@@ -221,7 +222,7 @@ void toggleD0(const Sim& sim, const char* lptPort)
     const PulseResult result = RunPulse([fd] {
         char c[4];
         return fd >= 0 && pread(fd, c, sizeof c, 0) > 0 ? int(c[0] == '1') : -1;
-    });
+    }, 500);
     if (fd >= 0) close(fd);
     lpt::UsePort(nullptr);
     check.why += result.faults;

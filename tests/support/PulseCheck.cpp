@@ -21,7 +21,8 @@ struct Edges {
 
 double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
-void sample(const std::function<int()>& readD0, std::atomic<bool>& stop, Clock::time_point start, Edges& edges)
+void sample(const std::function<int()>& readD0, int sampleUs, std::atomic<bool>& stop, Clock::time_point start,
+            Edges& edges)
 {
     double previous = 0;
     while (!stop) {
@@ -36,7 +37,7 @@ void sample(const std::function<int()>& readD0, std::atomic<bool>& stop, Clock::
             edges.last = d0;
         }
         previous = now;
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        std::this_thread::sleep_for(std::chrono::microseconds(sampleUs));
     }
 }
 
@@ -49,14 +50,14 @@ void toggle(unsigned, unsigned, uintptr_t, uintptr_t, uintptr_t)
 }
 } // namespace
 
-PulseResult RunPulse(const std::function<int()>& readD0)
+PulseResult RunPulse(const std::function<int()>& readD0, int sampleUs)
 {
     PortWrite(DataPort, 0);
     level = 1;
     const auto start = Clock::now();
     std::atomic<bool> stop = false;
     Edges edges;
-    std::thread sampler(sample, std::cref(readD0), std::ref(stop), start, std::ref(edges));
+    std::thread sampler(sample, std::cref(readD0), sampleUs, std::ref(stop), start, std::ref(edges));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const auto started = Clock::now();
     const unsigned id = timeSetEvent(5, 0, toggle, 0, TIME_PERIODIC);

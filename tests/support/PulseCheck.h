@@ -12,6 +12,7 @@ struct PulseResult {
 };
 
 // The port must be in use (lpt::UsePort). `readD0` is the line as the sampler
-// sees it, 0 or 1, or -1 when it cannot be read; it is called every 100 us on
-// a thread of its own.
-PulseResult RunPulse(const std::function<int()>& readD0);
+// sees it, 0 or 1, or -1 when it cannot be read; it is called every
+// `sampleUs` on a thread of its own. A read that costs the guest much wants a
+// longer period, so the sampler does not starve the timer it watches.
+PulseResult RunPulse(const std::function<int()>& readD0, int sampleUs = 100);
