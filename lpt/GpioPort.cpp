@@ -1,5 +1,7 @@
 #include "GpioPort.h"
 
+#include "GroupName.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -50,12 +52,7 @@ std::string ioctlFailure(const std::string& path, const char* request, int err)
 
 std::string groupHint(GpioSys& sys, const std::string& path)
 {
-    struct stat st{};
-    if (sys.Stat(path, &st) == 0 && st.st_gid != 0) {
-        const std::string group = sys.GroupName(st.st_gid);
-        if (!group.empty()) return "add yourself to the group '" + group + "' and log in again";
-    }
-    return "only root may open it; give the chip to a group (often 'gpio') and join that group";
+    return JoinGroupHint(sys, path, "only root may open it; give the chip to a group (often 'gpio') and join that group");
 }
 
 std::string chipList(GpioSys& sys)

@@ -1,5 +1,7 @@
 #include "PpdevPort.h"
 
+#include "GroupName.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -42,12 +44,7 @@ std::string loadDriversHint() { return "load the drivers (modprobe parport_pc pp
 
 std::string groupHint(PpdevSys& sys, const std::string& path)
 {
-    struct stat st{};
-    if (sys.Stat(path, &st) == 0 && st.st_gid != 0) {
-        const std::string group = sys.GroupName(st.st_gid);
-        if (!group.empty()) return "add yourself to the group '" + group + "' and log in again";
-    }
-    return "only root may open it; give the device to a group (e.g. 'lp') and join that group";
+    return JoinGroupHint(sys, path, "only root may open it; give the device to a group (e.g. 'lp') and join that group");
 }
 
 std::string openFailure(PpdevSys& sys, const std::string& path, int err)

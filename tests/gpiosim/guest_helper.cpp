@@ -6,8 +6,7 @@
 //                             BANK: its configfs bank (lineN/name)
 #include "CtrlBitLPT.h"
 #include "GpioMap.h"
-#include "PortSelect.h"
-#include "PulseCheck.h"
+#include "GuestChecks.h"
 
 #include <algorithm>
 #include <chrono>
@@ -92,16 +91,7 @@ private:
     }();
 };
 
-bool usePort(Check& check, const char* lptPort)
-{
-    lpt::PortChoice choice = lpt::ChoosePort(lptPort);
-    if (!choice.port) {
-        check.Fail(choice.message);
-        return false;
-    }
-    lpt::UsePort(std::move(choice.port));
-    return true;
-}
+bool usePort(Check& check, const char* lptPort) { return UseNamedPort(lptPort, check.why); }
 
 // The outputs start as an idle port's, not all low: nStrobe, nAutoFd and
 // nSelectIn high on the wire.

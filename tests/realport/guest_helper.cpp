@@ -7,8 +7,7 @@
 //   pulse NAME LPT_PORT BASE        the pulse generator's timer at 100 Hz for a
 //                                   second, its edges sampled with inb at BASE
 #include "CtrlBitLPT.h"
-#include "PortSelect.h"
-#include "PulseCheck.h"
+#include "GuestChecks.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,16 +55,7 @@ int runAs(int argc, char** argv)
     return 127;
 }
 
-bool usePort(Check& check, const char* lptPort)
-{
-    lpt::PortChoice choice = lpt::ChoosePort(lptPort);
-    if (!choice.port) {
-        check.Fail(choice.message);
-        return false;
-    }
-    lpt::UsePort(std::move(choice.port));
-    return true;
-}
+bool usePort(Check& check, const char* lptPort) { return UseNamedPort(lptPort, check.why); }
 
 // Through the programs' own calls: the latch reads back, the control lines the
 // backend keeps read back, the data direction turns the lines around, and each

@@ -1,10 +1,15 @@
 #pragma once
-// The pulse generator's timing as the guest tests check it on a real backend:
-// a 5 ms periodic timer writing D0 in turn for a second through the programs'
-// calls, then 0 written, while a sampler beside the backend notes every change
-// of the line.
+// What the guest tests' helpers share: the port LPT_PORT names put in use as
+// the programs do, and the pulse generator's timing on a real backend: a 5 ms
+// periodic timer writing D0 in turn for a second through the programs' calls,
+// then 0 written, while a sampler beside the backend notes every change of the
+// line.
 #include <functional>
 #include <string>
+
+// The port `lptPort` names, in use for PortWrite and PortRead; false, with
+// "; the reason" added to `why`, when it cannot be used.
+bool UseNamedPort(const char* lptPort, std::string& why);
 
 struct PulseResult {
     std::string faults;  // "; reason" for each, empty when the edges came one per 5 ms and none after the stop

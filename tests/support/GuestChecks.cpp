@@ -1,7 +1,8 @@
-#include "PulseCheck.h"
+#include "GuestChecks.h"
 
 #include "CtrlBitLPT.h"
 #include "MMTimer.h"
+#include "PortSelect.h"
 
 #include <algorithm>
 #include <atomic>
@@ -49,6 +50,17 @@ void toggle(unsigned, unsigned, uintptr_t, uintptr_t, uintptr_t)
     level = level ^ 1;
 }
 } // namespace
+
+bool UseNamedPort(const char* lptPort, std::string& why)
+{
+    lpt::PortChoice choice = lpt::ChoosePort(lptPort);
+    if (!choice.port) {
+        why += "; " + choice.message;
+        return false;
+    }
+    lpt::UsePort(std::move(choice.port));
+    return true;
+}
 
 PulseResult RunPulse(const std::function<int()>& readD0, int sampleUs)
 {
