@@ -45,7 +45,7 @@ done
 status=0
 (cd / && exec "$program" $'--bad\e[31m\n') >"$TMP/out" 2>"$TMP/err" </dev/null || status=$?
 if [ "$status" != 2 ] || ! grep -qF "'--bad\e[31m\n'" "$TMP/err" || LC_ALL=C grep -q '[[:cntrl:]]' "$TMP/err"; then
-  echo "FAIL $name \$'--bad\\e[31m\\n': status $status, not 2, or the argument not quoted and escaped"
+  echo "FAIL $name \$'--bad\\e[31m\\n': status $status (2 wanted), or the argument not quoted and escaped"
   sed -n l "$TMP/err"
   failures=$((failures + 1))
 else
