@@ -116,8 +116,9 @@ commands)
     has "$packages" "${building[@]}" || fail "./run $p does not install all of ${building[*]}: $packages"
     extra=$(lacks "$packages" "${testing[@]}" "${benching[@]}" "${packaging[@]}") ||
       fail "./run $p installs $extra, which only the tests, benchmarks or package need"
-    # Built already: no new configuration, its own target only, then the program itself.
-    want="run: cmake --build $build -j$jobs --target $p
+    # Built already: no new configuration, its own target and the shell tools only, then
+    # the program itself.
+    want="run: cmake --build $build -j$jobs --target $p --target lptsim --target lptctl
 run: exec $build/bin/$p -a two\\ words"
     [ "$(grep '^run: ' "$TMP/out")" = "$want" ] || { show --dry-run "$p"; fail "./run $p runs other commands"; }
   done
