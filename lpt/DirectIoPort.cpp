@@ -1,5 +1,7 @@
 #include "DirectIoPort.h"
 
+#include "QuoteArg.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -61,7 +63,7 @@ uint16_t DirectIoPort::ParseBase(const std::string& text)
     bool hexDigits = !digits.empty() && digits.size() <= 8;
     for (char c : digits) hexDigits = hexDigits && std::isxdigit(static_cast<unsigned char>(c));
     if (!hexDigits)
-        throw PortError("'" + text + "' is not a hexadecimal I/O address (e.g. io:0x378, or a card's io:0xd010)");
+        throw PortError(QuoteArg(text) + " is not a hexadecimal I/O address (e.g. io:0x378, or a card's io:0xd010)");
     const unsigned long base = std::stoul(digits, nullptr, 16);
     if (base + RegisterCount - 1 > 0xFFFF)
         throw PortError(hex(base) + " is beyond the I/O space (0x0000 to 0xFFFF)");

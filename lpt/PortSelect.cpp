@@ -3,6 +3,7 @@
 #include "DirectIoPort.h"
 #include "GpioPort.h"
 #include "PpdevPort.h"
+#include "QuoteArg.h"
 #include "SimPort.h"
 
 #include <cerrno>
@@ -12,6 +13,12 @@ namespace lpt {
 
 namespace {
 const std::string Lead = "LPT port: ";
+
+PortChoice unknownPort(const std::string& quoted)
+{
+    return {nullptr, Lead + "LPT_PORT=" + quoted + " is not a port this program knows (use /dev/parportN, io, io:BASE, sim, sim:NAME, "
+                         "gpio, gpio:CHIP or gpio:CHIP:MAPFILE)"};
+}
 
 PortChoice refuse(const std::string& value, const std::string& why)
 {
@@ -105,14 +112,16 @@ PortChoice ChoosePort(const char* lptPort, const PortSystem& sys)
 {
     if (!lptPort || !*lptPort) return probe(sys);
     const std::string value = lptPort;
+    // The messages below name the value as it is; a value a terminal would act on (a
+    // control character, say) is no port's name, and is named only escaped.
+    const std::string quoted = QuoteArg(value);
+    if (quoted != "'" + value + "'") return unknownPort(quoted);
     if (value == "sim") return openSim(value, "default", "");
     if (value.rfind("sim:", 0) == 0) return openSim(value, value.substr(4), "");
     if (value.rfind("/", 0) == 0) return openPpdev(value, sys);
     if (value == "io" || value.rfind("io:", 0) == 0) return openDirectIo(value, sys);
     if (value == "gpio" || value.rfind("gpio:", 0) == 0) return openGpio(value, sys);
-    return {nullptr, Lead + "LPT_PORT='" + value +
-                         "' is not a port this program knows (use /dev/parportN, io, io:BASE, sim, sim:NAME, "
-                         "gpio, gpio:CHIP or gpio:CHIP:MAPFILE)"};
+    return unknownPort(quoted);
 }
 
 } // namespace lpt

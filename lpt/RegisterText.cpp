@@ -1,7 +1,6 @@
 #include "RegisterText.h"
 
-#include <cctype>
-#include <cstdlib>
+#include "WholeNumber.h"
 
 namespace lpt {
 
@@ -14,15 +13,9 @@ std::optional<Register> ParseRegister(const std::string& text)
 
 std::optional<uint8_t> ParseByte(const std::string& text)
 {
-    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const std::string digits = hex ? text.substr(2) : text;
-    if (digits.empty() || digits.size() > 4) return std::nullopt;
-    for (char c : digits)
-        if (!(hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c))))
-            return std::nullopt;
-    const unsigned long v = std::strtoul(digits.c_str(), nullptr, hex ? 16 : 10);
-    if (v > 255) return std::nullopt;
-    return static_cast<uint8_t>(v);
+    const auto value = ParseWholeNumber(text);
+    if (!value || *value < 0 || *value > 255) return std::nullopt;
+    return static_cast<uint8_t>(*value);
 }
 
 } // namespace lpt

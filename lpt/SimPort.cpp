@@ -1,6 +1,7 @@
 #include "SimPort.h"
 
 #include "Clock.h"
+#include "QuoteArg.h"
 #include "SimPortFile.h"
 #include "SimShared.h"
 
@@ -133,7 +134,7 @@ bool SimPort::ValidName(const std::string& name)
 SimPort::SimPort(const std::string& name) : name_(name)
 {
     if (!ValidName(name))
-        throw PortError("simulated port name '" + name + "': use 1 to 64 letters, digits, - or _");
+        throw PortError("simulated port name " + QuoteArg(name) + ": use 1 to 64 letters, digits, - or _");
     const std::string file = FileOf(name);
     const PortFile opened = OpenPortFile(file, sizeof(SimShared));
     // Populated up front: a page fault in the middle of a timed run would stall an edge.

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "QuoteArg.h"
 #include "SuiteVersion.h"
 
 #include <cstdio>
@@ -17,7 +18,7 @@ void printUsage(std::FILE* to, const ProgramAbout& about)
 
 int refuse(const ProgramAbout& about, const char* what, const char* arg)
 {
-    std::fprintf(stderr, "%s: %s '%s'\n", about.name, what, arg);
+    std::fprintf(stderr, "%s: %s %s\n", about.name, what, QuoteArg(arg).c_str());
     printUsage(stderr, about);
     return UsageError;
 }
@@ -40,7 +41,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, const ProgramAbout& 
         return 0;
     }
     if (version) {
-        std::printf("%s (LPT suite) %s\n", about.name, LPT_SUITE_VERSION);
+        std::printf("%s\n", VersionLine(about.name).c_str());
         return 0;
     }
     return std::nullopt;

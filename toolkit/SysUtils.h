@@ -17,9 +17,10 @@ class EZeroDivide : public Exception { using Exception::Exception; };
 class EInvalidOp : public Exception { using Exception::Exception; };
 class EResNotFound : public Exception { using Exception::Exception; };
 
-// Reads an edit box's text as a 32-bit signed integer: leading spaces, one sign,
-// then decimal digits or a $, x, X, 0x, 0X prefix with up to eight significant
-// hex digits; nothing may follow. Raises EConvertError naming the text otherwise.
+// Reads an edit box's text as a 32-bit signed integer by the rule of ParseWholeNumber
+// (platform/WholeNumber.h): leading spaces, one sign, then decimal digits or a $, x, X,
+// 0x, 0X prefix with up to eight significant hex digits; nothing may follow. Raises
+// EConvertError naming the text otherwise.
 int StrToInt(const QString& text);
 QString IntToStr(long long value);
 

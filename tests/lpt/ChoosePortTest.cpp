@@ -82,6 +82,10 @@ TEST_F(ChoosePortTest, APortAskedForThatCannotBeUsedIsRefusedNeverReplaced)
         {"parport0", "LPT port: LPT_PORT='parport0' is not a port this program knows"},
         {"IO", "LPT port: LPT_PORT='IO' is not a port this program knows"},
         {"sim:bad name", "LPT port: LPT_PORT=sim:bad name cannot be used: simulated port name 'bad name'"},
+        // A value a terminal would act on is named escaped, never opened or echoed as it is.
+        {"/dev/parport1\x1b[2J", "LPT port: LPT_PORT='/dev/parport1\\e[2J' is not a port this program knows"},
+        {"sim:x\ny", "LPT port: LPT_PORT='sim:x\\ny' is not a port this program knows"},
+        {"io:0x378\r", "LPT port: LPT_PORT='io:0x378\\r' is not a port this program knows"},
     };
     for (const Case& c : cases) {
         lpt::PortChoice choice = lpt::ChoosePort(c.value, sys);

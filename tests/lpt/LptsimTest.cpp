@@ -58,7 +58,7 @@ TEST(Lptsim, HelpAndVersionAnswerOnStandardOutputAndUnknownOptionsAreUsageErrors
 
     const ToolRun version = lptsim(port.Name(), {"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "lptsim " LPT_SUITE_VERSION "\n");
+    EXPECT_EQ(version.out, "lptsim (LPT suite) " LPT_SUITE_VERSION "\n");
     EXPECT_EQ(version.err, "");
 
     const QStringList unknown[] = {{"--bogus"}, {"-h"}, {"--help", "show"}, {"--version", "x"}};

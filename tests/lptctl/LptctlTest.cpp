@@ -88,7 +88,7 @@ TEST(Lptctl, HelpVersionAndBadInput)
     EXPECT_EQ(help.err, "");
     const ToolRun version = lptctl(lptPort, {"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, QStringLiteral("lptctl " LPT_SUITE_VERSION "\n"));
+    EXPECT_EQ(version.out, QStringLiteral("lptctl (LPT suite) " LPT_SUITE_VERSION "\n"));
 
     const QStringList bad[] = {
         {}, {"--bogus"}, {"-x", "show"}, {"frob"}, {"show", "x"}, {"read"}, {"read", "pins"},

@@ -14,7 +14,7 @@ export LPT_PORT="sim:cli-$$"
 # args | exit status | standard output (extended regex, "^$": empty) | standard error
 cases=(
   "--help|0|[Uu]sage:.*$name|^$"
-  "--version|0|$name.*$version|^$"
+  "--version|0|^$name \\(LPT suite\\) $version\$|^$"
   "--no-such-option|2|^$|[Uu]sage:"
 )
 # No arguments and no display: one line saying what to do instead of Qt's abort.
@@ -41,4 +41,14 @@ for row in "${cases[@]}"; do
     echo "ok   $name ${args:-(no display)}"
   fi
 done
+# An argument a terminal would act on comes back quoted and escaped, never as it is.
+status=0
+(cd / && exec "$program" $'--bad\e[31m\n') >"$TMP/out" 2>"$TMP/err" </dev/null || status=$?
+if [ "$status" != 2 ] || ! grep -qF "'--bad\e[31m\n'" "$TMP/err" || LC_ALL=C grep -q '[[:cntrl:]]' "$TMP/err"; then
+  echo "FAIL $name \$'--bad\\e[31m\\n': status $status (2 wanted), or the argument not quoted and escaped"
+  sed -n l "$TMP/err"
+  failures=$((failures + 1))
+else
+  echo "ok   $name \$'--bad\\e[31m\\n'"
+fi
 [ "$failures" -eq 0 ]

@@ -1,6 +1,7 @@
 // lptctl: reads, writes and watches the port LPT_PORT names, chosen exactly as
 // the programs choose it, to check wiring from a shell.
 #include "PortSelect.h"
+#include "QuoteArg.h"
 #include "RegisterText.h"
 #include "SuiteVersion.h"
 
@@ -24,7 +25,7 @@ constexpr int MaxIntervalMs = 60'000;
 
 const char* const Usage = "usage: lptctl show\n"
                           "       lptctl read data|status|control\n"
-                          "       lptctl write data|control VALUE   (0 to 255, decimal or 0x hex)\n"
+                          "       lptctl write data|control VALUE   (0 to 255: decimal, $FF, 0xFF or xFF)\n"
                           "       lptctl watch [--interval MS]      (a line whenever a register changes)\n"
                           "       lptctl --help | --version\n"
                           "The port is the one LPT_PORT names: /dev/parportN, io, io:BASE, sim, sim:NAME,\n"
@@ -61,7 +62,7 @@ std::optional<Command> parse(const std::vector<std::string>& args, std::string& 
             return std::nullopt;
         }
         const auto reg = lpt::ParseRegister(args[1]);
-        if (!reg) error = "unknown register '" + args[1] + "'";
+        if (!reg) error = "unknown register " + QuoteArg(args[1]);
         else if (write && *reg == Register::Status) error = "the status register is input lines: it takes no writes";
         if (!error.empty()) return std::nullopt;
         c.reg = *reg;
@@ -71,7 +72,7 @@ std::optional<Command> parse(const std::vector<std::string>& args, std::string& 
             c.value = *value;
             return c;
         }
-        error = "value '" + args[2] + "' is not 0 to 255";
+        error = "value " + QuoteArg(args[2]) + " is not 0 to 255";
     } else if (c.name == "watch") {
         if (n == 1) return c;
         if (n == 3 && args[1] == "--interval") {
@@ -81,12 +82,12 @@ std::optional<Command> parse(const std::vector<std::string>& args, std::string& 
                 c.intervalMs = static_cast<int>(ms);
                 return c;
             }
-            error = "interval '" + args[2] + "' is not 1 to " + std::to_string(MaxIntervalMs) + " ms";
+            error = "interval " + QuoteArg(args[2]) + " is not 1 to " + std::to_string(MaxIntervalMs) + " ms";
         } else {
             error = "'watch' takes only --interval MS";
         }
     } else {
-        error = "unknown command '" + c.name + "'";
+        error = "unknown command " + QuoteArg(c.name);
     }
     return std::nullopt;
 }
@@ -138,10 +139,10 @@ int main(int argc, char** argv)
         return 0;
     }
     if (args[0] == "--version") {
-        std::printf("lptctl %s\n", LPT_SUITE_VERSION);
+        std::printf("%s\n", VersionLine("lptctl").c_str());
         return 0;
     }
-    if (args[0].rfind("-", 0) == 0) return usage("unknown option '" + args[0] + "'");
+    if (args[0].rfind("-", 0) == 0) return usage("unknown option " + QuoteArg(args[0]));
     std::string error;
     const auto command = parse(args, error);
     if (!command) return usage(error);

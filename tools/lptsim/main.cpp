@@ -1,5 +1,6 @@
 // lptsim: shows, sets, logs and resets the simulated printer port named by
 // LPT_PORT (sim or sim:NAME; unset means the shared port "default").
+#include "QuoteArg.h"
 #include "RegisterText.h"
 #include "SimPort.h"
 #include "SuiteVersion.h"
@@ -26,7 +27,7 @@ constexpr int UsageError = 2;
 
 const char* const Usage =
     "usage: lptsim show\n"
-    "       lptsim set data|status|control VALUE   (0 to 255, decimal or 0x hex)\n"
+    "       lptsim set data|status|control VALUE   (0 to 255: decimal, $FF, 0xFF or xFF)\n"
     "       lptsim log [--follow]\n"
     "       lptsim log --vcd [--since SECONDS]   (a Value Change Dump of the journal)\n"
     "       lptsim reset\n"
@@ -131,9 +132,9 @@ std::optional<std::string> parseLog(int argc, char** argv, LogOptions& opts)
         } else if (a == "--since") {
             if (i + 1 >= argc) return "--since needs a number of seconds";
             opts.since = parseSeconds(argv[++i]);
-            if (!opts.since) return "--since '" + std::string(argv[i]) + "' is not a number of seconds above 0";
+            if (!opts.since) return "--since " + QuoteArg(argv[i]) + " is not a number of seconds above 0";
         } else {
-            return "'log' does not take '" + a + "'";
+            return "'log' does not take " + QuoteArg(a);
         }
     }
     if (opts.vcd && opts.follow) return "--vcd writes what the journal holds; it cannot --follow";
@@ -174,7 +175,7 @@ int main(int argc, char** argv)
         if (cmd == "--help")
             std::fputs(Usage, stdout);
         else
-            std::printf("lptsim %s\n", LPT_SUITE_VERSION);
+            std::printf("%s\n", VersionLine("lptsim").c_str());
         return 0;
     }
     const auto name = portName();
@@ -189,15 +190,15 @@ int main(int argc, char** argv)
     } else if (cmd == "set") {
         if (argc != 4) return usage("'set' takes a register and a value");
         reg = lpt::ParseRegister(argv[2]);
-        if (!reg) return usage(("unknown register '" + std::string(argv[2]) + "'").c_str());
+        if (!reg) return usage(("unknown register " + QuoteArg(argv[2])).c_str());
         value = lpt::ParseByte(argv[3]);
-        if (!value) return usage(("value '" + std::string(argv[3]) + "' is not 0 to 255").c_str());
+        if (!value) return usage(("value " + QuoteArg(argv[3]) + " is not 0 to 255").c_str());
     } else if (cmd == "log") {
         if (const auto why = parseLog(argc, argv, log)) return usage(why->c_str());
     } else if (cmd.size() > 1 && cmd[0] == '-') {
-        return usage(("unknown option '" + cmd + "'").c_str());
+        return usage(("unknown option " + QuoteArg(cmd)).c_str());
     } else {
-        return usage(("unknown command '" + cmd + "'").c_str());
+        return usage(("unknown command " + QuoteArg(cmd)).c_str());
     }
 
     try {
