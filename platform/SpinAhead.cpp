@@ -14,7 +14,7 @@ void SpinAhead::Observe(uint64_t latenessNs)
     // margin of it nearly did: take the lead up now, not after the percentile has
     // seen enough of them.
     if (latenessNs + bounds_.marginNs > leadNs_) leadNs_ = clamp(latenessNs + bounds_.marginNs);
-    // Until the window is full the lead stays where it started, at the ceiling.
+    // Until the window is full the lead only goes up, by such a raise.
     if (seen_ < Window || seen_ % Every != 0) return;
     std::array<uint64_t, Window> sorted = recent_;
     const auto at = sorted.end() - 1 - Outliers;

@@ -20,7 +20,7 @@ class SpinAhead {
 public:
     struct Bounds {
         uint64_t floorNs;   // the least lead, however punctual the wake-ups
-        uint64_t ceilingNs; // the most, however late; also the lead before enough is seen
+        uint64_t ceilingNs; // the most, however late
         uint64_t marginNs;  // added to the percentile and to an overshooting wake-up
     };
     // Wake-ups remembered; the percentile is taken over these.
@@ -35,7 +35,9 @@ public:
     // the new one, where more is left to catch up after the sleep.
     static constexpr uint64_t MostDropQuarters = 1;
 
-    explicit SpinAhead(Bounds bounds) : bounds_(bounds), leadNs_(bounds.ceilingNs) {}
+    // Starts at `firstNs` (the ceiling unless given) until Window wake-ups are seen.
+    explicit SpinAhead(Bounds bounds) : SpinAhead(bounds, bounds.ceilingNs) {}
+    SpinAhead(Bounds bounds, uint64_t firstNs) : bounds_(bounds), leadNs_(clamp(firstNs)) {}
 
     // The lead to use before the next deadline.
     uint64_t Ns() const { return leadNs_; }
