@@ -20,15 +20,18 @@ PIDS=()
 XPID=""
 PORTS=()
 
-stop_programs() {
+end_programs() {
   for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
   for p in "${PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
   PIDS=()
+}
+remove_ports() {
   for port in "${PORTS[@]}"; do rm -f "/dev/shm/lptsim.$(id -u).$port"; done
   PORTS=()
 }
 cleanup() {
-  stop_programs
+  end_programs
+  remove_ports
   [ -n "$XPID" ] && kill "$XPID" 2>/dev/null || true
   rm -rf "$TMP"
 }
@@ -86,8 +89,10 @@ data_writes() {
 }
 
 # measure: the probe for SECONDS beside what runs; sets SHARE_PROGRAMS, SHARE_X, FLOOR.
+# The ports' journals start afresh, so only these seconds are read afterwards.
 measure() {
-  local p0 x0 t0 p1 x1 t1
+  local p0 x0 t0 p1 x1 t1 port
+  for port in "${PORTS[@]}"; do LPT_PORT="sim:$port" lptsim reset; done
   p0=$(cpu_ticks "${PIDS[@]}"); x0=$(cpu_ticks "$XPID"); t0=$(date +%s%N)
   FLOOR=$(classroom_floor "$secs")
   p1=$(cpu_ticks "${PIDS[@]}"); x1=$(cpu_ticks "$XPID"); t1=$(date +%s%N)
@@ -135,28 +140,31 @@ step_figures() {
     }'
 }
 
-# trace_moves WINDOW: whether the trace strip changes within half a second.
+# shoot_screen FILE: the whole screen, for the traces of every window at once.
+shoot_screen() { import -window root "$1" 2>/dev/null; }
+
+# trace_moves I: whether the trace strip of window I (placed by place_window)
+# differs between the two screenshots.
 trace_moves() {
-  import -window "$1" -crop 660x57+22+200 +repage "$TMP/a.png" 2>/dev/null
-  sleep 0.5
-  import -window "$1" -crop 660x57+22+200 +repage "$TMP/b.png" 2>/dev/null
-  local changed
-  changed=$(compare -metric AE "$TMP/a.png" "$TMP/b.png" null: 2>&1 || true)
+  local crop changed
+  crop="660x57+$((($1 - 1) % 4 * 700 + 22))+$((($1 - 1) / 4 * 370 + 200))"
+  changed=$(compare -metric AE <(convert "$TMP/a.ppm" -crop "$crop" +repage png:-) \
+                                <(convert "$TMP/b.ppm" -crop "$crop" +repage png:-) null: 2>&1 || true)
   [ "${changed%% *}" != 0 ] && echo "trace live" || echo "trace STILL"
 }
+
+# place_window WINDOW I: side by side, four to a row, so every trace is on screen.
+place_window() { xdotool windowmove "$1" $((($2 - 1) % 4 * 700)) $((($2 - 1) / 4 * 370)); }
 
 echo "classroom on one machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "(figures are as loaded as the machine is now: other work shares it; compare them with the floor)"
 
 for n in 1 2 4 8; do
   echo "== $n x pulsegen at 500 Hz, ${secs} s"
-  wins=()
   for i in $(seq 1 "$n"); do
     start pulsegen "class-$$-pg$i"
     win=$WIN
-    wins+=("$win")
-    # Side by side, four to a row, so every trace is on screen.
-    xdotool windowmove "$win" $(((i - 1) % 4 * 700)) $(((i - 1) / 4 * 370))
+    place_window "$win" "$i"
     sleep 0.2
     click "$win" 284 152                       # the frequency field
     xdotool key --window "$win" ctrl+a
@@ -165,11 +173,15 @@ for n in 1 2 4 8; do
   done
   sleep 1
   measure
+  shoot_screen "$TMP/a.ppm"
+  sleep 0.3
+  shoot_screen "$TMP/b.ppm"
+  end_programs # the journals stand still while they are read
   report_share
   for i in $(seq 1 "$n"); do
-    echo "  pulsegen $i: $(pulse_figures "class-$$-pg$i"), $(trace_moves "${wins[$((i - 1))]}")"
+    echo "  pulsegen $i: $(pulse_figures "class-$$-pg$i"), $(trace_moves "$i")"
   done
-  stop_programs
+  remove_ports
 done
 
 for n in 1 2; do
@@ -182,11 +194,10 @@ for n in 1 2; do
   done
   sleep 1
   measure
-  report_share
-  for i in $(seq 1 "$n"); do
-    echo "  stepdrive $i: $(step_figures "class-$$-sd$i")"
-    LPT_PORT="sim:class-$$-sd$i" lptsim set status 0xEF # the Stop line
-  done
+  for i in $(seq 1 "$n"); do LPT_PORT="sim:class-$$-sd$i" lptsim set status 0xEF; done # the Stop lines
   sleep 0.3
-  stop_programs
+  end_programs
+  report_share
+  for i in $(seq 1 "$n"); do echo "  stepdrive $i: $(step_figures "class-$$-sd$i")"; done
+  remove_ports
 done
