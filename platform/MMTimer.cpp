@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "RealTime.h"
+#include "SpinAhead.h"
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +24,7 @@ namespace platform {
 
 namespace {
 std::atomic<uint64_t> skippedTicks{0};
+std::atomic<bool> fixedLead{false};
 }
 
 TickSchedule::Plan TickSchedule::Next(uint64_t fired, uint64_t returnedNs, uint64_t nowNs) const
@@ -38,6 +40,8 @@ TickSchedule::Plan TickSchedule::Next(uint64_t fired, uint64_t returnedNs, uint6
 }
 
 uint64_t SkippedTicks() { return skippedTicks.load(std::memory_order_relaxed); }
+
+void SetFixedTimerLead(bool fixed) { fixedLead = fixed; }
 
 } // namespace platform
 
@@ -173,14 +177,23 @@ bool waitUntil(Timer& t, uint64_t deadlineNs)
 }
 
 // The kernel wakes a sleeper tens of microseconds late, more on a busy machine:
-// sleep until shortly before the deadline, then spin the rest on the clock.
-constexpr uint64_t SpinAheadNs = 150'000;
+// sleep until shortly before the deadline, then spin the rest on the clock. How
+// long before follows the lateness this thread's wake-ups show (see SpinAhead):
+// 150 us until it has seen enough of them and at most, down to 25 us on a quiet
+// machine.
+constexpr uint64_t FirstLeadNs = 150'000;
+constexpr platform::SpinAhead::Bounds EdgeLead{.floorNs = 25'000, .ceilingNs = FirstLeadNs, .marginNs = 20'000};
 
-bool waitForEdge(Timer& t, uint64_t deadlineNs)
+bool waitForEdge(Timer& t, uint64_t deadlineNs, platform::SpinAhead& lead)
 {
-    if (!waitUntil(t, deadlineNs > SpinAheadNs ? deadlineNs - SpinAheadNs : 0)) return false;
-    while (platform::MonotonicNs() < deadlineNs)
+    const uint64_t wakeAt = deadlineNs > lead.Ns() ? deadlineNs - lead.Ns() : 0;
+    if (!waitUntil(t, wakeAt)) return false;
+    uint64_t now = platform::MonotonicNs();
+    lead.Observe(now > wakeAt ? now - wakeAt : 0);
+    while (now < deadlineNs) {
         if (t.state.load(std::memory_order_acquire) != Armed) return false;
+        now = platform::MonotonicNs();
+    }
     return true;
 }
 
@@ -192,7 +205,8 @@ void run(std::shared_ptr<Timer> t)
     uint64_t fired = 0;
     uint64_t returned = schedule.startNs;
     platform::TickSchedule::Plan plan{1, schedule.Due(1)};
-    while (waitForEdge(*t, plan.atNs)) {
+    platform::SpinAhead lead(platform::fixedLead ? platform::SpinAhead::Bounds{FirstLeadNs, FirstLeadNs, 0} : EdgeLead);
+    while (waitForEdge(*t, plan.atNs, lead)) {
         if (t->periodic) {
             // Woken more than a period after the planned tick (the thread was
             // held up while it waited): skip ahead on the grid instead.

@@ -65,4 +65,9 @@ struct TickSchedule {
 // Ticks that the periodic timers of this process have skipped so far.
 uint64_t SkippedTicks();
 
+// For comparison only (the benchmark): timers started from now on wake a fixed
+// 150 us before every tick and spin the rest, instead of a lead that follows
+// how late their wake-ups come.
+void SetFixedTimerLead(bool fixed);
+
 } // namespace platform

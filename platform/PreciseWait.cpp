@@ -21,12 +21,24 @@ inline void relax()
 }
 } // namespace
 
-void WaitUntilNs(uint64_t deadlineNs)
+uint64_t SleepThenSpin(uint64_t sleepUntilNs, uint64_t deadlineNs)
 {
     uint64_t now = MonotonicNs();
-    if (now >= deadlineNs) return;
-    if (deadlineNs - now > SpinAheadNs) SleepUntilNs(deadlineNs - SpinAheadNs);
-    while (MonotonicNs() < deadlineNs) relax();
+    if (now < sleepUntilNs) {
+        SleepUntilNs(sleepUntilNs);
+        now = MonotonicNs();
+    }
+    const uint64_t woke = now;
+    while (now < deadlineNs) {
+        relax();
+        now = MonotonicNs();
+    }
+    return woke;
+}
+
+void WaitUntilNs(uint64_t deadlineNs)
+{
+    SleepThenSpin(deadlineNs > SpinAheadNs ? deadlineNs - SpinAheadNs : 0, deadlineNs);
 }
 
 } // namespace platform

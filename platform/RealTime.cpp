@@ -80,22 +80,28 @@ RealTimeScope::RealTimeScope(int priority)
     ordinaryNs_ = ordinaryShareNs();
 }
 
-void RealTimeScope::Breathe(uint64_t nowNs)
+void RealTimeScope::Breathe(uint64_t nowNs, uint64_t restedNs)
 {
     if (!entered_) return;
-    if (nextChangeNs_ == 0) nextChangeNs_ = nowNs + RealTimeCycleNs - ordinaryNs_;
+    if (nextChangeNs_ == 0) {
+        nextChangeNs_ = nowNs + RealTimeCycleNs - ordinaryNs_;
+        restedAtCycleStart_ = restedNs;
+    }
     if (nowNs < nextChangeNs_) return;
     if (breathing_) {
         // Back up to where the scope already was: allowed, or the scope would not be real-time.
         if (setFifo(realTimePriority_)) breathing_ = false;
         else reportSystemError("sched_setscheduler(SCHED_FIFO)");
-        nextChangeNs_ = nowNs + RealTimeCycleNs - ordinaryNs_;
-    } else {
+    } else if (restedNs - restedAtCycleStart_ < ordinaryNs_) {
         const sched_param p{};
         if (sched_setscheduler(0, SCHED_OTHER, &p) == 0) breathing_ = true;
         else reportSystemError("sched_setscheduler(SCHED_OTHER)");
         nextChangeNs_ = nowNs + ordinaryNs_;
+        return;
     }
+    // A new cycle at real-time priority.
+    nextChangeNs_ = nowNs + RealTimeCycleNs - ordinaryNs_;
+    restedAtCycleStart_ = restedNs;
 }
 
 RealTimeScope::~RealTimeScope()

@@ -37,9 +37,13 @@ public:
     // this steps down to ordinary scheduling for twice the kernel's ordinary share
     // of every RealTimeCycleNs, so the bound is never reached: on an idle machine
     // the thread runs on through it unhindered; on a busy one it yields in short
-    // pieces instead of one long stop.
+    // pieces instead of one long stop. A thread that has slept at least that long
+    // in the cycle is nowhere near the bound and stays real-time: stepping down
+    // would only let ordinary threads hold it off the processor. `restedNs`: the
+    // time the thread has spent asleep in the scope so far.
     static constexpr uint64_t RealTimeCycleNs = 20'000'000;
-    void Breathe(uint64_t nowNs);
+    void Breathe(uint64_t nowNs, uint64_t restedNs);
+    bool Breathing() const { return breathing_; }
 
 private:
     bool entered_ = false;
@@ -48,6 +52,7 @@ private:
     int realTimePriority_ = 0;
     uint64_t ordinaryNs_ = 0;   // of every RealTimeCycleNs
     uint64_t nextChangeNs_ = 0; // when Breathe next switches
+    uint64_t restedAtCycleStart_ = 0;
     bool breathing_ = false;    // at ordinary scheduling for the moment
 };
 

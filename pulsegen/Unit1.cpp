@@ -1,11 +1,17 @@
 #include "Unit1.h"
 
 #include "Application.h"
+#include "Clock.h"
 #include "CtrlBitLPT.h"
 #include "MMTimer.h"
 #include "SysUtils.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 TForm1* Form1 = nullptr;
@@ -78,9 +84,37 @@ void TForm1::FormCreate()
     TickLevels.Open();
     if (!tickNotifier_) {
         tickNotifier_ = new QSocketNotifier(TickLevels.WakeFd(), QSocketNotifier::Read, this);
-        QObject::connect(tickNotifier_, &QSocketNotifier::activated, this,
-                         [this] { Application->Dispatch([this] { DrawQueuedTicks(); }); });
+        QObject::connect(tickNotifier_, &QSocketNotifier::activated, this, [this] { ticksWaiting(); });
+        frameTimer_ = new QTimer(this);
+        frameTimer_->setSingleShot(true);
+        frameTimer_->setTimerType(Qt::PreciseTimer);
+        QObject::connect(frameTimer_, &QTimer::timeout, this, [this] { drawFrame(); });
     }
+}
+
+int TForm1::FramePeriodMs()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double rate = screen && screen->refreshRate() >= 10 ? screen->refreshRate() : 60.0;
+    return std::max(1, int(std::lround(1000.0 / rate)));
+}
+
+// Ticks have come since the last frame: they are drawn at the next one. Until
+// then the wake-up stays pending and is not watched; the ticks that follow it
+// wait in the queue without waking this thread.
+void TForm1::ticksWaiting()
+{
+    tickNotifier_->setEnabled(false);
+    const uint64_t periodNs = uint64_t(FramePeriodMs()) * 1'000'000u;
+    const uint64_t sinceNs = platform::MonotonicNs() - lastFrameNs_;
+    frameTimer_->start(sinceNs >= periodNs ? 0 : int((periodNs - sinceNs + 999'999) / 1'000'000));
+}
+
+void TForm1::drawFrame()
+{
+    lastFrameNs_ = platform::MonotonicNs();
+    Application->Dispatch([this] { DrawQueuedTicks(); });
+    tickNotifier_->setEnabled(true);
 }
 
 void TForm1::FormDestroy()

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class QSocketNotifier;
+class QTimer;
 
 // Module state beside the window.
 extern int HalfPeriodMs;     // the timer period: half the output period
@@ -49,8 +50,18 @@ public:
     // Draws the steps of ticks waiting in TickLevels, oldest first, up to `max`.
     void DrawQueuedTicks(size_t max = TicksPerDrain);
 
+    // The ticks are drawn once per screen frame, however many came since the
+    // last: drawn and shown tick by tick the trace would look the same, but cost
+    // a wake-up and a repaint for each.
+    static int FramePeriodMs();
+
 private:
+    void ticksWaiting();
+    void drawFrame();
+
     QSocketNotifier* tickNotifier_ = nullptr;
+    QTimer* frameTimer_ = nullptr;
+    uint64_t lastFrameNs_ = 0;
 };
 
 extern TForm1* Form1;

@@ -12,6 +12,7 @@ bool LoopActive = false;
 bool ErrorBoxOpen = false;
 std::function<uint64_t()> TimeStampMs = platform::TickCountMs;
 PassClock LoopClock = MonotonicPassClock();
+PassWaiting LoopWaiting = PassWaiting::SleepBetweenEdges;
 
 namespace {
 
@@ -151,22 +152,25 @@ void TForm1::RunStepper()
     // desktop cannot starve the motor, and is ordinary again however it ends.
     platform::RealTimeScope realTime(LoopPriority);
     const uint64_t start = TimeStampMs();
-    PassPacer pacer(LoopClock);
+    PassPacer pacer(LoopClock, LoopWaiting);
     pacer.Start();
     LoopActive = true;
     while (Running == 1) {
         PortWrite(DataPort, PhasePattern[Phase]);
         pacer.Wrote();
         ++passCounter;
-        Application->ProcessMessages();
+        // Every pending message is handled here, between two passes; the pacer
+        // says when one may be pending (see PassPacer::LookIntervalNs), so the
+        // passes in between do not ask the system each time.
+        if (pacer.MessagesDue()) Application->ProcessMessages();
         const bool stepEnds = passCounter >= LoopsPerStep;
         if (stepEnds) {
             passCounter = 0;
             Phase = Phase % 4 + 1;
             ++StepCount;
         }
-        const uint64_t waited = pacer.EndPass(stepEnds);
-        if (realTime.Entered()) realTime.Breathe(waited);
+        const uint64_t waited = pacer.EndPass(stepEnds ? 0 : uint64_t(LoopsPerStep - passCounter));
+        if (realTime.Entered()) realTime.Breathe(waited, pacer.SleptNs());
     }
     LoopActive = false;
     PortWrite(DataPort, PhasePattern[0]);

@@ -1,6 +1,6 @@
 #pragma once
 // The stepper drive: a 4-phase motor on data bits 0 to 3, stepped by a loop
-// inside the Start handler that pumps the window's messages on every pass;
+// inside the Start handler that handles the window's messages between its passes;
 // Start, Stop, +50 Hz and -50 Hz from the buttons and from four status lines.
 #include "Controls.h"
 #include "Form.h"
@@ -18,6 +18,8 @@ extern bool ErrorBoxOpen;   // one of this window's error boxes is open; the pol
 // frequency and the pace of the passes. Tests and the benchmark replace them.
 extern std::function<uint64_t()> TimeStampMs;
 extern PassClock LoopClock;
+// How a run waits between passes; the benchmark compares the two.
+extern PassWaiting LoopWaiting;
 
 class TForm1 : public TForm {
 public:

@@ -9,6 +9,7 @@
 #include "MMTimer.h"
 #include "SimPort.h"
 #include "Unit1.h"
+#include "FloorProbe.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -184,6 +186,49 @@ void printSpacing(const char* name, const Spacing& s, uint64_t skipped)
 
 const char* verdict(bool ok) { return ok ? "met" : "MISSED"; }
 
+double processSeconds()
+{
+    rusage u{};
+    if (getrusage(RUSAGE_SELF, &u) != 0) {
+        std::perror("getrusage(RUSAGE_SELF)");
+        return 0;
+    }
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// A 1 ms timer with a fixed or an adaptive lead, the floor probe beside it: its
+// edges, the processor share the timer took (the process less the probe) and
+// the floor in the same stretch of time.
+struct LeadRun {
+    Run run;
+    EdgeFigures edges;
+    double share = 0;
+    FloorProbe::Figures floor;
+};
+
+LeadRun runWithLead(lpt::SimPort& port, int seconds, bool fixed)
+{
+    platform::SetFixedTimerLead(fixed);
+    LeadRun r;
+    const double before = processSeconds();
+    {
+        FloorProbe probe;
+        r.run = runMultimediaTimer(port, seconds, false);
+        r.floor = probe.Stop();
+    }
+    r.share = (processSeconds() - before - r.floor.cpuSeconds) / (double(r.run.endNs - r.run.startNs) * 1e-9);
+    r.edges = measure(port, r.run);
+    platform::SetFixedTimerLead(false);
+    return r;
+}
+
+void printLeadRow(const char* name, const LeadRun& r)
+{
+    std::printf("%-26s %8.1f%% %10.1f %9.1f %9.1f %8.2f%% %11.1f %9.1f %8.2f%%\n", name, 100 * r.share, r.edges.medianUs,
+                r.edges.p99Us, r.edges.maxUs, 100 * r.edges.lateShare, r.floor.medianUs, r.floor.p99Us,
+                100 * r.floor.overShare);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -197,6 +242,10 @@ int main(int argc, char** argv)
     lpt::UsePort(std::move(owned));
     PortWrite(DataPort, 0);
 
+    // The lead before each tick, adaptive (as the timer runs) and fixed at 150 us
+    // (as it was), one after the other, each beside the floor probe.
+    const LeadRun adaptive = runWithLead(port, seconds, false);
+    const LeadRun fixed = runWithLead(port, seconds, true);
     const Run mm = runMultimediaTimer(port, seconds, false);
     const EdgeFigures mmFigures = measure(port, mm);
     const Spacing mmSpacing = spacing(port, mm);
@@ -225,6 +274,15 @@ int main(int argc, char** argv)
                 "no drift (edges + skipped = expected +-1, drift %.1f us): %s\n",
                 verdict(mmFigures.p99Us <= 100.0), verdict(p99Ratio >= 3.0), mmFigures.driftUs,
                 verdict(std::labs(countOff) <= 1 && std::fabs(mmFigures.driftUs) < 100.0));
+    std::printf("\nlead before each tick: processor share (of a core, the timer and its ticks) and edge error, beside the floor\n");
+    std::printf("%-26s %9s %10s %9s %9s %9s %11s %9s %9s\n", "", "share", "median us", "p99 us", "max us", ">100 us",
+                "floor p50", "floor p99", "floor>100");
+    printLeadRow("adaptive (p99 + 20 us)", adaptive);
+    printLeadRow("fixed 150 us", fixed);
+    std::printf("target <= 12%% of a core with the edge error unchanged: share %s; median within 5 us of fixed: %s; "
+                "p99 within 10 us of fixed or of the floor: %s\n",
+                verdict(adaptive.share <= 0.12), verdict(adaptive.edges.medianUs <= fixed.edges.medianUs + 5),
+                verdict(adaptive.edges.p99Us <= std::max(fixed.edges.p99Us, adaptive.floor.p99Us) + 10));
     std::printf("\nedge spacing (1 ms apart on the grid; never under 0.5 ms)\n");
     std::printf("%-22s %10s %25s %9s\n", "", "shortest us", "under 0.5 ms", "skipped");
     printSpacing("timeSetEvent", mmSpacing, mm.skipped);

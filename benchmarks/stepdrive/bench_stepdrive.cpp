@@ -1,9 +1,11 @@
 // Runs the stepper's loop for 2 s at 50, 1000 and 3000 Hz on a private simulated
-// port, with the real pacing, and prints how fast the motor really went against
-// what the loop's constants promise, how long one pass takes before its wait,
-// how late the step edges reached the port after their deadlines, the shortest
-// step against its period and the stalls. Then twice more at 1000 Hz with two
-// busy processes on the machine, at ordinary and at real-time priority.
+// port, with the real pacing, sleeping between edges and (to compare, in the same
+// run) spinning every pass, and prints the processor share the run took, how fast
+// the motor really went against what the loop's constants promise, how long one
+// pass takes before its wait, how late the step edges reached the port after
+// their deadlines, the shortest step against its period and the stalls. Then
+// again at 1000 Hz with two busy processes on the machine, at ordinary and at
+// real-time priority.
 #include "Application.h"
 #include "BusyLoad.h"
 #include "Clock.h"
@@ -27,7 +29,6 @@
 namespace {
 
 constexpr uint64_t RunNs = 2'000'000'000;
-constexpr uint64_t PassNs = 1'000'000'000 / PassRate; // 7812, close enough to find the origin
 
 struct Recording {
     std::vector<uint64_t> deadlines; // handed to the wait, pass by pass
@@ -64,25 +65,27 @@ double mean(const std::vector<uint64_t>& v)
     return v.empty() ? 0 : s / double(v.size());
 }
 
-Recording runFor(TForm1& form, int frequency)
+Recording runFor(TForm1& form, int frequency, PassWaiting waiting)
 {
     Recording rec;
     rec.deadlines.reserve(300'000);
     rec.workNs.reserve(300'000);
     uint64_t released = 0;
     uint64_t stopAt = 0;
-    LoopClock = {platform::MonotonicNs, [&](uint64_t deadline) {
+    LoopWaiting = waiting;
+    LoopClock = {platform::MonotonicNs, [&](uint64_t sleepUntil, uint64_t deadline) {
                      const uint64_t now = platform::MonotonicNs();
                      if (released) rec.workNs.push_back(now - released);
                      if (now > deadline) ++rec.latePasses;
                      if (rec.deadlines.empty()) {
-                         stopAt = deadline - PassNs + RunNs;
+                         stopAt = now + RunNs;
                          rec.policy = sched_getscheduler(0) & ~SCHED_RESET_ON_FORK;
                      }
                      rec.deadlines.push_back(deadline);
-                     if (deadline >= stopAt) form.Button2Click();
-                     platform::WaitUntilNs(deadline);
+                     if (now >= stopAt) form.Button2Click();
+                     const uint64_t woke = platform::SleepThenSpin(sleepUntil, deadline);
                      released = platform::MonotonicNs();
+                     return woke;
                  }};
     form.Edit1->SetText(IntToStr(frequency));
     const auto [cpuBefore, switchesBefore] = processorUse();
@@ -91,12 +94,13 @@ Recording runFor(TForm1& form, int frequency)
     const double wall = double(platform::MonotonicNs() - wallBefore) * 1e-9;
     const auto [cpuAfter, switchesAfter] = processorUse();
     LoopClock = MonotonicPassClock();
+    LoopWaiting = PassWaiting::SleepBetweenEdges;
     rec.cpuShare = (cpuAfter - cpuBefore) / wall;
     rec.preempted = switchesAfter - switchesBefore;
     return rec;
 }
 
-void report(lpt::SimPort& port, TForm1& form, int frequency, const Recording& rec)
+void report(lpt::SimPort& port, TForm1& form, int frequency, const char* waitingName, const Recording& rec)
 {
     std::vector<lpt::JournalEntry> writes;
     lpt::JournalCursor from;
@@ -107,17 +111,13 @@ void report(lpt::SimPort& port, TForm1& form, int frequency, const Recording& re
     const double expected = double(PassRate) / (4.0 * double(loopsPerStep));
     const double shown = StrToInt(form.Label5->Caption());
 
-    // Edge k is the write of pass k*L+1, due when pass k*L ends on the schedule.
-    // A pass that ends no step waits exactly for its place on the schedule (moved
-    // on only by stalls the loop gives up), so pass k*L's place is one period on
-    // from its predecessor's deadline.
-    const auto offset = [](uint64_t n) { return n / PassRate * 1'000'000'000 + n % PassRate * 1'000'000'000 / PassRate; };
-    const auto due = [&](uint64_t n) { return rec.deadlines[n - 2] + offset(n) - offset(n - 1); };
-    std::vector<uint64_t> edgeLateNs, edgeAfterWaitNs;
+    // Edge k is the write of pass k*L+1, released by the wait of pass k*L,
+    // whose deadline is the edge's (its place on the schedule, or later by the
+    // catch-up rule).
+    std::vector<uint64_t> edgeAfterWaitNs;
     uint64_t firstEdge = 0, lastEdge = 0, edges = 0;
     for (size_t n = size_t(loopsPerStep); n < rec.deadlines.size() && n < writes.size(); n += size_t(loopsPerStep)) {
         const uint64_t t = writes[n].timeNs;
-        edgeLateNs.push_back(t > due(n) ? t - due(n) : 0);
         edgeAfterWaitNs.push_back(t > rec.deadlines[n - 1] ? t - rec.deadlines[n - 1] : 0);
         if (!edges) firstEdge = t;
         lastEdge = t;
@@ -140,18 +140,16 @@ void report(lpt::SimPort& port, TForm1& form, int frequency, const Recording& re
     }
     const double periodUs = double(loopsPerStep) * 1e6 / double(PassRate);
 
-    std::printf("%5d Hz  L=%-4lld shown %5.0f  journal %8.2f  expected %8.2f  ratio %.4f (journal %.4f)\n",
-                frequency, loopsPerStep, shown, fromJournal, expected, shown / expected, fromJournal / expected);
-    std::printf("          passes %zu (late %llu)  pass cost without the wait: mean %.2f us, p50 %.2f us, p99 %.2f us\n",
-                rec.deadlines.size(), (unsigned long long)rec.latePasses, mean(rec.workNs) / 1e3,
-                percentile(rec.workNs, 0.50) / 1e3, percentile(rec.workNs, 0.99) / 1e3);
-    std::printf("          processor time got: %.0f%% of the run, taken off the processor %ld times (%s)\n",
+    std::printf("%5d Hz  %-8s L=%-4lld shown %5.0f  journal %8.2f  expected %8.2f  ratio %.4f (journal %.4f)\n",
+                frequency, waitingName, loopsPerStep, shown, fromJournal, expected, shown / expected, fromJournal / expected);
+    std::printf("          processor share %.1f%% of a core (getrusage over the run), taken off the processor %ld times (%s)\n",
                 rec.cpuShare * 100, rec.preempted, rec.policy == SCHED_FIFO ? "real-time" : "ordinary");
-    std::printf("          step edges %zu, after their scheduled times: p50 %.2f us, p99 %.2f us, max %.2f us\n",
-                edgeLateNs.size(), percentile(edgeLateNs, 0.50) / 1e3, percentile(edgeLateNs, 0.99) / 1e3,
-                percentile(edgeLateNs, 1.0) / 1e3);
-    std::printf("          after the deadline their pass waited for (the catch-up rule's): p50 %.2f us, p99 %.2f us\n",
-                percentile(edgeAfterWaitNs, 0.50) / 1e3, percentile(edgeAfterWaitNs, 0.99) / 1e3);
+    std::printf("          passes %zu (ended after their deadline %llu), pass cost before the wait: mean %.2f us, p99 %.2f us\n",
+                rec.deadlines.size(), (unsigned long long)rec.latePasses, mean(rec.workNs) / 1e3,
+                percentile(rec.workNs, 0.99) / 1e3);
+    std::printf("          step edges %zu, written after the deadline their pass waited for: p50 %.2f us, p99 %.2f us, max %.2f us\n",
+                edgeAfterWaitNs.size(), percentile(edgeAfterWaitNs, 0.50) / 1e3, percentile(edgeAfterWaitNs, 0.99) / 1e3,
+                percentile(edgeAfterWaitNs, 1.0) / 1e3);
     std::printf("          shortest step %.2f us of a %.2f us period (%.3f; never under 0.875)\n",
                 double(shortestStep) / 1e3, periodUs, double(shortestStep) / 1e3 / periodUs);
     std::printf("          stalls over 1 ms between two writes: %llu, longest %.2f ms\n",
@@ -181,20 +179,28 @@ int main(int argc, char** argv)
         TForm1 form;
         form.Show();
         for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
-        std::printf("stepping loop, 2 s a run, paced at %llu passes/s\n", (unsigned long long)PassRate);
+        std::printf("stepping loop, 2 s a run, paced at %llu passes/s; \"sleep\" sleeps between step edges and spins the\n"
+                    "last stretch before each, \"spin\" spins every pass to its own deadline (the old pacing), in the same run\n",
+                    (unsigned long long)PassRate);
+        const std::pair<PassWaiting, const char*> pacings[] = {{PassWaiting::SleepBetweenEdges, "sleep"},
+                                                               {PassWaiting::SpinEveryPass, "spin"}};
         for (int frequency : {50, 1000, 3000}) {
-            port.Reset();
-            const Recording rec = runFor(form, frequency);
-            report(port, form, frequency, rec);
+            for (const auto& [waiting, name] : pacings) {
+                port.Reset();
+                const Recording rec = runFor(form, frequency, waiting);
+                report(port, form, frequency, name, rec);
+            }
         }
         for (bool realTime : {false, true}) {
             std::printf("loaded: two busy processes on %ld processors, the run at %s priority\n",
                         sysconf(_SC_NPROCESSORS_ONLN), realTime ? "real-time (where allowed)" : "ordinary");
             platform::SetRealTimeWanted(realTime);
             BusyProcesses load(2);
-            port.Reset();
-            const Recording rec = runFor(form, 1000);
-            report(port, form, 1000, rec);
+            for (const auto& [waiting, name] : pacings) {
+                port.Reset();
+                const Recording rec = runFor(form, 1000, waiting);
+                report(port, form, 1000, name, rec);
+            }
         }
         platform::SetRealTimeWanted(true);
     }

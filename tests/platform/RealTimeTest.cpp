@@ -39,7 +39,7 @@ TEST(RealTimeScope, ASpinningThreadBreathesBelowTheKernelsBoundAndComesBackAtIts
             platform::RealTimeScope scope(20);
             entered = scope.Entered();
             for (uint64_t t = 0; t <= Cycles * cycleNs; t += StepNs) {
-                scope.Breathe(1'000'000'000 + t);
+                scope.Breathe(1'000'000'000 + t, 0);
                 seen.push_back(CurrentScheduling());
             }
         }
@@ -64,4 +64,34 @@ TEST(RealTimeScope, ASpinningThreadBreathesBelowTheKernelsBoundAndComesBackAtIts
     EXPECT_LE(longestRealTime * StepNs, cycleNs) << "a real-time stretch longer than a cycle";
     EXPECT_EQ(after.policy, before.policy);
     EXPECT_EQ(after.priority, before.priority);
+}
+
+// A thread that sleeps enough of every cycle is far from the kernel's bound:
+// stepping down would only let ordinary threads hold it off the processor. One
+// that rests too little still steps down.
+TEST(RealTimeScope, AThreadThatRestsEnoughOfEveryCycleStaysRealTime)
+{
+    if (!MachineAllowsRealTime()) GTEST_SKIP() << "this process may not use real-time scheduling here";
+    if (kernelRealTimeShare() >= 1.0) GTEST_SKIP() << "the kernel sets no bound on the real-time share";
+
+    const uint64_t cycleNs = platform::RealTimeScope::RealTimeCycleNs;
+    struct Row {
+        uint64_t restedPerCycleNs;
+        bool stepsDown;
+    };
+    for (const Row row : {Row{cycleNs / 2, false}, Row{cycleNs / 4, false}, Row{0, true}, Row{cycleNs / 200, true}}) {
+        bool steppedDown = false;
+        std::thread([&] {
+            platform::RealTimeScope scope(20);
+            ASSERT_TRUE(scope.Entered());
+            constexpr uint64_t StepNs = 100'000;
+            uint64_t rested = 0;
+            for (uint64_t t = 0; t <= 5 * cycleNs; t += StepNs) {
+                rested += row.restedPerCycleNs * StepNs / cycleNs;
+                scope.Breathe(1'000'000'000 + t, rested);
+                steppedDown = steppedDown || scope.Breathing() || CurrentScheduling().policy != SCHED_FIFO;
+            }
+        }).join();
+        EXPECT_EQ(steppedDown, row.stepsDown) << "resting " << row.restedPerCycleNs << " ns of every cycle";
+    }
 }

@@ -403,3 +403,55 @@ TEST_F(Pulsegen, ClosingTheWindowWhileRunningCancelsTheTimerFirst)
     EXPECT_EQ(journalEnd(), closed);
     EXPECT_EQ(TickLevels.Popped(), TickLevels.Pushed());
 }
+
+// The window draws once per screen frame, whatever number of ticks came since
+// the last: at 500 Hz and 60 frames a second, eight or so at a time, with one
+// wake-up of the window's thread for them all.
+TEST_F(Pulsegen, AtFiveHundredHertzTheWindowDrawsOncePerFrameNotPerTick)
+{
+    setFrequency("500");
+    const uint64_t wakesBefore = TickLevels.Wakes();
+    const uint64_t pushedBefore = TickLevels.Pushed();
+    const uint64_t start = platform::MonotonicNs();
+    form->BitBtn1->Click();
+    // The window's thread looks every 300 us, more often than the ticks come.
+    ASSERT_TRUE(waitFor([&] { return platform::MonotonicNs() - start >= 300 * Ms; }));
+    form->BitBtn2->Click();
+    const double elapsedMs = double(platform::MonotonicNs() - start) / double(Ms);
+
+    const uint64_t ticks = TickLevels.Pushed() - pushedBefore;
+    const uint64_t wakes = TickLevels.Wakes() - wakesBefore;
+    ASSERT_GE(ticks, 60u) << "the timer did not run";
+    EXPECT_LE(double(wakes), elapsedMs / TForm1::FramePeriodMs() + 2)
+        << wakes << " wake-ups for " << ticks << " ticks in " << elapsedMs << " ms";
+    EXPECT_EQ(TickLevels.Popped(), TickLevels.Pushed());
+}
+
+// Drawn a frame at a time, the trace is the same, pixel for pixel, as drawn
+// and shown tick by tick: the same levels, a wrap and a repaint in between.
+TEST_F(Pulsegen, TheTraceDrawnPerFrameIsTheTraceDrawnPerTick)
+{
+    std::vector<uint8_t> levels;
+    for (int k = 0; k < 150; ++k) levels.push_back(uint8_t(k % 3 != 2)); // 1 1 0 1 1 0 ...
+    const auto draw = [&](size_t perFrame) {
+        form->Repaint();
+        for (size_t k = 0; k < levels.size(); k += perFrame) {
+            for (size_t j = k; j < std::min(levels.size(), k + perFrame); ++j) TickLevels.Push(levels[j]);
+            if (perFrame == 1) form->DrawQueuedTicks(1); // as each tick was drawn on its own wake-up
+            EXPECT_TRUE(waitFor([] { return TickLevels.Popped() == TickLevels.Pushed(); }));
+            QCoreApplication::processEvents(); // shown
+            if (k + perFrame == 108) form->Repaint(); // after tick 108: the trace starts again at x 25
+        }
+        QImage surface = form->Surface().copy();
+        QImage shown = form->grab().toImage();
+        return std::make_pair(surface, shown);
+    };
+    form->Show();
+    QCoreApplication::processEvents();
+    const auto [perTickSurface, perTickShown] = draw(1);
+    const auto [perFrameSurface, perFrameShown] = draw(9);
+    EXPECT_TRUE(stripHasBlue());
+    EXPECT_EQ(TraceX, 25 + 11 * (150 - 108));
+    EXPECT_EQ(perFrameSurface, perTickSurface);
+    EXPECT_EQ(perFrameShown, perTickShown);
+}

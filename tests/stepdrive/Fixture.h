@@ -24,15 +24,23 @@ struct FakePassClock {
     // before the next pass's write: a preemption at the worst moment.
     std::function<uint64_t(uint64_t)> heldAfter;
     std::vector<uint64_t> writeTimes{nowNs}; // when each pass's write goes out
+    uint64_t sleepLateNs = 0;                 // how late every sleep ends
+    std::vector<uint64_t> sleeps;             // the pass number of every pass that slept
 
     void Install()
     {
         LoopClock = {[this] { return nowNs; },
-                     [this](uint64_t deadline) {
+                     [this](uint64_t sleepUntil, uint64_t deadline) {
                          ++passes;
                          if (onPass) onPass(passes);
+                         if (sleepUntil > nowNs) {
+                             sleeps.push_back(passes);
+                             nowNs = sleepUntil + sleepLateNs;
+                         }
+                         const uint64_t woke = nowNs;
                          nowNs = std::max(nowNs, deadline) + (heldAfter ? heldAfter(passes) : 0);
                          writeTimes.push_back(nowNs);
+                         return woke;
                      }};
     }
 };

@@ -191,3 +191,48 @@ INSTANTIATE_TEST_SUITE_P(Fields, StepdriveBadField,
                                            BadFieldCase{"zero", "0", "Floating point division by zero."},
                                            BadFieldCase{"minusZero", "-0", "Floating point division by zero."}),
                          CaseName());
+
+namespace {
+
+struct PromptCase {
+    const char* name;
+    const char* field;
+    uint64_t postedAtPass;
+    bool sleeps; // a step is longer than the lead before its edge
+};
+void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.name; }
+
+class StepdriveMessages : public StepdriveTest, public ::testing::WithParamInterface<PromptCase> {};
+
+} // namespace
+
+// The loop sleeps between step edges and looks at its messages only every so
+// often: a message that comes while it sleeps or spins still runs within 1 ms,
+// inside the run, and with every pass's write in place.
+TEST_P(StepdriveMessages, AMessageDuringARunIsHandledWithinAMillisecond)
+{
+    const PromptCase c = GetParam();
+    form.Edit1->SetText(QString::fromLatin1(c.field));
+    uint64_t postedAt = 0, handledAt = 0, handledInPass = 0;
+    clock.onPass = [&](uint64_t pass) {
+        if (pass == c.postedAtPass) {
+            postedAt = clock.nowNs;
+            QMetaObject::invokeMethod(
+                &form, [&] { handledAt = clock.nowNs, handledInPass = clock.passes; }, Qt::QueuedConnection);
+        }
+        if (pass == 40'000) form.Button2Click();
+    };
+    form.Button1->Click();
+
+    ASSERT_NE(handledAt, 0u) << "not handled during the run";
+    EXPECT_LE(handledAt - postedAt, 1'000'000u);
+    EXPECT_GT(handledInPass, c.postedAtPass);
+    EXPECT_EQ(!clock.sleeps.empty(), c.sleeps);
+    EXPECT_EQ(DataWrites().size(), 40'000u + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, StepdriveMessages,
+                         ::testing::Values(PromptCase{"f50", "50", 10'001, true}, PromptCase{"f50MidStep", "50", 10'300, true},
+                                           PromptCase{"f1000", "1000", 20'017, true},
+                                           PromptCase{"f3000", "3000", 30'005, false}), // spins all the time
+                         CaseName());
