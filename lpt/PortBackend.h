@@ -1,6 +1,7 @@
 #pragma once
 // One printer port, whatever reaches it: the small fixed set of register
 // operations every backend offers. Chosen once at start, behind CtrlBitLPT.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +10,9 @@ namespace lpt {
 enum class Register : uint8_t { Data, Status, Control };
 
 const char* RegisterName(Register r); // "data", "status", "control"
+
+// The three register values, indexed by Register.
+using RegisterValues = std::array<uint8_t, 3>;
 
 class PortBackend {
 public:

@@ -33,6 +33,9 @@ struct JournalBatch {
     uint64_t visited = 0; // entries handed to the visitor in this call
     uint64_t lost = 0;    // entries overwritten before this reader got to them (the journal lapped it)
     bool reset = false;   // the journal was reset since the cursor was taken; reading went on from its new start
+    // The registers just before the first entry visited (where the cursor stands when
+    // none was): always known, after a loss or a reset too.
+    RegisterValues levels{};
 };
 
 // Points inside a journal write where a test may stop or kill the writer.
@@ -58,12 +61,14 @@ public:
     uint8_t Read(Register r) override;
     std::string Describe() const override;
 
-    // Write and Read never raise: a port that fails under them (its lock damaged or
-    // held for over a second) is reported once on standard error, and Read then gives
-    // 0xFF. The operations below raise PortError instead.
+    // Readers (Read, Registers and the journal's calls) take no lock: nothing a reader
+    // does or suffers, stopped or killed mid-read, can hold up a writer. Write never
+    // raises: each outage of the port's lock (held for over a second, or damaged) is
+    // said on standard error when it starts, naming its holder, and when it ends, with
+    // its length; the writes in between are dropped. Set and Reset raise PortError.
 
     // Data, status and control, read together.
-    std::array<uint8_t, 3> Registers() const;
+    RegisterValues Registers() const;
     // What the outside world puts on a register, the status lines included.
     void Set(Register r, uint8_t value);
     // Back to idle with an empty journal.
@@ -93,12 +98,15 @@ public:
 
 private:
     class Lock;
-    void store(Register r, uint8_t value, bool journal);
-    void reportFailure(const PortError& e);
+    void store(Register r, uint8_t value);
+    void probeLock() const;
+    void outageBegins(const PortError& e, uint64_t sinceNs);
+    void outageEnds();
 
     std::string name_;
     SimShared* shared_ = nullptr;
-    std::atomic<bool> failureReported_{false};
+    std::atomic<uint64_t> outageSinceNs_{0}; // when the lock stopped answering this program's writes; 0: it answers
+    std::atomic<uint64_t> dropped_{0};       // writes dropped in the present outage
 };
 
 } // namespace lpt

@@ -71,7 +71,7 @@ void check(const std::string& file, const struct stat& st)
     if (st.st_mode & 077) refuse(file, st, "open to other users");
 }
 
-PortFile openExisting(const std::string& file, size_t size)
+PortFile openExisting(const std::string& file, size_t size, SizeExplained explain)
 {
     const struct stat seen = lookAt(file);
     check(file, seen);
@@ -95,19 +95,21 @@ PortFile openExisting(const std::string& file, size_t size)
         look();
     }
     if (size_t(st.st_size) != size) {
+        const std::string why = explain ? explain(fd) : "";
         close(fd);
+        if (!why.empty()) refuse(file, st, why.c_str());
         damaged(file);
     }
     return {fd, false};
 }
 } // namespace
 
-PortFile OpenPortFile(const std::string& file, size_t size)
+PortFile OpenPortFile(const std::string& file, size_t size, SizeExplained explain)
 {
     // O_EXCL never follows a link and never takes over what is already there.
     const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) throw PortError(sysError("open(" + file + ")"));
-    if (fd < 0) return openExisting(file, size);
+    if (fd < 0) return openExisting(file, size, explain);
     if (ftruncate(fd, off_t(size)) != 0) {
         const std::string error = sysError("ftruncate(" + file + ")");
         close(fd);

@@ -26,7 +26,16 @@ uint64_t JournalFeed::Pump(LaneModel& lanes, MotorModel& motor)
         batch_.clear();
         const lpt::JournalBatch b = port_->ReadJournal(
             cursor_, [&](const lpt::JournalEntry& e) { batch_.push_back(e); }, Chunk);
-        if (b.lost || b.reset) lanes.Lost(std::max<uint64_t>(b.lost, 1));
+        if (b.lost || b.reset) {
+            lanes.Lost(std::max<uint64_t>(b.lost, 1));
+            resync_ = true;
+        }
+        // The port knows the registers just before the first entry after a gap:
+        // the lanes are unknown only over the gap itself.
+        if (resync_ && !batch_.empty()) {
+            lanes.Known(batch_.front().timeNs, b.levels);
+            resync_ = false;
+        }
         for (const auto& e : batch_) AddEntry(e, lanes, motor);
         added += b.visited;
         // A short call reached the end as it stood; a busy writer would keep a longer loop going.

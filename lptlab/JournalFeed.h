@@ -1,7 +1,8 @@
 #pragma once
 // The simulated port's feed: every write, read from the port's journal with its
 // own cursor, so the trace has the writers' exact times. When the journal laps
-// the cursor the loss is handed to the lanes, which show a gap there.
+// the cursor the loss is handed to the lanes, which show a gap there until the
+// first entry after it, where the port says the levels again.
 #include "PortFeed.h"
 #include "SimPort.h"
 
@@ -24,6 +25,7 @@ private:
     std::unique_ptr<lpt::SimPort> port_;
     lpt::JournalCursor cursor_;
     std::vector<lpt::JournalEntry> batch_;
+    bool resync_ = false; // a gap whose levels after it are not in the lanes yet
 };
 
 } // namespace lab

@@ -1,5 +1,5 @@
 // The simulated port's lock: every wait bounded to a second, every way it can be
-// broken a clear refusal, never an operation done without it.
+// broken a clear refusal, never a write done without it; readers never need it.
 #include "LptsimRun.h"
 #include "PrivatePort.h"
 #include "SimShared.h"
@@ -43,8 +43,9 @@ void stopHere(lpt::JournalWriteStage stage)
     if (stage == lpt::JournalWriteStage::Filled) raise(SIGSTOP);
 }
 
-// Every way the port can be asked for, when its lock cannot be had: refused with
-// `said` within the bound, nothing done without the lock.
+// Every way the port can be asked for, when its lock cannot be had: opening it and
+// writing refused with `said` within the bound, nothing written without the lock;
+// a port already open reads on (data 0x5A, written before the lock was lost).
 void expectRefusedEverywhere(PrivatePort& port, const std::string& said)
 {
     const ToolRun show = lptsim(port.Name(), {"show"});
@@ -61,14 +62,15 @@ void expectRefusedEverywhere(PrivatePort& port, const std::string& said)
         EXPECT_NE(std::string(e.what()).find(said), std::string::npos) << e.what();
     }
     EXPECT_THROW(port.Port().Set(Register::Status, 0), lpt::PortError);
-    EXPECT_THROW(port.Port().JournalStart(), lpt::PortError);
-    EXPECT_EQ(port.Port().Read(Register::Data), 0xFF); // as floating lines, not read unlocked
+    EXPECT_EQ(port.Port().Read(Register::Data), 0x5A);
+    EXPECT_EQ(port.Writes(Register::Data), std::vector<uint8_t>{0x5A});
 }
 } // namespace
 
 TEST(PortLock, AHolderStoppedInsideAWriteIsNamedAndWaitedForAtMostASecond)
 {
     PrivatePort port;
+    port.Port().Write(Register::Data, 0x5A);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -88,12 +90,13 @@ TEST(PortLock, AHolderStoppedInsideAWriteIsNamedAndWaitedForAtMostASecond)
     waitpid(child, &status, 0);
     port.Port().Write(Register::Control, 5);
     EXPECT_EQ(port.Writes(Register::Control), std::vector<uint8_t>{5});
-    EXPECT_TRUE(port.Writes(Register::Data).empty());
+    EXPECT_EQ(port.Writes(Register::Data), std::vector<uint8_t>{0x5A});
 }
 
 TEST(PortLock, ALockMarkedAsHeldByAThreadThatIsGoneIsADamagedPort)
 {
     PrivatePort port;
+    port.Port().Write(Register::Data, 0x5A);
     const pid_t gone = fork();
     ASSERT_GE(gone, 0);
     if (gone == 0) _exit(0);
@@ -111,6 +114,7 @@ TEST(PortLock, ALockMarkedAsHeldByAThreadThatIsGoneIsADamagedPort)
 TEST(PortLock, AGarbageLockIsADamagedPort)
 {
     PrivatePort port;
+    port.Port().Write(Register::Data, 0x5A);
     {
         Mapped m(port.Port().File());
         ASSERT_TRUE(m);
