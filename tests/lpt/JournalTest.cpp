@@ -133,6 +133,38 @@ TEST(Journal, NowReadsOnlyLaterWritesAndADefaultCursorReadsFromTheOldestKept)
     EXPECT_TRUE(countsOnFrom(all.entries, 8));
 }
 
+// The registers just before the first entry each read visits are always known:
+// from the oldest entry of a lapped journal, after a loss, and after a reset.
+TEST(Journal, EveryReadKnowsTheRegistersJustBeforeItsFirstEntry)
+{
+    PrivatePort port;
+    port.Port().Write(Register::Control, 0x0B);
+    port.Port().Set(Register::Status, 0x57);
+    writeCounting(port.Port(), 300'000); // the control and status writes fall out of the journal
+    JournalCursor cursor = port.Port().JournalStart();
+    const Read oldest = read(port.Port(), cursor, 10);
+    ASSERT_EQ(oldest.entries.size(), 10u);
+    EXPECT_EQ(oldest.batch.levels, (lpt::RegisterValues{uint8_t(300'000 - Capacity - 1), 0x57, 0x0B}));
+
+    writeCounting(port.Port(), Capacity + 5, 7, Register::Control); // laps the reader
+    const Read lapped = read(port.Port(), cursor, 1);
+    EXPECT_GT(lapped.batch.lost, 0u);
+    ASSERT_EQ(lapped.entries.size(), 1u);
+    EXPECT_EQ(lapped.entries[0].value, uint8_t(7 + 5));
+    EXPECT_EQ(lapped.batch.levels, (lpt::RegisterValues{uint8_t(300'000 - 1), 0x57, uint8_t(7 + 4)}));
+
+    port.Port().Reset();
+    JournalCursor fresh;
+    const Read empty = read(port.Port(), fresh);
+    EXPECT_EQ(empty.batch.visited, 0u);
+    EXPECT_EQ(empty.batch.levels, (lpt::RegisterValues{SimPort::IdleData, SimPort::IdleStatus, SimPort::IdleControl}));
+    port.Port().Write(Register::Data, 0x42);
+    const Read after = read(port.Port(), cursor);
+    EXPECT_TRUE(after.batch.reset);
+    ASSERT_EQ(after.entries.size(), 1u);
+    EXPECT_EQ(after.batch.levels, (lpt::RegisterValues{SimPort::IdleData, SimPort::IdleStatus, SimPort::IdleControl}));
+}
+
 // A writer killed inside a journal write, at each stage of it: readers find every
 // entry whole and in order, and the killed write is all or nothing: kept (its entry
 // counted and its register set by the next writer) only when its entry was whole.

@@ -67,14 +67,17 @@ void WriteJournalVcd(const lpt::SimPort& port, std::optional<double> sinceSecond
     for (size_t i = first; i < items.size(); ++i) {
         const Item& it = items[i];
         if (it.lostBefore) {
-            // What happened between the last entry read and this one is gone; the
-            // levels just before this one are known again.
+            // What happened between the last entry read and this one is gone; from
+            // this one on the levels are known again: the port's just before it, and it.
             const uint64_t gapNs = std::min(lastNs + 1, it.entry.timeNs);
             if (gapNs < it.entry.timeNs) vcd.Gap(gapNs);
-            const lpt::VcdWriter::Levels levels = levelsOf(it.levels);
+            lpt::RegisterValues after = it.levels;
+            after[static_cast<int>(it.entry.reg)] = it.entry.value;
+            const lpt::VcdWriter::Levels levels = levelsOf(after);
             for (int k = 0; k < lpt::LineCount; ++k) vcd.Set(it.entry.timeNs, lpt::LineAt(k), levels[k]);
+        } else {
+            vcd.Entry(it.entry);
         }
-        vcd.Entry(it.entry);
         lastNs = it.entry.timeNs;
     }
     vcd.Finish(std::max(nowNs, items.empty() ? startNs : items.back().entry.timeNs));
