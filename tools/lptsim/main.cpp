@@ -2,6 +2,7 @@
 // LPT_PORT (sim or sim:NAME; unset means the shared port "default").
 #include "RegisterText.h"
 #include "SimPort.h"
+#include "SimPortFile.h"
 #include "SuiteVersion.h"
 #include "VcdLog.h"
 
@@ -30,6 +31,7 @@ const char* const Usage =
     "       lptsim log [--follow]\n"
     "       lptsim log --vcd [--since SECONDS]   (a Value Change Dump of the journal)\n"
     "       lptsim reset\n"
+    "       lptsim remove [NAME]   (deletes the port's file in /dev/shm; it stays until then or a restart)\n"
     "       lptsim --help | --version\n"
     "The port is LPT_PORT (sim or sim:NAME; unset: the simulated port 'default').\n";
 
@@ -141,6 +143,23 @@ std::optional<std::string> parseLog(int argc, char** argv, LogOptions& opts)
     return std::nullopt;
 }
 
+// Deletes the port's file, saying what it was and who still has it mapped.
+int removePort(const std::string& name)
+{
+    const std::string file = SimPort::FileOf(name);
+    const std::vector<lpt::PortFileUser> users = lpt::PortFileUsers(file);
+    const std::string what = lpt::RemovePortFile(file);
+    std::printf("removed the simulated port '%s': %s (%s)\n", name.c_str(), file.c_str(), what.c_str());
+    if (users.empty()) return 0;
+    std::string list;
+    for (const auto& u : users) list += (list.empty() ? "" : ", ") + u.name + " (pid " + std::to_string(u.pid) + ")";
+    std::fprintf(stderr,
+                 "lptsim: warning: the simulated port '%s' is still in use by %s; each notices within a second "
+                 "and says so, and joins a new port of that name when one is made\n",
+                 name.c_str(), list.c_str());
+    return 0;
+}
+
 int run(SimPort& port, const std::string& cmd, std::optional<Register> reg, std::optional<uint8_t> value,
         const LogOptions& log)
 {
@@ -194,6 +213,16 @@ int main(int argc, char** argv)
         if (!value) return usage(("value '" + std::string(argv[3]) + "' is not 0 to 255").c_str());
     } else if (cmd == "log") {
         if (const auto why = parseLog(argc, argv, log)) return usage(why->c_str());
+    } else if (cmd == "remove") {
+        if (argc > 3) return usage("'remove' takes at most a port name");
+        const std::string target = argc == 3 ? argv[2] : *name;
+        if (!SimPort::ValidName(target)) return usage(("port name '" + target + "' is not 1 to 64 letters, digits, - or _").c_str());
+        try {
+            return removePort(target);
+        } catch (const lpt::PortError& e) {
+            std::fprintf(stderr, "lptsim: %s\n", e.what());
+            return 1;
+        }
     } else if (cmd.size() > 1 && cmd[0] == '-') {
         return usage(("unknown option '" + cmd + "'").c_str());
     } else {
