@@ -122,3 +122,38 @@ TEST(Lptsim, RemoveDeletesTheCallersPortFileAndWarnsWhileProgramsUseIt)
     EXPECT_TRUE(exists());
     unlink(file.c_str());
 }
+
+// --since takes what the journal's times can span, by the tools' one rule for numbers.
+TEST(Lptsim, SinceIsRefusedBeyondWhatTheJournalCanSpanAndTakesTheToolsNumbers)
+{
+    PrivatePort port;
+    port.Port().Write(lpt::Register::Data, 1);
+    struct Case {
+        const char* since;
+        int exitCode;
+        const char* said; // on standard error, when refused
+    };
+    const Case cases[] = {
+        {"5", 0, ""},
+        {"0.5", 0, ""},
+        {"18446744073", 0, ""},
+        {"18446744073.709551615", 0, ""},
+        {"18446744074", 2, "lptsim: --since '18446744074' is more than the journal's times can span"},
+        {"999999999999", 2, "lptsim: --since '999999999999' is more than the journal's times can span"},
+        {"0", 2, "lptsim: --since '0' is not a number of seconds above 0"},
+        {" 5", 2, "lptsim: --since ' 5' is not a number of seconds above 0"},
+        {"+5", 2, "lptsim: --since '+5' is not a number of seconds above 0"},
+        {"1e3", 2, "lptsim: --since '1e3' is not a number of seconds above 0"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = lptsim(port.Name(), {"log", "--vcd", "--since", c.since});
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.since;
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(r.out.startsWith("$version")) << c.since;
+            EXPECT_EQ(r.err, "") << c.since;
+        } else {
+            EXPECT_TRUE(r.err.startsWith(c.said)) << c.since << ": " << r.err.toStdString();
+            EXPECT_EQ(r.out, "");
+        }
+    }
+}

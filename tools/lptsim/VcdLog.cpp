@@ -19,7 +19,7 @@ lpt::VcdWriter::Levels levelsOf(const lpt::RegisterValues& regs)
 }
 } // namespace
 
-void WriteJournalVcd(const lpt::SimPort& port, std::optional<double> sinceSeconds, std::ostream& out,
+void WriteJournalVcd(const lpt::SimPort& port, std::optional<uint64_t> sinceNs, std::ostream& out,
                      const JournalRead& read)
 {
     const JournalRead readJournal = read ? read : [&port](lpt::JournalCursor& c, const auto& visit, uint64_t most) {
@@ -54,8 +54,7 @@ void WriteJournalVcd(const lpt::SimPort& port, std::optional<double> sinceSecond
         if (cursor.next >= end.next || (b.visited == 0 && b.lost == 0)) break;
     }
 
-    const uint64_t sinceNs = sinceSeconds ? uint64_t(*sinceSeconds * 1e9) : 0;
-    uint64_t startNs = sinceSeconds ? (nowNs > sinceNs ? nowNs - sinceNs : 0) : items.empty() ? nowNs : items[0].entry.timeNs;
+    const uint64_t startNs = sinceNs ? (nowNs > *sinceNs ? nowNs - *sinceNs : 0) : items.empty() ? nowNs : items[0].entry.timeNs;
     lpt::RegisterValues known = *startLevels;
     size_t first = 0;
     for (; first < items.size() && items[first].entry.timeNs < startNs; ++first) {

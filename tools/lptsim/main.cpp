@@ -1,5 +1,6 @@
 // lptsim: shows, sets, logs and resets the simulated printer port named by
 // LPT_PORT (sim or sim:NAME; unset means the shared port "default").
+#include "Decimal.h"
 #include "RegisterText.h"
 #include "SimPort.h"
 #include "SimPortFile.h"
@@ -107,18 +108,18 @@ void printSnapshot(const SimPort& port)
 struct LogOptions {
     bool follow = false;
     bool vcd = false;
-    std::optional<double> since; // seconds
+    std::optional<uint64_t> since; // nanoseconds
 };
 
-// A whole or decimal number of seconds, above 0.
-std::optional<double> parseSeconds(const std::string& s)
+// A number of seconds above 0, to the nanosecond, that the journal's times can span.
+std::optional<std::string> parseSince(const std::string& text, uint64_t& ns)
 {
-    if (s.empty() || s.size() > 12 || s.find_first_not_of("0123456789.") != std::string::npos ||
-        std::count(s.begin(), s.end(), '.') > 1 || s == ".")
-        return std::nullopt;
-    const double v = std::strtod(s.c_str(), nullptr);
-    if (!(v > 0)) return std::nullopt;
-    return v;
+    const lpt::Decimal d = lpt::ParseDecimal(text, 9, UINT64_MAX);
+    if (d.status == lpt::Decimal::TooLarge)
+        return "--since '" + text + "' is more than the journal's times can span (at most 18446744073.709551615 s)";
+    if (d.status != lpt::Decimal::Ok || d.value == 0) return "--since '" + text + "' is not a number of seconds above 0";
+    ns = d.value;
+    return std::nullopt;
 }
 
 // Fills `opts` from log's arguments; returns why not when they do not fit.
@@ -132,8 +133,8 @@ std::optional<std::string> parseLog(int argc, char** argv, LogOptions& opts)
             opts.vcd = true;
         } else if (a == "--since") {
             if (i + 1 >= argc) return "--since needs a number of seconds";
-            opts.since = parseSeconds(argv[++i]);
-            if (!opts.since) return "--since '" + std::string(argv[i]) + "' is not a number of seconds above 0";
+            opts.since.emplace();
+            if (auto why = parseSince(argv[++i], *opts.since)) return why;
         } else {
             return "'log' does not take '" + a + "'";
         }
