@@ -21,7 +21,7 @@
 namespace lpt {
 
 namespace {
-constexpr uint64_t Magic = 0x4c505453494d3033ull;      // "LPTSIM03"
+constexpr uint64_t Magic = SimMagic;
 constexpr uint64_t MagicFamily = 0x4c505453494d0000ull; // "LPTSIM" and two digits: any version's port file
 // The lock is held for a few nanoseconds at a time: a second means its holder has stopped.
 constexpr time_t LockWaitSeconds = 1;

@@ -13,6 +13,8 @@
 
 namespace lpt {
 
+constexpr uint64_t SimMagic = 0x4c505453494d3033ull; // "LPTSIM03": this layout
+
 // What made a port file, at the same place in every build of the suite: a file
 // made by a program built for another architecture (whose lock, and so whose
 // layout, has another size) is recognised before its size is trusted.
