@@ -15,6 +15,7 @@
 #include <fstream>
 #include <linux/futex.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -252,18 +253,29 @@ SimPort::SimPort(const std::string& name) : name_(name)
 {
     if (!ValidName(name))
         throw PortError("simulated port name '" + name + "': use 1 to 64 letters, digits, - or _");
-    const std::string file = FileOf(name);
+    open();
+}
+
+void SimPort::open()
+{
+    const std::string file = File();
     const PortFile opened = OpenPortFile(file, sizeof(SimShared), whyNotThisSize);
+    struct stat st{};
+    const bool known = fstat(opened.fd, &st) == 0;
     // Populated up front: a page fault in the middle of a timed run would stall an edge.
     void* mem = mmap(nullptr, sizeof(SimShared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, opened.fd, 0);
-    const std::string mmapError = mem == MAP_FAILED ? sysError("mmap(" + file + ")") : "";
+    const std::string mmapError = !known ? sysError("fstat(" + file + ")") : mem == MAP_FAILED ? sysError("mmap(" + file + ")") : "";
     const std::string why = mem == MAP_FAILED || opened.created ? "" : whyNotThisSize(opened.fd);
     close(opened.fd);
-    if (mem == MAP_FAILED) {
+    if (!mmapError.empty()) {
+        if (mem != MAP_FAILED) munmap(mem, sizeof(SimShared));
         if (opened.created) unlink(file.c_str());
         throw PortError(mmapError);
     }
     shared_ = static_cast<SimShared*>(mem);
+    fileDev_ = st.st_dev;
+    fileIno_ = st.st_ino;
+    fileState_ = PortFileState::Same;
     if (opened.created) {
         initialise(shared_);
         return;
@@ -273,15 +285,69 @@ SimPort::SimPort(const std::string& name) : name_(name)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const uint64_t magic = shared_->header.magic.load(std::memory_order_acquire);
         if (!why.empty() || (magic != 0 && magic != Magic) || shared_->header.layoutSize != sizeof(SimShared))
-            throw PortError("simulated port " + File() + " was " + (why.empty() ? "made by another build" : why) +
+            throw PortError("simulated port " + file + " was " + (why.empty() ? "made by another build" : why) +
                             "; remove it, or pick another sim:NAME");
-        if (magic != Magic) throw PortError("simulated port " + File() + " was never set up; remove " + File());
+        if (magic != Magic) throw PortError("simulated port " + file + " was never set up; remove " + file);
         probeLock();
     } catch (const PortError&) {
         munmap(shared_, sizeof(SimShared));
         shared_ = nullptr;
         throw;
     }
+}
+
+PortFileState SimPort::CheckFile()
+{
+    // A link or anything else put at the name is not this port's file either.
+    struct stat st{};
+    PortFileState now = PortFileState::Replaced;
+    if (lstat(File().c_str(), &st) != 0)
+        now = PortFileState::Removed;
+    else if (st.st_dev == fileDev_ && st.st_ino == fileIno_)
+        now = PortFileState::Same;
+    if (fileState_.exchange(now) != now && now != PortFileState::Same)
+        std::fprintf(stderr, "LPT port: %s\n", FileNotice(now).c_str());
+    return now;
+}
+
+std::string SimPort::FileNotice(PortFileState state) const
+{
+    switch (state) {
+    case PortFileState::Same: return "";
+    case PortFileState::Removed:
+        return "simulated port " + File() + " was removed: this program is left alone on its old copy";
+    case PortFileState::Replaced:
+        return "simulated port " + File() + " is a new file: this program is still on the old one";
+    }
+    return "";
+}
+
+void SimPort::noticeFile()
+{
+    // From the operations, at most every 250 ms: a coarse clock costs a few nanoseconds.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const uint64_t ns = uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
+    uint64_t due = nextFileCheckNs_.load(std::memory_order_relaxed);
+    if (ns < due || !nextFileCheckNs_.compare_exchange_strong(due, ns + FileCheckEveryNs)) return;
+    CheckFile();
+}
+
+void SimPort::Rejoin()
+{
+    SimShared* const old = shared_;
+    const dev_t oldDev = fileDev_;
+    const ino_t oldIno = fileIno_;
+    try {
+        open();
+    } catch (const PortError&) {
+        shared_ = old;
+        fileDev_ = oldDev;
+        fileIno_ = oldIno;
+        throw;
+    }
+    munmap(old, sizeof(SimShared));
+    std::fprintf(stderr, "LPT port: joined the new simulated port %s\n", File().c_str());
 }
 
 void SimPort::probeLock() const
@@ -357,6 +423,7 @@ void SimPort::outageEnds()
 
 void SimPort::Write(Register r, uint8_t value)
 {
+    noticeFile();
     // The status lines are inputs: a program cannot drive them.
     if (r == Register::Status) return;
     try {
@@ -368,7 +435,11 @@ void SimPort::Write(Register r, uint8_t value)
     if (outageSinceNs_.load(std::memory_order_relaxed) != 0) outageEnds();
 }
 
-uint8_t SimPort::Read(Register r) { return Registers()[static_cast<int>(r)]; }
+uint8_t SimPort::Read(Register r)
+{
+    noticeFile();
+    return Registers()[static_cast<int>(r)];
+}
 
 RegisterValues SimPort::Registers() const { return UnpackRegisters(shared_->regs.load(std::memory_order_acquire)); }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 
 namespace lpt {
 
@@ -89,6 +90,17 @@ public:
     // Called, when set, at each stage of every journal write, inside the lock (tests only).
     static void SetJournalWriteHook(void (*hook)(JournalWriteStage));
 
+    // Whether the file at the port's place is still the one this program has mapped
+    // (compared by device and inode): one lstat. A change is said once on standard
+    // error. Read and Write check by themselves at most every 250 ms.
+    PortFileState CheckFile() override;
+    // Maps the file now at the port's place (made when there is none) instead; only
+    // while no other thread uses this port. Raises PortError as opening does, and
+    // then stays on the old file.
+    void Rejoin() override;
+    // What to tell the user about a state of the file; empty for Same.
+    std::string FileNotice(PortFileState state) const;
+
     const std::string& Name() const { return name_; }
     std::string File() const; // where the port lives: /dev/shm/lptsim.<uid>.<name>
     static std::string FileOf(const std::string& name);
@@ -98,6 +110,9 @@ public:
 
 private:
     class Lock;
+    static constexpr uint64_t FileCheckEveryNs = 250'000'000;
+    void open();
+    void noticeFile();
     void store(Register r, uint8_t value);
     void probeLock() const;
     void outageBegins(const PortError& e, uint64_t sinceNs);
@@ -107,6 +122,10 @@ private:
     SimShared* shared_ = nullptr;
     std::atomic<uint64_t> outageSinceNs_{0}; // when the lock stopped answering this program's writes; 0: it answers
     std::atomic<uint64_t> dropped_{0};       // writes dropped in the present outage
+    dev_t fileDev_ = 0; // the mapped file, as its path named it when opened
+    ino_t fileIno_ = 0;
+    std::atomic<PortFileState> fileState_{PortFileState::Same};
+    std::atomic<uint64_t> nextFileCheckNs_{0};
 };
 
 } // namespace lpt
