@@ -16,8 +16,29 @@ void JournalFeed::Begin(LaneModel& lanes, MotorModel& motor)
     motor.Feed(lanes.LastNs(), lanes.Registers()[0]);
 }
 
+void JournalFeed::checkFile(LaneModel& lanes)
+{
+    const uint64_t now = platform::MonotonicNs();
+    if (now < nextFileCheckNs_) return;
+    nextFileCheckNs_ = now + 250'000'000;
+    lpt::PortFileState state = port_->CheckFile();
+    notice_ = port_->FileNotice(state);
+    if (state != lpt::PortFileState::Replaced) return;
+    try {
+        port_->Rejoin();
+    } catch (const lpt::PortError& e) {
+        notice_ += std::string(": ") + e.what();
+        return;
+    }
+    notice_.clear();
+    cursor_ = port_->JournalNow();
+    lanes.Lost(1);
+    lanes.Known(platform::MonotonicNs(), Now());
+}
+
 uint64_t JournalFeed::Pump(LaneModel& lanes, MotorModel& motor)
 {
+    checkFile(lanes);
     // Lost entries lie before the first one a call visits, so each call's
     // entries are held back until its loss is in the lanes.
     constexpr uint64_t Chunk = 65536;
