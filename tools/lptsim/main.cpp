@@ -59,15 +59,16 @@ void printEntry(const lpt::JournalEntry& e)
 constexpr uint64_t PrintBatch = 4096;
 constexpr uint64_t NoEnd = UINT64_MAX;
 
-// Reads one batch and prints the part of it before index `end`, a gap in the journal
-// said on standard error in its place: before the entries that follow it.
-lpt::JournalBatch printBatch(const SimPort& port, lpt::JournalCursor& cursor, uint64_t end)
+// Reads one batch of at most `most` entries and prints the part of it before index
+// `end`, a gap in the journal said on standard error in its place: before the entries
+// that follow it.
+lpt::JournalBatch printBatch(const SimPort& port, lpt::JournalCursor& cursor, uint64_t end, uint64_t most = PrintBatch)
 {
     static std::vector<lpt::JournalEntry> entries;
     entries.clear();
     const uint64_t from = cursor.next;
     const lpt::JournalBatch batch =
-        port.ReadJournal(cursor, [](const lpt::JournalEntry& e) { entries.push_back(e); }, PrintBatch);
+        port.ReadJournal(cursor, [](const lpt::JournalEntry& e) { entries.push_back(e); }, most);
     // The entries visited are those just before where the cursor now stands.
     const uint64_t firstVisited = cursor.next - batch.visited;
     const uint64_t shown = firstVisited >= end ? 0 : std::min<uint64_t>(batch.visited, end - firstVisited);
@@ -87,8 +88,10 @@ void printSnapshot(const SimPort& port)
     const lpt::JournalCursor end = port.JournalNow();
     lpt::JournalCursor cursor = port.JournalStart();
     if (cursor.generation != end.generation) return; // emptied between the two looks
+    // Read whole before any of it is printed: a reader held up by a slow pipe would
+    // be lapped by the writers it takes no lock from.
     while (cursor.next < end.next) {
-        const lpt::JournalBatch b = printBatch(port, cursor, end.next);
+        const lpt::JournalBatch b = printBatch(port, cursor, end.next, end.next - cursor.next);
         if (b.reset || (b.visited == 0 && b.lost == 0)) break;
     }
 }
