@@ -204,8 +204,10 @@ TEST(LptsimLog, PrintsTheJournalAsItStoodAndEndsWhileAFasterWriterRuns)
     ASSERT_TRUE(endedWhileWriting);
     lptsim.Pump(0); // what it wrote before it ended
 
+    // Printed or said lost: a reader takes no lock, so a writer this fast may lap all of
+    // it while the reader waits for a processor.
     const Log log = parse(lptsim.Out);
-    EXPECT_GT(log.lines.size(), 0u);
+    EXPECT_GT(log.lines.size() + log.lost, 0u);
     EXPECT_LE(log.lines.size() + log.lost, Capacity);
     EXPECT_EQ(log.gapsWrong, "");
 }
