@@ -1,5 +1,8 @@
 #include "CtrlBitLPT.h"
 
+#include "PortError.h"
+
+#include <cstdio>
 #include <optional>
 
 namespace lpt {
@@ -34,6 +37,20 @@ const char* RegisterName(Register r)
 
 void UsePort(std::unique_ptr<PortBackend> p) { port() = std::move(p); }
 PortBackend* CurrentPort() { return port().get(); }
+
+PortFileState CheckPortFile() { return port() ? port()->CheckFile() : PortFileState::Same; }
+
+bool RejoinPortFile()
+{
+    if (CheckPortFile() != PortFileState::Replaced) return false;
+    try {
+        port()->Rejoin();
+        return true;
+    } catch (const PortError& e) {
+        std::fprintf(stderr, "LPT port: %s\n", e.what());
+        return false;
+    }
+}
 
 } // namespace lpt
 

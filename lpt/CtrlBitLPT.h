@@ -26,4 +26,10 @@ namespace lpt {
 // released. The programs set it once at start, tests per test.
 void UsePort(std::unique_ptr<PortBackend> port);
 PortBackend* CurrentPort();
+// Whether the current port's file (a simulated port's) is still the one in use.
+PortFileState CheckPortFile();
+// Joins the current port's file when it was replaced by a new one; true when it
+// did. Only while no other thread uses the port (a program's run is over); a
+// refusal is said on standard error and the port stays as it was.
+bool RejoinPortFile();
 } // namespace lpt

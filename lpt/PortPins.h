@@ -28,9 +28,6 @@ struct LineInfo {
 const LineInfo& Info(Line line);
 inline Line LineAt(int index) { return static_cast<Line>(index); }
 
-// The three register values, indexed by Register.
-using RegisterValues = std::array<uint8_t, 3>;
-
 // The level on the wire (true = high) for the line, given the registers.
 bool WireLevel(Line line, const RegisterValues& regs);
 // The register value with the line's wire set to `high`, the other bits kept.

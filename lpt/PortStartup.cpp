@@ -4,6 +4,8 @@
 #include "CtrlBitLPT.h"
 #include "PortSelect.h"
 
+#include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,4 +19,21 @@ bool OpenPortOrExplain()
     }
     lpt::UsePort(std::move(choice.port));
     return true;
+}
+
+void WatchPortFile(QWidget* window, bool rejoinAtOnce)
+{
+    auto* timer = new QTimer(window);
+    const QString caption = window->windowTitle();
+    QObject::connect(timer, &QTimer::timeout, window, [=] {
+        lpt::PortFileState state = lpt::CheckPortFile();
+        if (state == lpt::PortFileState::Replaced && rejoinAtOnce && lpt::RejoinPortFile()) state = lpt::PortFileState::Same;
+        QString notice;
+        if (state == lpt::PortFileState::Removed) notice = QStringLiteral("   [LPT port file removed: alone on the old copy]");
+        if (state == lpt::PortFileState::Replaced)
+            notice = rejoinAtOnce ? QStringLiteral("   [LPT port file replaced: cannot join the new one, see standard error]")
+                                  : QStringLiteral("   [LPT port file replaced: joins the new one at the next Start]");
+        if (window->windowTitle() != caption + notice) window->setWindowTitle(caption + notice);
+    });
+    timer->start(250);
 }

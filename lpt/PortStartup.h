@@ -5,3 +5,11 @@
 // shows the reason in an error box (and on standard error) and returns false: the
 // program must then exit with a non-zero status.
 bool OpenPortOrExplain();
+
+class QWidget;
+
+// Checks the port's file every 250 ms while `window` lives and says in its caption
+// when the file was removed or replaced under the program. With `rejoinAtOnce`
+// (the monitors) a new file is joined as soon as it is there; otherwise the program
+// joins it when that keeps its promises (at its next Start) with lpt::RejoinPortFile.
+void WatchPortFile(QWidget* window, bool rejoinAtOnce);

@@ -12,17 +12,42 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <fstream>
+#include <linux/futex.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 namespace lpt {
 
 namespace {
-constexpr uint64_t Magic = 0x4c505453494d3032ull; // "LPTSIM02"
+constexpr uint64_t Magic = SimMagic;
+constexpr uint64_t MagicFamily = 0x4c505453494d0000ull; // "LPTSIM" and two digits: any version's port file
 // The lock is held for a few nanoseconds at a time: a second means its holder has stopped.
 constexpr time_t LockWaitSeconds = 1;
+
+// The architecture this build is for, as `uname -m` names it: another one lays the
+// port out differently (its lock has another size).
+#if defined(__x86_64__)
+constexpr char Arch[] = "x86_64";
+#elif defined(__aarch64__)
+constexpr char Arch[] = "aarch64";
+#elif defined(__i386__)
+constexpr char Arch[] = "i686";
+#elif defined(__arm__)
+constexpr char Arch[] = "armv7l";
+#elif defined(__riscv) && __riscv_xlen == 64
+constexpr char Arch[] = "riscv64";
+#elif defined(__powerpc64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr char Arch[] = "ppc64le";
+#elif defined(__s390x__)
+constexpr char Arch[] = "s390x";
+#else
+constexpr char Arch[] = "unknown";
+#endif
+static_assert(sizeof Arch <= sizeof SimHeader::arch);
 
 std::atomic<void (*)(JournalWriteStage)> writeHook{nullptr};
 
@@ -46,18 +71,74 @@ void initialise(SimShared* s)
     pthread_mutexattr_setrobust(&attr, PTHREAD_MUTEX_ROBUST);
     pthread_mutex_init(&s->lock, &attr);
     pthread_mutexattr_destroy(&attr);
-    s->regs[0] = SimPort::IdleData;
-    s->regs[1] = SimPort::IdleStatus;
-    s->regs[2] = SimPort::IdleControl;
-    s->count = 0;
-    s->start = 0;
-    s->generation = 1;
-    s->magic.store(Magic, std::memory_order_release);
+    std::memcpy(s->header.arch, Arch, sizeof Arch);
+    s->header.layoutSize = sizeof(SimShared);
+    s->regs.store(PackRegisters({SimPort::IdleData, SimPort::IdleStatus, SimPort::IdleControl}));
+    s->count.store(0);
+    s->start.store(0);
+    s->life.store(0);
+    s->header.magic.store(Magic, std::memory_order_release);
 }
 
-uint64_t oldestKept(const SimShared& s)
+// Why a file of another size at the port's name cannot be used: its header says
+// what made it, when it is one of the suite's port files at all.
+std::string whyNotThisSize(int fd)
 {
-    return std::max(s.start, s.count > SimPort::JournalCapacity ? s.count - SimPort::JournalCapacity : 0);
+    SimHeader h; // read as plain bytes: it may come from another architecture
+    uint64_t magic = 0;
+    if (pread(fd, &h, sizeof h, 0) != ssize_t(sizeof h)) return {};
+    std::memcpy(&magic, &h.magic, sizeof magic);
+    if ((magic & 0xFFFFFFFFFFFF0000ull) != MagicFamily) return {};
+    const std::string arch(h.arch, strnlen(h.arch, sizeof h.arch));
+    if (magic == Magic && arch != Arch)
+        return "made by a program built for another architecture (" + arch + "), whose port files differ from this one's (" +
+               Arch + ")";
+    if (magic != Magic) return "made by another version of the LPT suite";
+    return {};
+}
+
+// The journal's life as one reader sees it at one moment, read without the lock.
+struct Life {
+    uint64_t generation; // 1 + resets so far: tells a reader the journal started over
+    uint64_t start;      // index of the first entry since the last reset
+    uint64_t count;      // entries ever journalled
+};
+
+Life lifeOf(const SimShared& s)
+{
+    for (;;) {
+        const uint64_t life = s.life.load(std::memory_order_acquire);
+        const uint64_t count = s.count.load(std::memory_order_acquire);
+        // A reset under way (its writer holds the lock, so no entry comes meanwhile)
+        // starts the journal again where it ends now.
+        const uint64_t start = life & 1 ? count : s.start.load(std::memory_order_acquire);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (s.life.load(std::memory_order_relaxed) == life) return {(life + 1) / 2 + 1, start, count};
+    }
+}
+
+uint64_t oldestKept(const Life& l)
+{
+    return std::max(l.start, l.count > SimPort::JournalCapacity ? l.count - SimPort::JournalCapacity : 0);
+}
+
+// One entry and the registers just before it, copied out of its slot.
+struct Copy {
+    JournalEntry entry;
+    RegisterValues before;
+};
+
+// The entry at `index`, when it is whole: its seal the same before and after the
+// copy, so no writer touched it in between.
+std::optional<Copy> copyOut(const SimShared& s, uint64_t index)
+{
+    const JournalSlot& slot = s.journal[index % SimPort::JournalCapacity];
+    if (slot.seal.load(std::memory_order_acquire) != index + 1) return std::nullopt;
+    const uint64_t timeNs = slot.timeNs.load(std::memory_order_relaxed);
+    const uint64_t change = slot.change.load(std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (slot.seal.load(std::memory_order_relaxed) != index + 1) return std::nullopt;
+    return Copy{{timeNs, ChangedRegister(change), ChangedValue(change)}, RegistersBefore(change)};
 }
 
 bool sealed(const SimShared& s, uint64_t index)
@@ -65,11 +146,34 @@ bool sealed(const SimShared& s, uint64_t index)
     return s.journal[index % SimPort::JournalCapacity].seal.load(std::memory_order_acquire) == index + 1;
 }
 
-// A holder that died inside a journal write left its entry sealed but not counted
-// (count it: its register was set) or unsealed (readers pass over it).
+// The registers just before entry `index`: from its slot once it is written,
+// otherwise as they stand (a writer stores them after sealing its entry).
+RegisterValues levelsAt(const SimShared& s, uint64_t index)
+{
+    if (const auto c = copyOut(s, index)) return c->before;
+    const RegisterValues now = UnpackRegisters(s.regs.load(std::memory_order_acquire));
+    if (const auto c = copyOut(s, index)) return c->before;
+    return now;
+}
+
+// A holder that died inside a reset left it half done (finish it), and one that died
+// inside a journal write left its entry sealed but not counted (count it and set its
+// register: the write is whole) or unsealed (the write did not happen).
 void repairAfterDeadHolder(SimShared& s)
 {
-    if (sealed(s, s.count)) ++s.count;
+    const uint64_t life = s.life.load(std::memory_order_relaxed);
+    if (life & 1) {
+        s.regs.store(PackRegisters({SimPort::IdleData, SimPort::IdleStatus, SimPort::IdleControl}));
+        s.start.store(s.count.load());
+        s.life.store(life + 1, std::memory_order_release);
+    }
+    const uint64_t count = s.count.load(std::memory_order_relaxed);
+    if (const auto c = copyOut(s, count)) {
+        RegisterValues after = c->before;
+        after[static_cast<int>(c->entry.reg)] = c->entry.value;
+        s.regs.store(PackRegisters(after), std::memory_order_release);
+        s.count.store(count + 1, std::memory_order_release);
+    }
 }
 
 // Who holds the lock past the bound, and what the user can do about it.
@@ -87,19 +191,31 @@ std::string describeHolder(const SimShared& s, const std::string& file)
         return " by thread " + std::to_string(tid) + ", which is stopped; resume it (fg) or end it";
     return " by thread " + std::to_string(tid) + "; end the program that holds it, or remove " + file;
 }
+
+// The lock could not be had: the outage began when the wait for it did.
+struct LockRefused : PortError {
+    LockRefused(const std::string& what, uint64_t sinceNs) : PortError(what), sinceNs(sinceNs) {}
+    uint64_t sinceNs;
+};
+
+// The lock word as a look without taking the lock finds it (glibc's: 0 when free).
+int lockWord(const SimShared& s) { return __atomic_load_n(&s.lock.__data.__lock, __ATOMIC_RELAXED); }
 } // namespace
 
-// The port's lock, held for one operation. Every wait is bounded and every
-// failure is a PortError that names the port and the way out.
+// The port's lock, held for one write. Every wait is bounded and every failure is
+// a LockRefused that names the port and the way out.
 class SimPort::Lock {
 public:
-    explicit Lock(const SimPort& port) : s_(*port.shared_)
+    // Waits up to the bound; with `wait` false, only tries (the caller has waited).
+    explicit Lock(const SimPort& port, bool wait = true) : s_(*port.shared_)
     {
         // The lock is nearly always free: only a wait needs its deadline.
         int rc = pthread_mutex_trylock(&s_.lock);
-        if (rc == EBUSY) {
+        uint64_t sinceNs = 0;
+        if (rc == EBUSY && wait) {
             timespec deadline{};
             clock_gettime(CLOCK_MONOTONIC, &deadline);
+            sinceNs = uint64_t(deadline.tv_sec) * 1000000000u + uint64_t(deadline.tv_nsec);
             deadline.tv_sec += LockWaitSeconds;
             rc = pthread_mutex_clocklock(&s_.lock, CLOCK_MONOTONIC, &deadline);
         }
@@ -110,10 +226,13 @@ public:
         }
         if (rc == 0) return;
         const std::string file = port.File();
-        if (rc == ETIMEDOUT)
-            throw PortError("simulated port " + file + ": its lock has been held for over a second" +
-                            describeHolder(s_, file));
-        throw PortError("simulated port " + file + " is damaged (its lock: " + std::strerror(rc) + "); remove " + file);
+        if (sinceNs == 0) sinceNs = platform::MonotonicNs();
+        if (rc == ETIMEDOUT || rc == EBUSY)
+            throw LockRefused("simulated port " + file + ": its lock has been held for over a second" +
+                                  describeHolder(s_, file),
+                              sinceNs);
+        throw LockRefused("simulated port " + file + " is damaged (its lock: " + std::strerror(rc) + "); remove " + file,
+                          sinceNs);
     }
     ~Lock() { pthread_mutex_unlock(&s_.lock); }
     Lock(const Lock&) = delete;
@@ -135,32 +254,115 @@ SimPort::SimPort(const std::string& name) : name_(name)
 {
     if (!ValidName(name))
         throw PortError("simulated port name " + QuoteArg(name) + ": use 1 to 64 letters, digits, - or _");
-    const std::string file = FileOf(name);
-    const PortFile opened = OpenPortFile(file, sizeof(SimShared));
+    open();
+}
+
+void SimPort::open()
+{
+    const std::string file = File();
+    const PortFile opened = OpenPortFile(file, sizeof(SimShared), whyNotThisSize);
+    struct stat st{};
+    const bool known = fstat(opened.fd, &st) == 0;
     // Populated up front: a page fault in the middle of a timed run would stall an edge.
     void* mem = mmap(nullptr, sizeof(SimShared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, opened.fd, 0);
-    const std::string mmapError = mem == MAP_FAILED ? sysError("mmap(" + file + ")") : "";
+    const std::string mmapError = !known ? sysError("fstat(" + file + ")") : mem == MAP_FAILED ? sysError("mmap(" + file + ")") : "";
+    const std::string why = mem == MAP_FAILED || opened.created ? "" : whyNotThisSize(opened.fd);
     close(opened.fd);
-    if (mem == MAP_FAILED) {
+    if (!mmapError.empty()) {
+        if (mem != MAP_FAILED) munmap(mem, sizeof(SimShared));
         if (opened.created) unlink(file.c_str());
         throw PortError(mmapError);
     }
     shared_ = static_cast<SimShared*>(mem);
+    fileDev_ = st.st_dev;
+    fileIno_ = st.st_ino;
+    fileState_ = PortFileState::Same;
     if (opened.created) {
         initialise(shared_);
         return;
     }
-    for (int i = 0; i < 200 && shared_->magic.load(std::memory_order_acquire) != Magic; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     try {
-        if (shared_->magic.load(std::memory_order_acquire) != Magic)
-            throw PortError("simulated port " + File() + " was never set up; remove " + File());
-        Lock probe(*this); // a damaged or stuck lock stops the program now, not mid-run
+        for (int i = 0; i < 200 && shared_->header.magic.load(std::memory_order_acquire) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const uint64_t magic = shared_->header.magic.load(std::memory_order_acquire);
+        if (!why.empty() || (magic != 0 && magic != Magic) || shared_->header.layoutSize != sizeof(SimShared))
+            throw PortError("simulated port " + file + " was " + (why.empty() ? "made by another build" : why) +
+                            "; remove it, or pick another sim:NAME");
+        if (magic != Magic) throw PortError("simulated port " + file + " was never set up; remove " + file);
+        probeLock();
     } catch (const PortError&) {
         munmap(shared_, sizeof(SimShared));
         shared_ = nullptr;
         throw;
     }
+}
+
+PortFileState SimPort::CheckFile()
+{
+    // A link or anything else put at the name is not this port's file either.
+    struct stat st{};
+    PortFileState now = PortFileState::Replaced;
+    if (lstat(File().c_str(), &st) != 0)
+        now = PortFileState::Removed;
+    else if (st.st_dev == fileDev_ && st.st_ino == fileIno_)
+        now = PortFileState::Same;
+    if (fileState_.exchange(now) != now && now != PortFileState::Same)
+        std::fprintf(stderr, "LPT port: %s\n", FileNotice(now).c_str());
+    return now;
+}
+
+std::string SimPort::FileNotice(PortFileState state) const
+{
+    switch (state) {
+    case PortFileState::Same: return "";
+    case PortFileState::Removed:
+        return "simulated port " + File() + " was removed: this program is left alone on its old copy";
+    case PortFileState::Replaced:
+        return "simulated port " + File() + " is a new file: this program is still on the old one";
+    }
+    return "";
+}
+
+void SimPort::noticeFile()
+{
+    // From the operations, at most every 250 ms: a coarse clock costs a few nanoseconds.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const uint64_t ns = uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
+    uint64_t due = nextFileCheckNs_.load(std::memory_order_relaxed);
+    if (ns < due || !nextFileCheckNs_.compare_exchange_strong(due, ns + FileCheckEveryNs)) return;
+    CheckFile();
+}
+
+void SimPort::Rejoin()
+{
+    SimShared* const old = shared_;
+    const dev_t oldDev = fileDev_;
+    const ino_t oldIno = fileIno_;
+    try {
+        open();
+    } catch (const PortError&) {
+        shared_ = old;
+        fileDev_ = oldDev;
+        fileIno_ = oldIno;
+        throw;
+    }
+    munmap(old, sizeof(SimShared));
+    std::fprintf(stderr, "LPT port: joined the new simulated port %s\n", File().c_str());
+}
+
+void SimPort::probeLock() const
+{
+    // A damaged or stuck lock stops the program now, not mid-run; the probe looks
+    // without taking the lock while it is free, so that a program stopped here
+    // cannot hold up the writers.
+    for (int i = 0; i < 1000; ++i) {
+        const int word = lockWord(*shared_);
+        if (word == 0) return;
+        if (word & FUTEX_OWNER_DIED) break; // its holder died: taking it now repairs the port
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Lock probe(*this, false);
 }
 
 SimPort::~SimPort()
@@ -178,151 +380,145 @@ std::string SimPort::Describe() const { return "simulated port '" + name_ + "' (
 
 void SimPort::SetJournalWriteHook(void (*hook)(JournalWriteStage)) { writeHook.store(hook); }
 
-void SimPort::store(Register r, uint8_t value, bool journal)
+void SimPort::store(Register r, uint8_t value)
 {
     Lock lock(*this);
     SimShared& s = *shared_;
-    s.regs[static_cast<int>(r)] = value;
-    if (!journal) return;
-    // Unseal, fill, seal, count: a writer killed anywhere in between leaves either a
-    // whole entry or one that readers see is not.
-    const uint64_t index = s.count;
+    // Unseal, fill, seal, set the register, count: a writer killed anywhere in between
+    // leaves either a whole entry or one that readers see is not; a reader copying the
+    // slot meanwhile sees its seal change and drops the copy.
+    const uint64_t index = s.count.load(std::memory_order_relaxed);
+    const RegisterValues before = UnpackRegisters(s.regs.load(std::memory_order_relaxed));
     JournalSlot& slot = s.journal[index % JournalCapacity];
     slot.seal.store(0, std::memory_order_relaxed);
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    slot.entry = {platform::MonotonicNs(), r, value};
+    std::atomic_thread_fence(std::memory_order_release);
+    slot.timeNs.store(platform::MonotonicNs(), std::memory_order_relaxed);
+    slot.change.store(PackChange(r, value, before), std::memory_order_relaxed);
     atStage(JournalWriteStage::Filled);
     slot.seal.store(index + 1, std::memory_order_release);
     atStage(JournalWriteStage::Sealed);
-    s.count = index + 1;
+    RegisterValues after = before;
+    after[static_cast<int>(r)] = value;
+    s.regs.store(PackRegisters(after), std::memory_order_release);
+    s.count.store(index + 1, std::memory_order_release);
 }
 
-void SimPort::reportFailure(const PortError& e)
+void SimPort::outageBegins(const PortError& e, uint64_t sinceNs)
 {
-    // The callers cannot be told; say it once rather than a thousand times a second.
-    if (failureReported_.exchange(true)) return;
-    std::fprintf(stderr, "LPT port: %s (further failures are not reported)\n", e.what());
+    ++dropped_;
+    uint64_t none = 0;
+    // Said once an outage: the callers cannot be told, and a thousand lines a second help nobody.
+    if (!outageSinceNs_.compare_exchange_strong(none, sinceNs)) return;
+    std::fprintf(stderr, "LPT port: %s (writes are dropped until it answers)\n", e.what());
+}
+
+void SimPort::outageEnds()
+{
+    const uint64_t since = outageSinceNs_.exchange(0);
+    if (since == 0) return;
+    const uint64_t lengthNs = platform::MonotonicNs() - since;
+    const uint64_t dropped = dropped_.exchange(0);
+    std::fprintf(stderr, "LPT port: simulated port %s answers again after %.3f s; %llu %s dropped\n", File().c_str(),
+                 double(lengthNs) / 1e9, (unsigned long long)dropped, dropped == 1 ? "write was" : "writes were");
 }
 
 void SimPort::Write(Register r, uint8_t value)
 {
+    noticeFile();
     // The status lines are inputs: a program cannot drive them.
     if (r == Register::Status) return;
     try {
-        store(r, value, true);
-    } catch (const PortError& e) {
-        reportFailure(e);
+        store(r, value);
+    } catch (const LockRefused& e) {
+        outageBegins(e, e.sinceNs);
+        return;
     }
+    if (outageSinceNs_.load(std::memory_order_relaxed) != 0) outageEnds();
 }
 
 uint8_t SimPort::Read(Register r)
 {
-    try {
-        Lock lock(*this);
-        return shared_->regs[static_cast<int>(r)];
-    } catch (const PortError& e) {
-        reportFailure(e);
-        return 0xFF; // as floating lines
-    }
+    noticeFile();
+    return Registers()[static_cast<int>(r)];
 }
 
-std::array<uint8_t, 3> SimPort::Registers() const
-{
-    Lock lock(*this);
-    return {shared_->regs[0], shared_->regs[1], shared_->regs[2]};
-}
+RegisterValues SimPort::Registers() const { return UnpackRegisters(shared_->regs.load(std::memory_order_acquire)); }
 
-void SimPort::Set(Register r, uint8_t value) { store(r, value, true); }
+void SimPort::Set(Register r, uint8_t value) { store(r, value); }
 
 void SimPort::Reset()
 {
     Lock lock(*this);
     SimShared& s = *shared_;
-    s.regs[0] = IdleData;
-    s.regs[1] = IdleStatus;
-    s.regs[2] = IdleControl;
-    s.start = s.count;
-    ++s.generation;
+    // An odd life tells readers a reset is under way; the journal starts again at its end.
+    const uint64_t life = s.life.load(std::memory_order_relaxed);
+    s.life.store(life + 1, std::memory_order_release);
+    std::atomic_thread_fence(std::memory_order_release);
+    s.regs.store(PackRegisters({IdleData, IdleStatus, IdleControl}), std::memory_order_relaxed);
+    s.start.store(s.count.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    s.life.store(life + 2, std::memory_order_release);
 }
 
 uint64_t SimPort::JournalEnd() const
 {
-    Lock lock(*this);
-    return shared_->count - shared_->start;
+    const Life l = lifeOf(*shared_);
+    return l.count - l.start;
 }
 
 JournalCursor SimPort::JournalStart() const
 {
-    Lock lock(*this);
-    const SimShared& s = *shared_;
-    uint64_t first = oldestKept(s);
-    while (first < s.count && !sealed(s, first)) ++first;
-    return {s.generation, first};
+    const Life l = lifeOf(*shared_);
+    uint64_t first = oldestKept(l);
+    while (first < l.count && !sealed(*shared_, first)) ++first;
+    return {l.generation, first};
 }
 
 JournalCursor SimPort::JournalNow() const
 {
-    Lock lock(*this);
-    return {shared_->generation, shared_->count};
+    const Life l = lifeOf(*shared_);
+    return {l.generation, l.count};
 }
 
 JournalBatch SimPort::ReadJournal(JournalCursor& cursor, const std::function<void(const JournalEntry&)>& visit,
                                   uint64_t maxEntries) const
 {
-    // Copy out under the lock in small batches, visit outside it, so a slow reader
-    // never holds up the writers.
-    constexpr size_t Batch = 4096;
-    JournalEntry buffer[Batch];
+    // No lock: each entry is copied out and kept only when its seal shows no writer
+    // touched it meanwhile; one that did was overwritten (the journal lapped this
+    // reader) or left half-made by a writer that died, and is counted as lost.
+    const SimShared& s = *shared_;
     JournalBatch batch;
-    uint64_t end = 0;
-    bool first = true;
-    for (;;) {
-        size_t n = 0;
-        bool stop = false;
-        uint64_t next = cursor.next;
-        {
-            Lock lock(*this);
-            const SimShared& s = *shared_;
-            if (first) {
-                if (cursor.generation == 0) {
-                    cursor.generation = s.generation;
-                    next = oldestKept(s);
-                } else if (cursor.generation != s.generation) {
-                    batch.reset = true;
-                    cursor.generation = s.generation;
-                    next = s.start;
-                }
-                end = s.count;
-                first = false;
-            } else if (cursor.generation != s.generation) {
-                break; // reset under this call: the next one reports it
-            }
-            next = std::min(next, s.count);
-            const uint64_t oldest = oldestKept(s);
-            if (next < oldest) {
-                if (batch.visited > 0) break; // lapped part-way: the next call reports the loss
-                batch.lost += oldest - next;
-                next = oldest;
-            }
-            const uint64_t limit = std::min(end, next + std::min<uint64_t>(maxEntries - batch.visited, Batch));
-            for (; next < limit; ++next) {
-                if (!sealed(s, next)) {
-                    // Left half-made by a writer that died: gone like an overwritten entry.
-                    if (batch.visited + n > 0) {
-                        stop = true;
-                        break;
-                    }
-                    ++batch.lost;
-                    continue;
-                }
-                buffer[n++] = s.journal[next % JournalCapacity].entry;
-            }
-        }
-        for (size_t i = 0; i < n; ++i) visit(buffer[i]);
-        cursor.next = next;
-        batch.visited += n;
-        if (stop || next >= end || batch.visited >= maxEntries) break;
+    const Life life = lifeOf(s);
+    uint64_t next = cursor.next;
+    if (cursor.generation == 0) {
+        cursor.generation = life.generation;
+        next = oldestKept(life);
+    } else if (cursor.generation != life.generation) {
+        batch.reset = true;
+        cursor.generation = life.generation;
+        next = life.start;
     }
+    const uint64_t end = life.count; // the end as it stood when the call began
+    next = std::min(next, end);
+    while (next < end && batch.visited < maxEntries) {
+        const auto copy = copyOut(s, next);
+        if (copy) {
+            if (batch.visited == 0) batch.levels = copy->before;
+            visit(copy->entry);
+            ++batch.visited;
+            ++next;
+            continue;
+        }
+        // Lost entries lie before the first one a call visits: a call lapped part-way
+        // stops, and the next call reports the loss. A reset under the call likewise.
+        const Life now = lifeOf(s);
+        if (batch.visited > 0 || now.generation != life.generation) break;
+        const uint64_t oldest = oldestKept(now);
+        const uint64_t skip = next < oldest ? oldest - next : 1;
+        batch.lost += std::min(skip, end - next);
+        next = std::min(next + skip, end);
+    }
+    cursor.next = next;
+    if (batch.visited == 0) batch.levels = levelsAt(s, next);
     return batch;
 }
 

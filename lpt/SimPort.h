@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 
 namespace lpt {
 
@@ -33,6 +34,9 @@ struct JournalBatch {
     uint64_t visited = 0; // entries handed to the visitor in this call
     uint64_t lost = 0;    // entries overwritten before this reader got to them (the journal lapped it)
     bool reset = false;   // the journal was reset since the cursor was taken; reading went on from its new start
+    // The registers just before the first entry visited (where the cursor stands when
+    // none was): always known, after a loss or a reset too.
+    RegisterValues levels{};
 };
 
 // Points inside a journal write where a test may stop or kill the writer.
@@ -58,12 +62,14 @@ public:
     uint8_t Read(Register r) override;
     std::string Describe() const override;
 
-    // Write and Read never raise: a port that fails under them (its lock damaged or
-    // held for over a second) is reported once on standard error, and Read then gives
-    // 0xFF. The operations below raise PortError instead.
+    // Readers (Read, Registers and the journal's calls) take no lock: nothing a reader
+    // does or suffers, stopped or killed mid-read, can hold up a writer. Write never
+    // raises: each outage of the port's lock (held for over a second, or damaged) is
+    // said on standard error when it starts, naming its holder, and when it ends, with
+    // its length; the writes in between are dropped. Set and Reset raise PortError.
 
     // Data, status and control, read together.
-    std::array<uint8_t, 3> Registers() const;
+    RegisterValues Registers() const;
     // What the outside world puts on a register, the status lines included.
     void Set(Register r, uint8_t value);
     // Back to idle with an empty journal.
@@ -84,6 +90,17 @@ public:
     // Called, when set, at each stage of every journal write, inside the lock (tests only).
     static void SetJournalWriteHook(void (*hook)(JournalWriteStage));
 
+    // Whether the file at the port's place is still the one this program has mapped
+    // (compared by device and inode): one lstat. A change is said once on standard
+    // error. Read and Write check by themselves at most every 250 ms.
+    PortFileState CheckFile() override;
+    // Maps the file now at the port's place (made when there is none) instead; only
+    // while no other thread uses this port. Raises PortError as opening does, and
+    // then stays on the old file.
+    void Rejoin() override;
+    // What to tell the user about a state of the file; empty for Same.
+    std::string FileNotice(PortFileState state) const;
+
     const std::string& Name() const { return name_; }
     std::string File() const; // where the port lives: /dev/shm/lptsim.<uid>.<name>
     static std::string FileOf(const std::string& name);
@@ -93,12 +110,22 @@ public:
 
 private:
     class Lock;
-    void store(Register r, uint8_t value, bool journal);
-    void reportFailure(const PortError& e);
+    static constexpr uint64_t FileCheckEveryNs = 250'000'000;
+    void open();
+    void noticeFile();
+    void store(Register r, uint8_t value);
+    void probeLock() const;
+    void outageBegins(const PortError& e, uint64_t sinceNs);
+    void outageEnds();
 
     std::string name_;
     SimShared* shared_ = nullptr;
-    std::atomic<bool> failureReported_{false};
+    std::atomic<uint64_t> outageSinceNs_{0}; // when the lock stopped answering this program's writes; 0: it answers
+    std::atomic<uint64_t> dropped_{0};       // writes dropped in the present outage
+    dev_t fileDev_ = 0; // the mapped file, as its path named it when opened
+    ino_t fileIno_ = 0;
+    std::atomic<PortFileState> fileState_{PortFileState::Same};
+    std::atomic<uint64_t> nextFileCheckNs_{0};
 };
 
 } // namespace lpt

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <sys/sysmacros.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -43,12 +46,13 @@ std::string ownerOf(uid_t uid)
     return id;
 }
 
-[[noreturn]] void refuse(const std::string& file, const struct stat& st, const char* why)
+[[noreturn]] void refuse(const std::string& file, const struct stat& st, const std::string& why,
+                         const char* wayOut = "it is not used: remove it, or pick another sim:NAME")
 {
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
     throw PortError("simulated port " + file + ": " + kindOf(st.st_mode) + " owned by " + ownerOf(st.st_uid) +
-                    " with mode " + mode + ", " + why + "; it is not used: remove it, or pick another sim:NAME");
+                    " with mode " + mode + ", " + why + "; " + wayOut);
 }
 
 [[noreturn]] void damaged(const std::string& file)
@@ -71,7 +75,7 @@ void check(const std::string& file, const struct stat& st)
     if (st.st_mode & 077) refuse(file, st, "open to other users");
 }
 
-PortFile openExisting(const std::string& file, size_t size)
+PortFile openExisting(const std::string& file, size_t size, SizeExplained explain)
 {
     const struct stat seen = lookAt(file);
     check(file, seen);
@@ -95,19 +99,66 @@ PortFile openExisting(const std::string& file, size_t size)
         look();
     }
     if (size_t(st.st_size) != size) {
+        const std::string why = explain ? explain(fd) : "";
         close(fd);
+        if (!why.empty()) refuse(file, st, why);
         damaged(file);
     }
     return {fd, false};
 }
 } // namespace
 
-PortFile OpenPortFile(const std::string& file, size_t size)
+std::string RemovePortFile(const std::string& file)
+{
+    struct stat st{};
+    if (lstat(file.c_str(), &st) != 0) {
+        if (errno == ENOENT) throw PortError("no simulated port at " + file + ": nothing to remove");
+        throw PortError(sysError("lstat(" + file + ")"));
+    }
+    // Only what the caller owns; a directory is never a port's leftover to clear.
+    constexpr const char* LeftAlone = "it is left as it is";
+    if (st.st_uid != geteuid()) refuse(file, st, "not yours", LeftAlone);
+    if (S_ISDIR(st.st_mode)) refuse(file, st, "not a port file", LeftAlone);
+    if (unlink(file.c_str()) != 0) throw PortError(sysError("unlink(" + file + ")"));
+    if (!S_ISREG(st.st_mode)) return std::string(kindOf(st.st_mode)) + ", not a port file";
+    return "a port file of " + std::to_string(st.st_size) + " bytes";
+}
+
+std::vector<PortFileUser> PortFileUsers(const std::string& file)
+{
+    std::vector<PortFileUser> users;
+    struct stat st{};
+    if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return users;
+    // A mapping's line: address perms offset major:minor inode path.
+    char device[32];
+    std::snprintf(device, sizeof device, " %02x:%02x %llu ", major(st.st_dev), minor(st.st_dev),
+                  (unsigned long long)st.st_ino);
+    DIR* proc = opendir("/proc");
+    if (!proc) return users;
+    while (const dirent* d = readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(d->d_name, &end, 10);
+        if (*end != '\0' || pid <= 0 || pid == getpid()) continue;
+        std::ifstream maps("/proc/" + std::string(d->d_name) + "/maps");
+        for (std::string line; std::getline(maps, line);) {
+            if (line.find(device) == std::string::npos) continue;
+            std::ifstream comm("/proc/" + std::string(d->d_name) + "/comm");
+            std::string name;
+            std::getline(comm, name);
+            users.push_back({pid_t(pid), name});
+            break;
+        }
+    }
+    closedir(proc);
+    return users;
+}
+
+PortFile OpenPortFile(const std::string& file, size_t size, SizeExplained explain)
 {
     // O_EXCL never follows a link and never takes over what is already there.
     const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) throw PortError(sysError("open(" + file + ")"));
-    if (fd < 0) return openExisting(file, size);
+    if (fd < 0) return openExisting(file, size, explain);
     if (ftruncate(fd, off_t(size)) != 0) {
         const std::string error = sysError("ftruncate(" + file + ")");
         close(fd);

@@ -1,6 +1,10 @@
 #pragma once
 // The layout of a simulated port in shared memory. Private to the port layer;
 // tests include it to damage a port on purpose.
+//
+// Writers take the lock; readers never do. Everything a reader looks at is an
+// atomic word whose changes it can recognise: a journal slot by its seal, the
+// journal's start by the odd `life` of a reset under way, the registers as one word.
 #include "SimPort.h"
 
 #include <atomic>
@@ -9,22 +13,48 @@
 
 namespace lpt {
 
+constexpr uint64_t SimMagic = 0x4c505453494d3033ull; // "LPTSIM03": this layout
+
+// What made a port file, at the same place in every build of the suite: a file
+// made by a program built for another architecture (whose lock, and so whose
+// layout, has another size) is recognised before its size is trusted.
+struct SimHeader {
+    std::atomic<uint64_t> magic; // stored last, once the port is set up
+    char arch[16];               // the architecture its maker was built for, e.g. "x86_64"
+    uint64_t layoutSize;         // sizeof(SimShared) there
+};
+
 // One journal entry and the proof that it is whole: `seal` is the entry's index + 1,
 // stored after the entry itself, and 0 while the entry is being written. A writer
-// killed half-way leaves a slot whose seal does not match, which readers pass over.
+// killed half-way leaves a slot whose seal does not match, which readers pass over,
+// and a reader that finds the seal changed after copying the entry drops its copy.
 struct JournalSlot {
     std::atomic<uint64_t> seal;
-    JournalEntry entry;
+    std::atomic<uint64_t> timeNs;
+    std::atomic<uint64_t> change; // PackChange: the register, its value and all registers before it
 };
 
 struct SimShared {
-    std::atomic<uint64_t> magic;
-    pthread_mutex_t lock; // process-shared and robust: a crashed writer does not wedge the port
-    uint8_t regs[3];
-    uint64_t count;      // entries ever journalled: an index names one entry for good
-    uint64_t start;      // index of the first entry since the last reset
-    uint64_t generation; // 1 + resets so far: tells a reader the journal started over
+    SimHeader header;
+    pthread_mutex_t lock; // writers only; process-shared and robust: a crashed writer does not wedge the port
+    std::atomic<uint32_t> regs;     // PackRegisters: data, status and control, read together
+    std::atomic<uint64_t> count;    // entries ever journalled: an index names one entry for good
+    std::atomic<uint64_t> start;    // index of the first entry since the last reset
+    std::atomic<uint64_t> life;     // 2 × resets so far, odd while a reset is under way
     JournalSlot journal[SimPort::JournalCapacity];
 };
+
+inline uint32_t PackRegisters(const RegisterValues& r) { return r[0] | uint32_t(r[1]) << 8 | uint32_t(r[2]) << 16; }
+inline RegisterValues UnpackRegisters(uint32_t w) { return {uint8_t(w), uint8_t(w >> 8), uint8_t(w >> 16)}; }
+
+// A slot's `change`: the entry's register and value, and the registers just before it,
+// so that the levels at the oldest entry kept are always known.
+inline uint64_t PackChange(Register r, uint8_t value, const RegisterValues& before)
+{
+    return uint64_t(r) | uint64_t(value) << 8 | uint64_t(PackRegisters(before)) << 16;
+}
+inline Register ChangedRegister(uint64_t change) { return static_cast<Register>(change & 0xFF); }
+inline uint8_t ChangedValue(uint64_t change) { return uint8_t(change >> 8); }
+inline RegisterValues RegistersBefore(uint64_t change) { return UnpackRegisters(uint32_t(change >> 16)); }
 
 } // namespace lpt

@@ -16,8 +16,29 @@ void JournalFeed::Begin(LaneModel& lanes, MotorModel& motor)
     motor.Feed(lanes.LastNs(), lanes.Registers()[0]);
 }
 
+void JournalFeed::checkFile(LaneModel& lanes)
+{
+    const uint64_t now = platform::MonotonicNs();
+    if (now < nextFileCheckNs_) return;
+    nextFileCheckNs_ = now + 250'000'000;
+    lpt::PortFileState state = port_->CheckFile();
+    notice_ = port_->FileNotice(state);
+    if (state != lpt::PortFileState::Replaced) return;
+    try {
+        port_->Rejoin();
+    } catch (const lpt::PortError& e) {
+        notice_ += std::string(": ") + e.what();
+        return;
+    }
+    notice_.clear();
+    cursor_ = port_->JournalNow();
+    lanes.Lost(1);
+    lanes.Known(platform::MonotonicNs(), Now());
+}
+
 uint64_t JournalFeed::Pump(LaneModel& lanes, MotorModel& motor)
 {
+    checkFile(lanes);
     // Lost entries lie before the first one a call visits, so each call's
     // entries are held back until its loss is in the lanes.
     constexpr uint64_t Chunk = 65536;
@@ -26,7 +47,16 @@ uint64_t JournalFeed::Pump(LaneModel& lanes, MotorModel& motor)
         batch_.clear();
         const lpt::JournalBatch b = port_->ReadJournal(
             cursor_, [&](const lpt::JournalEntry& e) { batch_.push_back(e); }, Chunk);
-        if (b.lost || b.reset) lanes.Lost(std::max<uint64_t>(b.lost, 1));
+        if (b.lost || b.reset) {
+            lanes.Lost(std::max<uint64_t>(b.lost, 1));
+            resync_ = true;
+        }
+        // The port knows the registers just before the first entry after a gap:
+        // the lanes are unknown only over the gap itself.
+        if (resync_ && !batch_.empty()) {
+            lanes.Known(batch_.front().timeNs, b.levels);
+            resync_ = false;
+        }
         for (const auto& e : batch_) AddEntry(e, lanes, motor);
         added += b.visited;
         // A short call reached the end as it stood; a busy writer would keep a longer loop going.

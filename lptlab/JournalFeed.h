@@ -1,7 +1,8 @@
 #pragma once
 // The simulated port's feed: every write, read from the port's journal with its
 // own cursor, so the trace has the writers' exact times. When the journal laps
-// the cursor the loss is handed to the lanes, which show a gap there.
+// the cursor the loss is handed to the lanes, which show a gap there until the
+// first entry after it, where the port says the levels again.
 #include "PortFeed.h"
 #include "SimPort.h"
 
@@ -19,11 +20,19 @@ public:
     void Put(lpt::Register r, uint8_t value) override;
     bool Sampled() const override { return false; }
     std::string Describe() const override { return port_->Describe(); }
+    std::string Notice() const override { return notice_; }
 
 private:
+    // Every 250 ms: the port's file removed (said) or replaced (joined at once:
+    // the trace goes on from the new port's state after a gap).
+    void checkFile(LaneModel& lanes);
+
     std::unique_ptr<lpt::SimPort> port_;
     lpt::JournalCursor cursor_;
     std::vector<lpt::JournalEntry> batch_;
+    bool resync_ = false; // a gap whose levels after it are not in the lanes yet
+    uint64_t nextFileCheckNs_ = 0;
+    std::string notice_;
 };
 
 } // namespace lab

@@ -115,6 +115,12 @@ void LabWindow::connectControls()
 void LabWindow::Tick()
 {
     feed_->Pump(lanes_, motor_);
+    if (const QString notice = QString::fromStdString(feed_->Notice()); notice != portNotice_) {
+        // The port's own word takes the status line while it lasts.
+        if (portNotice_.isEmpty()) usualStatus_ = status_->text();
+        portNotice_ = notice;
+        status_->setText(notice.isEmpty() ? usualStatus_ : notice);
+    }
     const uint64_t now = platform::MonotonicNs();
     const lpt::RegisterValues regs = feed_->Now();
     connector_->SetRegisters(regs);

@@ -58,6 +58,8 @@ private:
     AnalyserBar* bar_;
     AnalyserView* analyser_;
     QLabel* status_;
+    QString portNotice_;  // what the port says of itself now, shown instead of the usual status
+    QString usualStatus_;
     QTimer* frame_;
 };
 

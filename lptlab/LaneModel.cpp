@@ -38,4 +38,12 @@ void LaneModel::Lost(uint64_t count)
     for (Lane& lane : lanes_) lane.Lose(lastNs_ + 1);
 }
 
+void LaneModel::Known(uint64_t timeNs, const lpt::RegisterValues& regs)
+{
+    const uint64_t t = std::max(timeNs, lastNs_);
+    regs_ = regs;
+    for (int k = 0; k < LineCount; ++k) lanes_[k].Set(t, lpt::WireLevel(LineAt(k), regs_));
+    lastNs_ = t;
+}
+
 } // namespace lab

@@ -21,6 +21,9 @@ public:
     void Add(const lpt::JournalEntry& e);
     // `count` entries were lost after the last one added.
     void Lost(uint64_t count);
+    // The registers are known to be `regs` at `timeNs` (after a loss, the port says
+    // what they were just before the next entry it kept).
+    void Known(uint64_t timeNs, const lpt::RegisterValues& regs);
 
     const Lane& LaneOf(lpt::Line line) const { return lanes_[static_cast<int>(line)]; }
     uint64_t FirstNs() const { return firstNs_; } // the oldest time kept

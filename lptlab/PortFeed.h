@@ -25,6 +25,9 @@ public:
     // True when the trace is made of samples rather than of every write.
     virtual bool Sampled() const = 0;
     virtual std::string Describe() const = 0;
+    // What the user must know about the port beyond its description (its file
+    // removed under the program), or empty.
+    virtual std::string Notice() const { return {}; }
 };
 
 // Journal entries handed on to both models.

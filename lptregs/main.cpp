@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     if (!OpenPortOrExplain()) return 1;
     Application->CreateForm(Form1);
+    WatchPortFile(Form1, true);
     Application->Run();
     return Application->ExitCode();
 }

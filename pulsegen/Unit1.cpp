@@ -143,6 +143,7 @@ void TForm1::BitBtn1Click()
     // Start while running restarts the wave at the current period; the old timer is
     // gone first, so TimerId always names the one Stop must cancel.
     timeKillEvent(TimerId);
+    lpt::RejoinPortFile(); // a port file replaced since the last run is joined between runs
     OutputLevel = 1;
     TimerId = timeSetEvent(unsigned(HalfPeriodMs), 0, TimerProc, 0, TIME_PERIODIC);
 }

@@ -102,6 +102,7 @@ void TForm1::Button1Click()
 {
     if (LoopActive) return; // a run is in progress: no second loop inside it
     if (Application->Terminated()) return; // the program is ending: no new run
+    lpt::RejoinPortFile(); // a port file replaced since the last run is joined between runs
     Label3->SetFontColor(clGreen);
     Label3->SetCaption(QStringLiteral("РАБОТА"));
     Running = 1;

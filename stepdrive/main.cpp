@@ -17,6 +17,7 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     if (!OpenPortOrExplain()) return 1;
     Application->CreateForm(Form1);
+    WatchPortFile(Form1, false);
     // Ended from outside, a run ends as Stop ends it: the loop sees Running cleared,
     // writes the idle pattern and returns. With the display gone the loop never
     // resumes, so the coils go off here.

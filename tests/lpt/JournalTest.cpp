@@ -133,9 +133,41 @@ TEST(Journal, NowReadsOnlyLaterWritesAndADefaultCursorReadsFromTheOldestKept)
     EXPECT_TRUE(countsOnFrom(all.entries, 8));
 }
 
-// A writer killed inside a journal write, at each stage of it: the next lock
-// holder must find every entry whole and in order, the killed one counted only
-// when it was whole.
+// The registers just before the first entry each read visits are always known:
+// from the oldest entry of a lapped journal, after a loss, and after a reset.
+TEST(Journal, EveryReadKnowsTheRegistersJustBeforeItsFirstEntry)
+{
+    PrivatePort port;
+    port.Port().Write(Register::Control, 0x0B);
+    port.Port().Set(Register::Status, 0x57);
+    writeCounting(port.Port(), 300'000); // the control and status writes fall out of the journal
+    JournalCursor cursor = port.Port().JournalStart();
+    const Read oldest = read(port.Port(), cursor, 10);
+    ASSERT_EQ(oldest.entries.size(), 10u);
+    EXPECT_EQ(oldest.batch.levels, (lpt::RegisterValues{uint8_t(300'000 - Capacity - 1), 0x57, 0x0B}));
+
+    writeCounting(port.Port(), Capacity + 5, 7, Register::Control); // laps the reader
+    const Read lapped = read(port.Port(), cursor, 1);
+    EXPECT_GT(lapped.batch.lost, 0u);
+    ASSERT_EQ(lapped.entries.size(), 1u);
+    EXPECT_EQ(lapped.entries[0].value, uint8_t(7 + 5));
+    EXPECT_EQ(lapped.batch.levels, (lpt::RegisterValues{uint8_t(300'000 - 1), 0x57, uint8_t(7 + 4)}));
+
+    port.Port().Reset();
+    JournalCursor fresh;
+    const Read empty = read(port.Port(), fresh);
+    EXPECT_EQ(empty.batch.visited, 0u);
+    EXPECT_EQ(empty.batch.levels, (lpt::RegisterValues{SimPort::IdleData, SimPort::IdleStatus, SimPort::IdleControl}));
+    port.Port().Write(Register::Data, 0x42);
+    const Read after = read(port.Port(), cursor);
+    EXPECT_TRUE(after.batch.reset);
+    ASSERT_EQ(after.entries.size(), 1u);
+    EXPECT_EQ(after.batch.levels, (lpt::RegisterValues{SimPort::IdleData, SimPort::IdleStatus, SimPort::IdleControl}));
+}
+
+// A writer killed inside a journal write, at each stage of it: readers find every
+// entry whole and in order, and the killed write is all or nothing: kept (its entry
+// counted and its register set by the next writer) only when its entry was whole.
 namespace {
 lpt::JournalWriteStage killAt;
 void killHere(lpt::JournalWriteStage stage)
@@ -148,7 +180,7 @@ TEST(Journal, AWriterKilledInsideAWriteLeavesNoHalfMadeOrOutOfPlaceEntry)
 {
     struct Case {
         lpt::JournalWriteStage stage;
-        bool counted; // the killed writer's entry is kept
+        bool kept; // the killed writer's entry and register value
     };
     for (const Case c : {Case{lpt::JournalWriteStage::Filled, false}, Case{lpt::JournalWriteStage::Sealed, true}}) {
         SCOPED_TRACE(int(c.stage));
@@ -167,20 +199,27 @@ TEST(Journal, AWriterKilledInsideAWriteLeavesNoHalfMadeOrOutOfPlaceEntry)
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
+        // Readers, who take no lock, see the port as it was before the killed write.
+        const uint8_t last = uint8_t(Capacity + 9);
         JournalCursor cursor = port.Port().JournalStart();
         const Read all = read(port.Port(), cursor);
         EXPECT_EQ(all.batch.lost, 0u);
         ASSERT_FALSE(all.entries.empty());
-        std::vector<JournalEntry> before(all.entries.begin(), all.entries.end() - (c.counted ? 1 : 0));
-        EXPECT_TRUE(countsOnFrom(before, (Capacity + 10) - before.size()));
-        EXPECT_EQ(all.entries.back().value == 0xEE, c.counted);
-        EXPECT_EQ(port.Port().JournalEnd(), Capacity + 10 + (c.counted ? 1 : 0));
-        EXPECT_EQ(port.Port().Read(Register::Data), 0xEE); // the register was set before the journal
+        EXPECT_TRUE(countsOnFrom(all.entries, (Capacity + 10) - all.entries.size()));
+        EXPECT_EQ(port.Port().JournalEnd(), Capacity + 10);
+        EXPECT_EQ(port.Port().Read(Register::Data), last);
 
-        port.Port().Write(Register::Data, 0x11); // the port goes on working
-        JournalCursor last = cursor;
-        const Read next = read(port.Port(), last);
-        ASSERT_EQ(next.entries.size(), 1u);
-        EXPECT_EQ(next.entries[0].value, 0x11);
+        // The next writer finishes or drops the killed write, and the port goes on working.
+        port.Port().Write(Register::Data, 0x11);
+        EXPECT_EQ(port.Port().JournalEnd(), Capacity + 11 + (c.kept ? 1 : 0));
+        const Read next = read(port.Port(), cursor);
+        EXPECT_EQ(next.batch.lost, 0u);
+        ASSERT_EQ(next.entries.size(), c.kept ? 2u : 1u);
+        if (c.kept) {
+            EXPECT_EQ(next.entries[0].value, 0xEE);
+        }
+        EXPECT_EQ(next.entries.back().value, 0x11);
+        EXPECT_EQ(next.batch.levels[0], last); // just before the first entry read
+        EXPECT_EQ(port.Port().Read(Register::Data), 0x11);
     }
 }

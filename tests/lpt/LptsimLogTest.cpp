@@ -1,5 +1,6 @@
 // lptsim log: a snapshot that ends however fast the writers go, and --follow that
 // says on standard error whenever the journal lapped it or was reset under it.
+#include "LptsimRun.h"
 #include "PrivatePort.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <chrono>
 #include <optional>
 #include <cstring>
+#include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -201,10 +204,81 @@ TEST(LptsimLog, PrintsTheJournalAsItStoodAndEndsWhileAFasterWriterRuns)
     ASSERT_TRUE(endedWhileWriting);
     lptsim.Pump(0); // what it wrote before it ended
 
+    // Printed or said lost: a reader takes no lock, so a writer this fast may lap all of
+    // it while the reader waits for a processor.
     const Log log = parse(lptsim.Out);
-    EXPECT_GT(log.lines.size(), 0u);
+    EXPECT_GT(log.lines.size() + log.lost, 0u);
     EXPECT_LE(log.lines.size() + log.lost, Capacity);
     EXPECT_EQ(log.gapsWrong, "");
+}
+
+namespace {
+lpt::JournalWriteStage killAt;
+void killHere(lpt::JournalWriteStage stage)
+{
+    if (stage == killAt) raise(SIGKILL);
+}
+
+// A writer of the port that is killed inside a write, at `stage`.
+void killedInsideAWrite(const std::string& name, lpt::JournalWriteStage stage)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        SimPort mine(name);
+        killAt = stage;
+        SimPort::SetJournalWriteHook(killHere);
+        mine.Write(Register::Data, 0xEE);
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+}
+} // namespace
+
+// A snapshot of a quiet port loses nothing, whatever the journal went through before.
+TEST(LptsimLog, AQuietPortsSnapshotSaysNothingIsLost)
+{
+    struct Case {
+        const char* what;
+        std::function<void(PrivatePort&)> before;
+        uint64_t entries; // printed, after three more writes
+    };
+    const Case cases[] = {
+        {"a fresh port", [](PrivatePort&) {}, 3},
+        {"a journal one short of full", [](PrivatePort& p) { writeCounting(p.Port(), Capacity - 4); }, Capacity - 1},
+        {"a full journal", [](PrivatePort& p) { writeCounting(p.Port(), Capacity); }, Capacity},
+        {"a journal lapped twice", [](PrivatePort& p) { writeCounting(p.Port(), 2 * Capacity + 7); }, Capacity},
+        {"a reset after a lap",
+         [](PrivatePort& p) {
+             writeCounting(p.Port(), Capacity + 7);
+             p.Port().Reset();
+         },
+         3},
+        {"a writer killed with its entry half-made",
+         [](PrivatePort& p) {
+             writeCounting(p.Port(), Capacity + 7);
+             killedInsideAWrite(p.Name(), lpt::JournalWriteStage::Filled);
+         },
+         Capacity},
+        {"a writer killed with its entry sealed but not counted",
+         [](PrivatePort& p) {
+             writeCounting(p.Port(), Capacity + 7);
+             killedInsideAWrite(p.Name(), lpt::JournalWriteStage::Sealed);
+         },
+         Capacity},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrivatePort port;
+        c.before(port);
+        for (int k = 0; k < 3; ++k) ASSERT_EQ(lptsim(port.Name(), {"set", "data", QString::number(k)}).exitCode, 0);
+        const ToolRun log = lptsim(port.Name(), {"log"});
+        EXPECT_EQ(log.exitCode, 0);
+        EXPECT_EQ(log.err, "");
+        const QStringList lines = log.out.split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(uint64_t(lines.size()), c.entries);
+        ASSERT_GE(lines.size(), 3);
+        for (int k = 0; k < 3; ++k) EXPECT_TRUE(lines[lines.size() - 3 + k].endsWith("data 0x0" + QString::number(k)));
+    }
 }
 
 // A follower that has printed part of 20,000 entries and is held up on its full pipe.

@@ -3,6 +3,8 @@
 #include "SuiteVersion.h"
 
 #include <QRegularExpression>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 TEST(Lptsim, ShowSetAndLogSpeakTheSamePortAsThePrograms)
@@ -69,4 +71,89 @@ TEST(Lptsim, HelpAndVersionAnswerOnStandardOutputAndUnknownOptionsAreUsageErrors
         EXPECT_TRUE(r.err.startsWith("lptsim: ") && r.err.contains("usage: lptsim show")) << r.err.toStdString();
     }
     EXPECT_EQ(port.Port().JournalEnd(), 0u);
+}
+
+// lptsim remove: the port's file goes, with a word on what it was and on who still
+// uses it; another user's file is left alone.
+TEST(Lptsim, RemoveDeletesTheCallersPortFileAndWarnsWhileProgramsUseIt)
+{
+    const std::string name = "remove-" + std::to_string(getpid());
+    const std::string file = lpt::SimPort::FileOf(name);
+    const QString removed = QString::fromStdString("removed the simulated port '" + name + "': " + file + " (a port file of ");
+    auto exists = [&] { return access(file.c_str(), F_OK) == 0; };
+
+    // Unused: by the port named in LPT_PORT, or by a name given.
+    ASSERT_EQ(lptsim(name, {"set", "data", "1"}).exitCode, 0);
+    ToolRun r = lptsim(name, {"remove"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(removed)) << r.out.toStdString();
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(exists());
+    ASSERT_EQ(lptsim(name, {"set", "data", "1"}).exitCode, 0);
+    r = lptsim("elsewhere", {"remove", QString::fromStdString(name)});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(exists());
+
+    r = lptsim(name, {"remove"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.toStdString(), "lptsim: no simulated port at " + file + ": nothing to remove\n");
+
+    // In use by this test: removed, with a warning naming it.
+    {
+        lpt::SimPort user(name);
+        r = lptsim(name, {"remove"});
+    }
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.startsWith(removed)) << r.out.toStdString();
+    EXPECT_TRUE(r.err.startsWith(QString::fromStdString("lptsim: warning: the simulated port '" + name +
+                                                        "' is still in use by lpt_tests (pid " + std::to_string(getpid()) +
+                                                        ")")))
+        << r.err.toStdString();
+    EXPECT_FALSE(exists());
+
+    // Another user's is refused and left as it was.
+    if (geteuid() != 0) GTEST_SKIP() << "planting another user's file takes root";
+    ASSERT_EQ(lptsim(name, {"set", "data", "1"}).exitCode, 0);
+    ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    r = lptsim(name, {"remove"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.contains("owned by nobody (uid 65534) with mode 0600, not yours; it is left as it is")) << r.err.toStdString();
+    EXPECT_TRUE(exists());
+    unlink(file.c_str());
+}
+
+// --since takes what the journal's times can span, by the tools' one rule for numbers.
+TEST(Lptsim, SinceIsRefusedBeyondWhatTheJournalCanSpanAndTakesTheToolsNumbers)
+{
+    PrivatePort port;
+    port.Port().Write(lpt::Register::Data, 1);
+    struct Case {
+        const char* since;
+        int exitCode;
+        const char* said; // on standard error, when refused
+    };
+    const Case cases[] = {
+        {"5", 0, ""},
+        {"0.5", 0, ""},
+        {"18446744073", 0, ""},
+        {"18446744073.709551615", 0, ""},
+        {"18446744074", 2, "lptsim: --since '18446744074' is more than the journal's times can span"},
+        {"999999999999", 2, "lptsim: --since '999999999999' is more than the journal's times can span"},
+        {"0", 2, "lptsim: --since '0' is not a number of seconds above 0"},
+        {" 5", 2, "lptsim: --since ' 5' is not a number of seconds above 0"},
+        {"+5", 2, "lptsim: --since '+5' is not a number of seconds above 0"},
+        {"1e3", 2, "lptsim: --since '1e3' is not a number of seconds above 0"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = lptsim(port.Name(), {"log", "--vcd", "--since", c.since});
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.since;
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(r.out.startsWith("$version")) << c.since;
+            EXPECT_EQ(r.err, "") << c.since;
+        } else {
+            EXPECT_TRUE(r.err.startsWith(c.said)) << c.since << ": " << r.err.toStdString();
+            EXPECT_EQ(r.out, "");
+        }
+    }
 }

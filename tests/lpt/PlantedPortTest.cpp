@@ -2,6 +2,7 @@
 // /dev/shm: each is refused with a message that names it and says what to do, and
 // nothing is read or written through it.
 #include "SimPort.h"
+#include "SimShared.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -9,7 +10,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <cstring>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 using lpt::SimPort;
@@ -157,5 +160,38 @@ TEST_F(PlantedPort, TheOwnersFileOfTheWrongSizeIsDamaged)
              ASSERT_TRUE(std::ofstream(file) << "lpt");
              ASSERT_EQ(chmod(file.c_str(), 0600), 0);
          }, damaged},
+    });
+}
+
+TEST_F(PlantedPort, APortFileMadeForAnotherArchitectureOrVersionIsSaidToBeSo)
+{
+    utsname machine{};
+    ASSERT_EQ(uname(&machine), 0);
+    const std::string mine = machine.machine;
+    const std::string theirs = mine == "aarch64" ? "x86_64" : "aarch64";
+    // A header as the other build writes it, in a file of that build's size.
+    auto madeBy = [&](uint64_t magic, const std::string& arch, size_t size) {
+        return [=, this] {
+            const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+            ASSERT_GE(fd, 0);
+            std::string bytes(size, '\0');
+            std::memcpy(bytes.data(), &magic, sizeof magic);
+            std::memcpy(bytes.data() + 8, arch.data(), arch.size());
+            const uint64_t layout = size;
+            std::memcpy(bytes.data() + 24, &layout, sizeof layout);
+            ASSERT_EQ(write(fd, bytes.data(), size), ssize_t(size));
+            close(fd);
+        };
+    };
+    constexpr size_t Size = sizeof(lpt::SimShared);
+    expectRefused({
+        {"a port file made for another architecture, its lock larger", madeBy(lpt::SimMagic, theirs, Size + 8),
+         {"made by a program built for another architecture (" + theirs + "), whose port files differ from this one's (" +
+              mine + ")",
+          "remove it, or pick another sim:NAME"}},
+        {"a port file of an earlier version", madeBy(0x4c505453494d3032ull, mine, 6291536),
+         {"made by another version of the LPT suite", "remove it, or pick another sim:NAME"}},
+        {"a file of the port's size with another architecture's header", madeBy(lpt::SimMagic, theirs, Size),
+         {"made by a program built for another architecture (" + theirs + ")", "remove it, or pick another sim:NAME"}},
     });
 }

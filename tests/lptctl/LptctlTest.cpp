@@ -95,6 +95,8 @@ TEST(Lptctl, HelpVersionAndBadInput)
         {"write", "data"}, {"write", "data", "256"}, {"write", "data", "-1"}, {"write", "data", "0x"},
         {"write", "status", "1"}, {"write", "data", "1", "2"}, {"watch", "--interval"},
         {"watch", "--interval", "0"}, {"watch", "--interval", "5x"}, {"watch", "--bogus", "5"},
+        {"watch", "--interval", " 5"}, {"watch", "--interval", "+5"}, {"watch", "--interval", "5.5"},
+        {"watch", "--interval", "99999999999999999999999"},
     };
     for (const QStringList& args : bad) {
         const ToolRun r = lptctl(lptPort, args);

@@ -110,15 +110,19 @@ TEST_F(LabWindowTest, LanesAndMotorFollowTheJournal)
 TEST_F(LabWindowTest, AStarvedViewReportsTheLapAndShowsAGap)
 {
     window.Tick();
-    const uint32_t extra = 5000;
+    constexpr uint32_t extra = 5000;
     for (uint32_t k = 0; k < lpt::SimPort::JournalCapacity + extra; ++k) port.Port().Write(Register::Data, uint8_t(k & 1));
     window.Tick();
     EXPECT_EQ(window.Lanes().LostTotal(), extra);
     const lab::Lane& d0 = window.Lanes().LaneOf(lpt::Line::D0);
     ASSERT_EQ(d0.UnknownStretches().size(), 1u);
     EXPECT_LT(d0.UnknownStretches()[0].to, lab::Interval::Open) << "known again from the next data write";
-    EXPECT_TRUE(window.Lanes().LaneOf(lpt::Line::nStrobe).Unknown()) << "control never written since";
-    EXPECT_EQ(d0.Edges().size(), lpt::SimPort::JournalCapacity - 1 + (extra % 2 ? 1 : 0));
+    for (const lpt::Line line : {lpt::Line::nStrobe, lpt::Line::Busy}) // not written since, yet known: the port says
+        EXPECT_EQ(window.Lanes().LaneOf(line).UnknownStretches().at(0).to, d0.UnknownStretches()[0].to);
+    // One edge between each two entries kept, one at the first of them (the port knows
+    // D0 was 1 just before it), and one in the gap (from the 0 seen before it).
+    static_assert(extra % 2 == 0);
+    EXPECT_EQ(d0.Edges().size(), lpt::SimPort::JournalCapacity - 1 + 2);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "VcdLog.h"
 #include "VcdReader.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <thread>
@@ -66,18 +67,24 @@ TEST(LptsimVcd, SinceKeepsTheLastSecondsWithTheLevelsReachedBefore)
     EXPECT_LT(v.wires.at("D1")[1].first, 1'000'000'000u);
 }
 
-TEST(LptsimVcd, ALappedJournalStartsUnknownUntilEachRegisterIsWritten)
+TEST(LptsimVcd, ALappedJournalStartsFromTheLevelsThePortKnowsAndHasNoUnknownLevel)
 {
     PrivatePort port;
-    for (uint32_t k = 0; k < lpt::SimPort::JournalCapacity + 10; ++k) port.Port().Write(Register::Data, uint8_t(k & 1));
+    port.Port().Write(Register::Control, 0x0B); // all four control lines low (three of them inverted)
+    port.Port().Set(Register::Status, 0x57);
+    for (uint32_t k = 0; k < 300'000; ++k) port.Port().Write(Register::Data, uint8_t(k & 1));
     const ToolRun r = lptsim(port.Name(), {"log", "--vcd"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(QRegularExpression("^x", QRegularExpression::MultilineOption)));
     const ParsedVcd v = ParseVcd(r.out.toStdString());
-    EXPECT_EQ(v.wires.at("Busy"), (Changes{{0, 'x'}}));
-    EXPECT_EQ(v.wires.at("nStrobe"), (Changes{{0, 'x'}}));
-    ASSERT_GE(v.wires.at("D0").size(), 2u);
-    EXPECT_EQ(v.wires.at("D0")[0].second, 'x');
-    EXPECT_NE(v.wires.at("D0")[1].second, 'x');
+    EXPECT_EQ(v.wires.at("nStrobe"), (Changes{{0, '0'}}));
+    EXPECT_EQ(v.wires.at("nAutoFd"), (Changes{{0, '0'}}));
+    EXPECT_EQ(v.wires.at("nInit"), (Changes{{0, '0'}}));
+    EXPECT_EQ(v.wires.at("nSelectIn"), (Changes{{0, '0'}}));
+    EXPECT_EQ(v.wires.at("Busy"), (Changes{{0, '1'}}));   // status bit 7 = 0, inverted
+    EXPECT_EQ(v.wires.at("nError"), (Changes{{0, '0'}})); // status bit 3 = 0
+    EXPECT_EQ(v.wires.at("nAck"), (Changes{{0, '1'}}));   // status bit 6 = 1
+    EXPECT_GT(v.wires.at("D0").size(), 100'000u);
 }
 
 TEST(LptsimVcd, EntriesLostMidReadShowAsAGapAtTheFirstEntryAfterThemAndLaterWritesStayOut)
@@ -99,12 +106,15 @@ TEST(LptsimVcd, EntriesLostMidReadShowAsAGapAtTheFirstEntryAfterThemAndLaterWrit
     std::ostringstream out;
     WriteJournalVcd(port.Port(), std::nullopt, out, lapAfterTwo);
     const ParsedVcd v = ParseVcd(out.str());
-    const uint64_t gap = e[10].timeNs - e[0].timeNs;
+    // Unknown from just after the last entry read to the first after the loss, where
+    // the port's levels just before it are known again.
+    const uint64_t gap = e[1].timeNs + 1 - e[0].timeNs, back = e[10].timeNs - e[0].timeNs;
     Changes d0{{0, '0'}, {e[1].timeNs - e[0].timeNs, '1'}, {gap, 'x'}};
     for (size_t k = 10; k < 20; ++k) d0.push_back({e[k].timeNs - e[0].timeNs, k & 1 ? '1' : '0'});
     EXPECT_EQ(v.wires.at("D0"), d0);
-    EXPECT_EQ(v.wires.at("Busy"), (Changes{{0, '1'}, {gap, 'x'}}));
-    EXPECT_EQ(v.wires.at("nStrobe"), (Changes{{0, '1'}, {gap, 'x'}})); // written only after the dump began
+    EXPECT_EQ(v.wires.at("D3"), (Changes{{0, '0'}, {gap, 'x'}, {back, '1'}, {e[16].timeNs - e[0].timeNs, '0'}}));
+    EXPECT_EQ(v.wires.at("Busy"), (Changes{{0, '1'}, {gap, 'x'}, {back, '1'}}));
+    EXPECT_EQ(v.wires.at("nStrobe"), (Changes{{0, '1'}, {gap, 'x'}, {back, '1'}})); // written only after the dump began
 }
 
 TEST(LptsimVcd, BadOptionsAreRefusedWithExit2)

@@ -2,6 +2,7 @@
 // the programs choose it, to check wiring from a shell.
 #include "PortSelect.h"
 #include "QuoteArg.h"
+#include "Decimal.h"
 #include "RegisterText.h"
 #include "SuiteVersion.h"
 
@@ -76,10 +77,9 @@ std::optional<Command> parse(const std::vector<std::string>& args, std::string& 
     } else if (c.name == "watch") {
         if (n == 1) return c;
         if (n == 3 && args[1] == "--interval") {
-            char* end = nullptr;
-            const long ms = std::strtol(args[2].c_str(), &end, 10);
-            if (!args[2].empty() && *end == '\0' && ms >= 1 && ms <= MaxIntervalMs) {
-                c.intervalMs = static_cast<int>(ms);
+            const lpt::Decimal ms = lpt::ParseDecimal(args[2], 0, MaxIntervalMs);
+            if (ms.status == lpt::Decimal::Ok && ms.value >= 1) {
+                c.intervalMs = static_cast<int>(ms.value);
                 return c;
             }
             error = "interval " + QuoteArg(args[2]) + " is not 1 to " + std::to_string(MaxIntervalMs) + " ms";

@@ -11,8 +11,9 @@
 using JournalRead = std::function<lpt::JournalBatch(lpt::JournalCursor&,
                                                     const std::function<void(const lpt::JournalEntry&)>&, uint64_t)>;
 
-// Writes the entries kept (only those of the last `sinceSeconds` when given).
-// The levels at the start are known when the journal still holds everything
-// since the port was last idle, or from earlier entries; otherwise they are x.
-void WriteJournalVcd(const lpt::SimPort& port, std::optional<double> sinceSeconds, std::ostream& out,
+// Writes the entries kept (only those of the last `sinceNs` when given),
+// from the levels the port knows at the oldest of them. Entries lost while the
+// dump is read (writers lapping it) show as x from the last entry read before
+// them to the first after them, where the levels are known again.
+void WriteJournalVcd(const lpt::SimPort& port, std::optional<uint64_t> sinceNs, std::ostream& out,
                      const JournalRead& read = {});

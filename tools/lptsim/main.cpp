@@ -1,8 +1,10 @@
 // lptsim: shows, sets, logs and resets the simulated printer port named by
 // LPT_PORT (sim or sim:NAME; unset means the shared port "default").
 #include "QuoteArg.h"
+#include "Decimal.h"
 #include "RegisterText.h"
 #include "SimPort.h"
+#include "SimPortFile.h"
 #include "SuiteVersion.h"
 #include "VcdLog.h"
 
@@ -31,6 +33,7 @@ const char* const Usage =
     "       lptsim log [--follow]\n"
     "       lptsim log --vcd [--since SECONDS]   (a Value Change Dump of the journal)\n"
     "       lptsim reset\n"
+    "       lptsim remove [NAME]   (deletes the port's file in /dev/shm; it stays until then or a restart)\n"
     "       lptsim --help | --version\n"
     "The port is LPT_PORT (sim or sim:NAME; unset: the simulated port 'default').\n";
 
@@ -57,15 +60,16 @@ void printEntry(const lpt::JournalEntry& e)
 constexpr uint64_t PrintBatch = 4096;
 constexpr uint64_t NoEnd = UINT64_MAX;
 
-// Reads one batch and prints the part of it before index `end`, a gap in the journal
-// said on standard error in its place: before the entries that follow it.
-lpt::JournalBatch printBatch(const SimPort& port, lpt::JournalCursor& cursor, uint64_t end)
+// Reads one batch of at most `most` entries and prints the part of it before index
+// `end`, a gap in the journal said on standard error in its place: before the entries
+// that follow it.
+lpt::JournalBatch printBatch(const SimPort& port, lpt::JournalCursor& cursor, uint64_t end, uint64_t most = PrintBatch)
 {
     static std::vector<lpt::JournalEntry> entries;
     entries.clear();
     const uint64_t from = cursor.next;
     const lpt::JournalBatch batch =
-        port.ReadJournal(cursor, [](const lpt::JournalEntry& e) { entries.push_back(e); }, PrintBatch);
+        port.ReadJournal(cursor, [](const lpt::JournalEntry& e) { entries.push_back(e); }, most);
     // The entries visited are those just before where the cursor now stands.
     const uint64_t firstVisited = cursor.next - batch.visited;
     const uint64_t shown = firstVisited >= end ? 0 : std::min<uint64_t>(batch.visited, end - firstVisited);
@@ -85,8 +89,10 @@ void printSnapshot(const SimPort& port)
     const lpt::JournalCursor end = port.JournalNow();
     lpt::JournalCursor cursor = port.JournalStart();
     if (cursor.generation != end.generation) return; // emptied between the two looks
+    // Read whole before any of it is printed: a reader held up by a slow pipe would
+    // be lapped by the writers it takes no lock from.
     while (cursor.next < end.next) {
-        const lpt::JournalBatch b = printBatch(port, cursor, end.next);
+        const lpt::JournalBatch b = printBatch(port, cursor, end.next, end.next - cursor.next);
         if (b.reset || (b.visited == 0 && b.lost == 0)) break;
     }
 }
@@ -106,18 +112,18 @@ void printSnapshot(const SimPort& port)
 struct LogOptions {
     bool follow = false;
     bool vcd = false;
-    std::optional<double> since; // seconds
+    std::optional<uint64_t> since; // nanoseconds
 };
 
-// A whole or decimal number of seconds, above 0.
-std::optional<double> parseSeconds(const std::string& s)
+// A number of seconds above 0, to the nanosecond, that the journal's times can span.
+std::optional<std::string> parseSince(const std::string& text, uint64_t& ns)
 {
-    if (s.empty() || s.size() > 12 || s.find_first_not_of("0123456789.") != std::string::npos ||
-        std::count(s.begin(), s.end(), '.') > 1 || s == ".")
-        return std::nullopt;
-    const double v = std::strtod(s.c_str(), nullptr);
-    if (!(v > 0)) return std::nullopt;
-    return v;
+    const lpt::Decimal d = lpt::ParseDecimal(text, 9, UINT64_MAX);
+    if (d.status == lpt::Decimal::TooLarge)
+        return "--since " + QuoteArg(text) + " is more than the journal's times can span (at most 18446744073.709551615 s)";
+    if (d.status != lpt::Decimal::Ok || d.value == 0) return "--since " + QuoteArg(text) + " is not a number of seconds above 0";
+    ns = d.value;
+    return std::nullopt;
 }
 
 // Fills `opts` from log's arguments; returns why not when they do not fit.
@@ -131,8 +137,8 @@ std::optional<std::string> parseLog(int argc, char** argv, LogOptions& opts)
             opts.vcd = true;
         } else if (a == "--since") {
             if (i + 1 >= argc) return "--since needs a number of seconds";
-            opts.since = parseSeconds(argv[++i]);
-            if (!opts.since) return "--since " + QuoteArg(argv[i]) + " is not a number of seconds above 0";
+            opts.since.emplace();
+            if (auto why = parseSince(argv[++i], *opts.since)) return why;
         } else {
             return "'log' does not take " + QuoteArg(a);
         }
@@ -140,6 +146,23 @@ std::optional<std::string> parseLog(int argc, char** argv, LogOptions& opts)
     if (opts.vcd && opts.follow) return "--vcd writes what the journal holds; it cannot --follow";
     if (opts.since && !opts.vcd) return "--since goes with --vcd";
     return std::nullopt;
+}
+
+// Deletes the port's file, saying what it was and who still has it mapped.
+int removePort(const std::string& name)
+{
+    const std::string file = SimPort::FileOf(name);
+    const std::vector<lpt::PortFileUser> users = lpt::PortFileUsers(file);
+    const std::string what = lpt::RemovePortFile(file);
+    std::printf("removed the simulated port '%s': %s (%s)\n", name.c_str(), file.c_str(), what.c_str());
+    if (users.empty()) return 0;
+    std::string list;
+    for (const auto& u : users) list += (list.empty() ? "" : ", ") + u.name + " (pid " + std::to_string(u.pid) + ")";
+    std::fprintf(stderr,
+                 "lptsim: warning: the simulated port '%s' is still in use by %s; each notices within a second "
+                 "and says so, and joins a new port of that name when one is made\n",
+                 name.c_str(), list.c_str());
+    return 0;
 }
 
 int run(SimPort& port, const std::string& cmd, std::optional<Register> reg, std::optional<uint8_t> value,
@@ -195,6 +218,16 @@ int main(int argc, char** argv)
         if (!value) return usage(("value " + QuoteArg(argv[3]) + " is not 0 to 255").c_str());
     } else if (cmd == "log") {
         if (const auto why = parseLog(argc, argv, log)) return usage(why->c_str());
+    } else if (cmd == "remove") {
+        if (argc > 3) return usage("'remove' takes at most a port name");
+        const std::string target = argc == 3 ? argv[2] : *name;
+        if (!SimPort::ValidName(target)) return usage(("port name " + QuoteArg(target) + " is not 1 to 64 letters, digits, - or _").c_str());
+        try {
+            return removePort(target);
+        } catch (const lpt::PortError& e) {
+            std::fprintf(stderr, "lptsim: %s\n", e.what());
+            return 1;
+        }
     } else if (cmd.size() > 1 && cmd[0] == '-') {
         return usage(("unknown option " + QuoteArg(cmd)).c_str());
     } else {
