@@ -49,7 +49,15 @@ built=$(date +%s.%N)
 file -L "$suite/bin/lptctl" | grep -q 'ARM aarch64' || fail "lptctl was not built for arm64: $(file -L "$suite/bin/lptctl")"
 
 # The tests run under the emulator: the toolchain names it for CMake.
-ctest --test-dir "$suite" -j"$jobs" --output-on-failure >"$work/ctest.log" 2>&1 ||
+# QEMU's user mode does not emulate robust futexes (set_robust_list answers ENOSYS),
+# so under it a lock whose holder is killed is never handed on: the test of a writer
+# killed inside a write runs natively (on this machine's build, and on a board), not here.
+unemulated=()
+if grep -q '^[0-9]* set_robust_list(.* errno=38' <<<"$("${qemu[@]}" -strace "$suite/bin/lptctl" --version 2>&1)"; then
+  unemulated=(-E '^Journal\.AWriterKilledInsideAWrite')
+  echo "arm64: not run under qemu, which has no robust futexes: Journal.AWriterKilledInsideAWrite*"
+fi
+ctest --test-dir "$suite" -j"$jobs" --output-on-failure "${unemulated[@]}" >"$work/ctest.log" 2>&1 ||
   { cat "$work/ctest.log" >&2; fail "the port layer's tests failed on arm64"; }
 grep "tests passed" "$work/ctest.log" | sed "s/^/arm64: /"
 tested=$(date +%s.%N)
