@@ -46,7 +46,8 @@ cmake -S "$src" -B "$suite" "${toolchain[@]}" -DLPT_PORT_LAYER_ONLY=ON \
   -DGTest_DIR="$gtest/lib/cmake/GTest" >/dev/null
 cmake --build "$suite" -j"$jobs" >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; fail "the cross-build failed"; }
 built=$(date +%s.%N)
-file -L "$suite/bin/lptctl" | grep -q 'ARM aarch64' || fail "lptctl was not built for arm64: $(file -L "$suite/bin/lptctl")"
+machine=$(readelf -h "$suite/bin/lptctl" | sed -n 's/^ *Machine: *//p')
+[ "$machine" = AArch64 ] || fail "lptctl was built for '$machine', not arm64"
 
 # The tests run under the emulator: the toolchain names it for CMake.
 # QEMU's user mode does not emulate robust futexes (set_robust_list answers ENOSYS),
