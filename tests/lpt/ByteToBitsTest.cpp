@@ -1,5 +1,5 @@
 #include "CtrlBitLPT.h"
-#include "PrivatePort.h"
+#include "PrivateSimPort.h"
 
 #include <gtest/gtest.h>
 

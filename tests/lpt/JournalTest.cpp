@@ -1,6 +1,6 @@
 // The journal as its readers see it: every loss and reset reported, no entry
 // half-made or out of place, even when a writer dies in the middle of one.
-#include "PrivatePort.h"
+#include "PrivateSimPort.h"
 #include "SimPort.h"
 
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "PrivatePort.h"
+#include "PrivateSimPort.h"
 #include "SimPort.h"
 
 #include <gtest/gtest.h>

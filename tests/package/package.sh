@@ -13,7 +13,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 cpack --config "$build/CPackConfig.cmake" -B "$TMP/out" >"$TMP/cpack.log" 2>&1 || { cat "$TMP/cpack.log"; exit 1; }
-deb="$TMP/out/lpt-suite_${version}_amd64.deb"
+deb="$TMP/out/lpt-suite_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || { ls "$TMP/out"; echo "FAIL: no $(basename "$deb")"; exit 1; }
 
 # The control fields: the version from the project, the libraries found by
@@ -28,7 +28,8 @@ done
 root="$TMP/root"
 dpkg-deb -x "$deb" "$root"
 share="$root/usr/share"
-expected=("usr/share/man/man7/lpt-suite.7.gz")
+expected=("usr/share/man/man7/lpt-suite.7.gz" "usr/share/doc/lpt-suite/gpio-header.svg"
+          "usr/share/doc/lpt-suite/gpio-map.example")
 for p in "${windowed[@]}"; do
   expected+=("usr/bin/$p" "usr/share/man/man1/$p.1.gz"
              "usr/share/applications/$id.$p.desktop" "usr/share/metainfo/$id.$p.metainfo.xml"
