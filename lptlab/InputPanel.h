@@ -25,6 +25,8 @@ public:
     static lpt::Line InputLine(int row);
     QPushButton* Button(int row) const { return rows_[row].button; }
     QCheckBox* Switch(int row) const { return rows_[row].latch; }
+    // Whether the row's pin is grounded now.
+    bool Low(int row) const { return rows_[row].low; }
 
 signals:
     void LevelChanged(lpt::Line line, bool high);

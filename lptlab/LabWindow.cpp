@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstdio>
 #include <fstream>
 
 namespace lab {
@@ -72,8 +73,7 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
     connectControls();
     // Keys go to the analyser first (zoom, pan); the digit shortcuts reach the buttons from there.
     analyser_->setFocus();
-    feed_->Begin(lanes_, motor_);
-    capture_.Update(lanes_, platform::MonotonicNs());
+    Tick();
     frame_ = new QTimer(this);
     frame_->setTimerType(Qt::PreciseTimer);
     connect(frame_, &QTimer::timeout, this, &LabWindow::Tick);
@@ -114,11 +114,22 @@ void LabWindow::connectControls()
 
 void LabWindow::Tick()
 {
-    feed_->Pump(lanes_, motor_);
+    if (trouble_.ShouldTry(platform::MonotonicNs())) {
+        try {
+            if (!begun_) feed_->Begin(lanes_, motor_);
+            begun_ = true;
+            if (inputsOwed_) applyInputs();
+            feed_->Pump(lanes_, motor_);
+            regs_ = feed_->Now();
+            readNs_ = platform::MonotonicNs();
+            portAnswered();
+        } catch (const lpt::PortError& e) {
+            portFailed(e);
+        }
+    }
     const uint64_t now = platform::MonotonicNs();
-    const lpt::RegisterValues regs = feed_->Now();
-    connector_->SetRegisters(regs);
-    registers_->SetRegisters(regs);
+    connector_->SetRegisters(regs_);
+    registers_->SetRegisters(regs_);
     MotorState m;
     m.coils = motor_.Coils();
     m.steps = motor_.Steps();
@@ -128,23 +139,60 @@ void LabWindow::Tick()
     motorView_->SetState(m);
     capture_.Update(lanes_, now);
     bar_->ShowMode(capture_.Mode(), capture_.Triggered());
-    analyser_->SetNow(now);
+    // While the port is silent the lanes are known only up to its last answer.
+    analyser_->SetNow(readNs_);
     analyser_->Refresh();
 }
 
+void LabWindow::portFailed(const lpt::PortError& e)
+{
+    if (trouble_.Failed(e.what(), platform::MonotonicNs())) std::fprintf(stderr, "lptlab: %s\n", e.what());
+    status_->setText(QString::fromStdString(trouble_.Outage()));
+}
+
+void LabWindow::portAnswered()
+{
+    if (!trouble_.Answered(platform::MonotonicNs())) return;
+    std::fprintf(stderr, "lptlab: %s\n", trouble_.Recovered().c_str());
+    status_->setText(QString::fromStdString(trouble_.Recovered()));
+}
+
 QString LabWindow::Readout() const { return analyser_->Readout(); }
+QString LabWindow::StatusText() const { return status_->text(); }
 
 void LabWindow::setInput(lpt::Line line, bool high)
 {
-    const uint8_t status = feed_->Now()[static_cast<int>(lpt::Register::Status)];
-    feed_->Put(lpt::Register::Status, lpt::WithWireLevel(line, status, high));
+    if (trouble_.Down()) {
+        inputsOwed_ = true; // put on the port when it answers again
+        return;
+    }
+    try {
+        const uint8_t status = feed_->Now()[static_cast<int>(lpt::Register::Status)];
+        feed_->Put(lpt::Register::Status, lpt::WithWireLevel(line, status, high));
+    } catch (const lpt::PortError& e) {
+        inputsOwed_ = true;
+        portFailed(e);
+    }
+}
+
+void LabWindow::applyInputs()
+{
+    uint8_t status = feed_->Now()[static_cast<int>(lpt::Register::Status)];
+    for (int row = 0; row < InputPanel::Inputs; ++row)
+        status = lpt::WithWireLevel(InputPanel::InputLine(row), status, !inputs_->Low(row));
+    feed_->Put(lpt::Register::Status, status);
+    inputsOwed_ = false;
 }
 
 void LabWindow::flipOutput(lpt::Line line)
 {
-    const lpt::RegisterValues regs = feed_->Now();
-    const lpt::Register r = lpt::Info(line).reg;
-    feed_->Put(r, lpt::WithWireLevel(line, regs[static_cast<int>(r)], !lpt::WireLevel(line, regs)));
+    try {
+        const lpt::RegisterValues regs = feed_->Now();
+        const lpt::Register r = lpt::Info(line).reg;
+        feed_->Put(r, lpt::WithWireLevel(line, regs[static_cast<int>(r)], !lpt::WireLevel(line, regs)));
+    } catch (const lpt::PortError& e) {
+        portFailed(e); // a click is not repeated later: the user sees it did not take
+    }
 }
 
 void LabWindow::exportVcd()

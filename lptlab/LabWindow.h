@@ -4,7 +4,9 @@
 #include "Capture.h"
 #include "LaneModel.h"
 #include "MotorModel.h"
+#include "PortError.h"
 #include "PortFeed.h"
+#include "PortTrouble.h"
 
 #include <QWidget>
 #include <memory>
@@ -32,6 +34,8 @@ public:
     void Tick();
     // The readout of the analyser, as Ctrl+C copies it.
     QString Readout() const;
+    // What the status line says.
+    QString StatusText() const;
 
     const LaneModel& Lanes() const { return lanes_; }
     const MotorModel& Motor() const { return motor_; }
@@ -43,6 +47,10 @@ private:
     void connectControls();
     void setInput(lpt::Line line, bool high);
     void flipOutput(lpt::Line line);
+    // The push-buttons' and switches' levels put on the port, after a press it missed.
+    void applyInputs();
+    void portFailed(const lpt::PortError& e);
+    void portAnswered();
     void exportVcd();
     void exportPng();
 
@@ -58,6 +66,11 @@ private:
     AnalyserBar* bar_;
     AnalyserView* analyser_;
     QLabel* status_;
+    PortTrouble trouble_;
+    bool begun_ = false;       // the models started at the port's state
+    bool inputsOwed_ = false;  // a press or release did not reach the port
+    lpt::RegisterValues regs_{};
+    uint64_t readNs_ = 0;      // when the port last answered
     QTimer* frame_;
 };
 
