@@ -1,6 +1,7 @@
 #include "LabWindow.h"
 
 #include "AnalyserBar.h"
+#include "AtomicSave.h"
 #include "AnalyserView.h"
 #include "Clock.h"
 #include "ConnectorView.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -21,7 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 namespace lab {
 
@@ -199,16 +201,41 @@ void LabWindow::exportVcd()
 {
     const QString path = QFileDialog::getSaveFileName(this, tr("Export VCD"), "trace.vcd", tr("Value Change Dump (*.vcd)"));
     if (path.isEmpty()) return;
-    std::ofstream out(path.toStdString());
-    if (out) WriteVcd(lanes_, capture_.LeftNs(), capture_.RightNs(), out);
-    if (!out) QMessageBox::warning(this, windowTitle(), tr("Could not write %1.").arg(path));
+    const QString failed = ExportVcdTo(path);
+    if (!failed.isEmpty()) QMessageBox::warning(this, windowTitle(), failed);
 }
 
 void LabWindow::exportPng()
 {
     const QString path = QFileDialog::getSaveFileName(this, tr("Export PNG"), "trace.png", tr("PNG picture (*.png)"));
     if (path.isEmpty()) return;
-    if (!analyser_->Image().save(path, "PNG")) QMessageBox::warning(this, windowTitle(), tr("Could not write %1.").arg(path));
+    const QString failed = ExportPngTo(path);
+    if (!failed.isEmpty()) QMessageBox::warning(this, windowTitle(), failed);
+}
+
+QString LabWindow::ExportVcdTo(const QString& path)
+{
+    std::ostringstream text;
+    WriteVcd(lanes_, capture_.LeftNs(), capture_.RightNs(), text);
+    return save(path, text.str());
+}
+
+QString LabWindow::ExportPngTo(const QString& path)
+{
+    // Encoded in memory: the image writer's success says nothing of the disk.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!analyser_->Image().save(&buffer, "PNG")) return tr("Could not encode the picture as PNG.");
+    return save(path, png.toStdString());
+}
+
+QString LabWindow::save(const QString& path, const std::string& bytes)
+{
+    const std::string failed = SaveAtomically(path.toStdString(), bytes);
+    const QString text = failed.empty() ? QString() : tr("Could not write %1: %2").arg(path, QString::fromStdString(failed));
+    status_->setText(failed.empty() ? tr("Wrote %1").arg(path) : text);
+    return text;
 }
 
 } // namespace lab

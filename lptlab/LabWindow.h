@@ -36,6 +36,10 @@ public:
     QString Readout() const;
     // What the status line says.
     QString StatusText() const;
+    // Saves what the analyser shows at `path`, whole or not at all; the status line
+    // says what was written. Empty when saved, else why not.
+    QString ExportVcdTo(const QString& path);
+    QString ExportPngTo(const QString& path);
 
     const LaneModel& Lanes() const { return lanes_; }
     const MotorModel& Motor() const { return motor_; }
@@ -53,6 +57,7 @@ private:
     void portAnswered();
     void exportVcd();
     void exportPng();
+    QString save(const QString& path, const std::string& bytes);
 
     std::unique_ptr<PortFeed> feed_;
     LaneModel lanes_;
