@@ -14,7 +14,7 @@ struct Item {
 } // namespace
 
 void WriteJournalVcd(const lpt::SimPort& port, std::optional<double> sinceSeconds, std::ostream& out,
-                     const JournalRead& read)
+                     const JournalRead& read, std::optional<uint64_t> unitNs)
 {
     const JournalRead readJournal = read ? read : [&port](lpt::JournalCursor& c, const auto& visit, uint64_t most) {
         return port.ReadJournal(c, visit, most);
@@ -53,7 +53,7 @@ void WriteJournalVcd(const lpt::SimPort& port, std::optional<double> sinceSecond
         if (items[first].lostBefore) known = {};
         known[static_cast<int>(items[first].entry.reg)] = items[first].entry.value;
     }
-    lpt::VcdWriter vcd(out, startNs, lpt::VcdWriter::LevelsOf(known));
+    lpt::VcdWriter vcd(out, startNs, lpt::VcdWriter::LevelsOf(known), unitNs);
     for (size_t i = first; i < items.size(); ++i) {
         if (items[i].lostBefore) vcd.Gap(items[i].entry.timeNs);
         vcd.Entry(items[i].entry);

@@ -14,5 +14,7 @@ using JournalRead = std::function<lpt::JournalBatch(lpt::JournalCursor&,
 // Writes the entries kept (only those of the last `sinceSeconds` when given).
 // The levels at the start are known when the journal still holds everything
 // since the port was last idle, or from earlier entries; otherwise they are x.
+// Times are in `unitNs` when given, else in the unit VcdWriter chooses; a unit too
+// fine for the span raises std::range_error before anything is written.
 void WriteJournalVcd(const lpt::SimPort& port, std::optional<double> sinceSeconds, std::ostream& out,
-                     const JournalRead& read = {});
+                     const JournalRead& read = {}, std::optional<uint64_t> unitNs = {});

@@ -4,6 +4,7 @@
 #include "SimPort.h"
 #include "SuiteVersion.h"
 #include "VcdLog.h"
+#include "VcdWriter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,7 +29,8 @@ const char* const Usage =
     "usage: lptsim show\n"
     "       lptsim set data|status|control VALUE   (0 to 255, decimal or 0x hex)\n"
     "       lptsim log [--follow]\n"
-    "       lptsim log --vcd [--since SECONDS]   (a Value Change Dump of the journal)\n"
+    "       lptsim log --vcd [--since SECONDS] [--timescale UNIT]   (a Value Change Dump of the journal;\n"
+    "                                                  UNIT 1ns, 10ns ... 1s, chosen from the span when not given)\n"
     "       lptsim reset\n"
     "       lptsim --help | --version\n"
     "The port is LPT_PORT (sim or sim:NAME; unset: the simulated port 'default').\n";
@@ -106,6 +108,7 @@ struct LogOptions {
     bool follow = false;
     bool vcd = false;
     std::optional<double> since; // seconds
+    std::optional<uint64_t> unitNs; // the dump's time unit
 };
 
 // A whole or decimal number of seconds, above 0.
@@ -132,12 +135,17 @@ std::optional<std::string> parseLog(int argc, char** argv, LogOptions& opts)
             if (i + 1 >= argc) return "--since needs a number of seconds";
             opts.since = parseSeconds(argv[++i]);
             if (!opts.since) return "--since '" + std::string(argv[i]) + "' is not a number of seconds above 0";
+        } else if (a == "--timescale") {
+            if (i + 1 >= argc) return "--timescale needs a unit (1ns, 10ns, 100ns, 1us ... 1s)";
+            opts.unitNs = lpt::VcdWriter::ParseUnit(argv[++i]);
+            if (!opts.unitNs) return "--timescale '" + std::string(argv[i]) + "' is not one of 1ns, 10ns, 100ns, 1us ... 1s";
         } else {
             return "'log' does not take '" + a + "'";
         }
     }
     if (opts.vcd && opts.follow) return "--vcd writes what the journal holds; it cannot --follow";
     if (opts.since && !opts.vcd) return "--since goes with --vcd";
+    if (opts.unitNs && !opts.vcd) return "--timescale goes with --vcd";
     return std::nullopt;
 }
 
@@ -154,7 +162,12 @@ int run(SimPort& port, const std::string& cmd, std::optional<Register> reg, std:
     } else {
         std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
         if (log.vcd) {
-            WriteJournalVcd(port, log.since, std::cout);
+            try {
+                WriteJournalVcd(port, log.since, std::cout, {}, log.unitNs);
+            } catch (const std::range_error& e) {
+                std::fprintf(stderr, "lptsim: --timescale: %s\n", e.what());
+                return 1;
+            }
             return std::cout ? 0 : 1;
         }
         if (log.follow) follow(port);
