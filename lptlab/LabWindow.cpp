@@ -8,18 +8,23 @@
 #include "InputPanel.h"
 #include "MotorView.h"
 #include "RegisterView.h"
+#include "Units.h"
 #include "VcdExport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -106,8 +111,8 @@ void LabWindow::connectControls()
     connect(bar_, &AnalyserBar::SingleClicked, this,
             [this] { capture_.Single(bar_->TriggerLine(), bar_->Edge(), platform::MonotonicNs()); });
     connect(bar_, &AnalyserBar::TriggerPositionChanged, this, [this](double f) { capture_.SetTriggerPosition(f); });
-    connect(bar_, &AnalyserBar::ExportVcd, this, &LabWindow::exportVcd);
-    connect(bar_, &AnalyserBar::ExportPng, this, &LabWindow::exportPng);
+    connect(bar_, &AnalyserBar::ExportVcd, this, &LabWindow::AskAndExportVcd);
+    connect(bar_, &AnalyserBar::ExportPng, this, &LabWindow::AskAndExportPng);
     auto* copy = new QAction(this);
     copy->setShortcut(QKeySequence::Copy);
     connect(copy, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(Readout()); });
@@ -197,27 +202,57 @@ void LabWindow::flipOutput(lpt::Line line)
     }
 }
 
-void LabWindow::exportVcd()
+QString LabWindow::askPath(const QString& title, const QString& name, const QString& filter)
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export VCD"), "trace.vcd", tr("Value Change Dump (*.vcd)"));
+    if (exportFolder_.isEmpty()) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        exportFolder_ = QDir(documents).exists() ? documents : QDir::homePath();
+    }
+    // A name not yet taken, so one Enter saves without a question about replacing.
+    const QFileInfo given(QDir(exportFolder_).filePath(name));
+    QString offered = given.filePath();
+    for (int n = 2; QFileInfo::exists(offered) && n < 1000; ++n)
+        offered = given.dir().filePath(QStringLiteral("%1-%2.%3").arg(given.completeBaseName()).arg(n).arg(given.suffix()));
+    const QString path = QFileDialog::getSaveFileName(this, title, offered, filter);
+    if (!path.isEmpty()) exportFolder_ = QFileInfo(path).absolutePath();
+    return path;
+}
+
+void LabWindow::AskAndExportVcd()
+{
+    const QString path = askPath(tr("Export VCD"), "trace.vcd", tr("Value Change Dump (*.vcd)"));
     if (path.isEmpty()) return;
     const QString failed = ExportVcdTo(path);
     if (!failed.isEmpty()) QMessageBox::warning(this, windowTitle(), failed);
 }
 
-void LabWindow::exportPng()
+void LabWindow::AskAndExportPng()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export PNG"), "trace.png", tr("PNG picture (*.png)"));
+    const QString path = askPath(tr("Export PNG"), "trace.png", tr("PNG picture (*.png)"));
     if (path.isEmpty()) return;
     const QString failed = ExportPngTo(path);
     if (!failed.isEmpty()) QMessageBox::warning(this, windowTitle(), failed);
 }
 
+// The window's span and where it lies on the analyser's axis, as the status line says it.
+QString LabWindow::spanText() const
+{
+    const uint64_t zero = capture_.Triggered() ? capture_.TriggerNs() : capture_.RightNs();
+    const auto at = [zero](uint64_t t) {
+        const double d = double(t) - double(zero);
+        return (d > 0 ? "+" : "") + QString::fromStdString(FormatTime(d));
+    };
+    return tr("%1 (%2 to %3)")
+        .arg(QString::fromStdString(FormatTime(double(capture_.SpanNs()))), at(capture_.LeftNs()), at(capture_.RightNs()));
+}
+
 QString LabWindow::ExportVcdTo(const QString& path)
 {
     std::ostringstream text;
-    WriteVcd(lanes_, capture_.LeftNs(), capture_.RightNs(), text);
-    return save(path, text.str());
+    const bool triggered = capture_.Triggered();
+    WriteVcd(lanes_, capture_.LeftNs(), capture_.RightNs(), text,
+             triggered ? capture_.TriggerNs() : capture_.RightNs(), triggered ? "the trigger" : "the window's right edge");
+    return save(path, text.str(), spanText());
 }
 
 QString LabWindow::ExportPngTo(const QString& path)
@@ -226,16 +261,23 @@ QString LabWindow::ExportPngTo(const QString& path)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!analyser_->Image().save(&buffer, "PNG")) return tr("Could not encode the picture as PNG.");
-    return save(path, png.toStdString());
+    const QImage& image = analyser_->Image();
+    if (!image.save(&buffer, "PNG")) return tr("Could not encode the picture as PNG.");
+    return save(path, png.toStdString(), tr("%1, %2×%3 px").arg(spanText()).arg(image.width()).arg(image.height()));
 }
 
-QString LabWindow::save(const QString& path, const std::string& bytes)
+QString LabWindow::save(const QString& path, const std::string& bytes, const QString& what)
 {
     const std::string failed = SaveAtomically(path.toStdString(), bytes);
-    const QString text = failed.empty() ? QString() : tr("Could not write %1: %2").arg(path, QString::fromStdString(failed));
-    status_->setText(failed.empty() ? tr("Wrote %1").arg(path) : text);
-    return text;
+    if (!failed.empty()) {
+        const QString text = tr("Could not write %1: %2").arg(path, QString::fromStdString(failed));
+        status_->setText(text);
+        return text;
+    }
+    status_->setText(tr("Wrote %1: %2, %3")
+                         .arg(path, what, QLocale::system().formattedDataSize(qint64(bytes.size()), 1,
+                                                                              QLocale::DataSizeSIFormat)));
+    return {};
 }
 
 } // namespace lab

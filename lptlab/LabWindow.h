@@ -40,6 +40,10 @@ public:
     // says what was written. Empty when saved, else why not.
     QString ExportVcdTo(const QString& path);
     QString ExportPngTo(const QString& path);
+    // The export buttons: a file dialog in the last folder used (at first the user's
+    // documents), then the export.
+    void AskAndExportVcd();
+    void AskAndExportPng();
 
     const LaneModel& Lanes() const { return lanes_; }
     const MotorModel& Motor() const { return motor_; }
@@ -55,9 +59,9 @@ private:
     void applyInputs();
     void portFailed(const lpt::PortError& e);
     void portAnswered();
-    void exportVcd();
-    void exportPng();
-    QString save(const QString& path, const std::string& bytes);
+    QString askPath(const QString& title, const QString& name, const QString& filter);
+    QString save(const QString& path, const std::string& bytes, const QString& what);
+    QString spanText() const;
 
     std::unique_ptr<PortFeed> feed_;
     LaneModel lanes_;
@@ -76,6 +80,7 @@ private:
     bool inputsOwed_ = false;  // a press or release did not reach the port
     lpt::RegisterValues regs_{};
     uint64_t readNs_ = 0;      // when the port last answered
+    QString exportFolder_;     // the last folder an export went to
     QTimer* frame_;
 };
 
