@@ -8,9 +8,12 @@
 #include "PrivatePort.h"
 
 #include <QCheckBox>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <utility>
 
 using lpt::Register;
 
@@ -23,43 +26,74 @@ protected:
     uint8_t status() { return port.Port().Read(Register::Status); }
 };
 
-TEST_F(LabWindowTest, Pin15ButtonGroundsTheLineAndHoldsAQuickClickLikeAFinger)
+// How long each grounding of the status register's `bit` lasted, from the journal's times.
+std::vector<uint64_t> lowStretchesNs(lpt::SimPort& port, int bit)
+{
+    std::vector<uint64_t> lows;
+    uint64_t since = 0;
+    lpt::JournalCursor c = port.JournalStart();
+    port.ReadJournal(c, [&](const lpt::JournalEntry& e) {
+        if (e.reg != Register::Status) return;
+        const bool low = !(e.value >> bit & 1);
+        if (low && !since) since = e.timeNs;
+        if (!low && since) lows.push_back(e.timeNs - std::exchange(since, 0));
+    });
+    return lows;
+}
+
+TEST_F(LabWindowTest, AClickOnPin15GroundsTheLineForOnePollPeriod)
 {
     ASSERT_EQ(lab::InputPanel::InputLine(0), lpt::Line::nError);
     QTest::mouseClick(window.Inputs()->Button(0), Qt::LeftButton);
     EXPECT_EQ(status(), 0x77); // bit 3 low: stepdrive's Start
-    QTest::qWait(120);         // longer than stepdrive's 100 ms poll
-    EXPECT_EQ(status(), 0x77);
-    QTest::qWait(lab::InputPanel::MinPressMs + 200);
+    QTest::qWait(lab::InputPanel::TapMs + 200);
     EXPECT_EQ(status(), 0x7F);
+    const auto lows = lowStretchesNs(port.Port(), 3);
+    ASSERT_EQ(lows.size(), 1u);
+    EXPECT_GE(lows[0], lab::PushButton::TapNs);
+    EXPECT_LT(lows[0], lab::PushButton::TapNs * 3 / 2) << "held past a second poll";
 }
 
 TEST_F(LabWindowTest, ButtonsHoldWhilePressedAndSwitchesLatch)
 {
     QPushButton* busy = window.Inputs()->Button(4); // pin 11: the port inverts it
     QTest::mousePress(busy, Qt::LeftButton);
-    QTest::qWait(lab::InputPanel::MinPressMs + 100);
+    QTest::qWait(lab::InputPanel::TapMs + 150);
     EXPECT_EQ(status(), 0xFF) << "Busy pin grounded reads as bit 7 set";
     QTest::mouseRelease(busy, Qt::LeftButton);
     EXPECT_EQ(status(), 0x7F);
 
     window.Inputs()->Switch(1)->setChecked(true); // pin 13, Select: stepdrive's Stop
-    QTest::qWait(lab::InputPanel::MinPressMs + 100);
+    QTest::qWait(lab::InputPanel::TapMs + 100);
     EXPECT_EQ(status(), 0x6F);
     window.Inputs()->Switch(1)->setChecked(false);
     EXPECT_EQ(status(), 0x7F);
 }
 
-TEST_F(LabWindowTest, DigitKeysPressTheButtonsAndCtrlDigitsToggleTheSwitches)
+TEST_F(LabWindowTest, DigitKeysTapOrHoldTheButtonsAndCtrlDigitsToggleTheSwitches)
 {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_1);
     EXPECT_EQ(status(), 0x77);
-    QTest::qWait(lab::InputPanel::MinPressMs + 200);
+    QTest::qWait(lab::InputPanel::TapMs + 150);
     EXPECT_EQ(status(), 0x7F);
+
+    // A key kept down: the system repeats it, and the pin stays low until it is let go.
+    QTest::keyPress(&window, Qt::Key_3);
+    for (int k = 0; k < 8; ++k) {
+        QTest::qWait(40);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_3, Qt::NoModifier, "3", true);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, "3", true);
+        QApplication::sendEvent(&window, &up);
+        QApplication::sendEvent(&window, &down);
+        EXPECT_EQ(status(), 0x5F) << "let go at a repeat, " << 40 * (k + 1) << " ms in";
+    }
+    QTest::keyRelease(&window, Qt::Key_3);
+    EXPECT_EQ(status(), 0x7F);
+
     QTest::keyClick(&window, Qt::Key_4, Qt::ControlModifier); // pin 10, nAck, latched
-    QTest::qWait(lab::InputPanel::MinPressMs + 200);
+    QTest::qWait(lab::InputPanel::TapMs + 150);
     EXPECT_EQ(status(), 0x3F);
     QTest::keyClick(&window, Qt::Key_4, Qt::ControlModifier);
     EXPECT_EQ(status(), 0x7F);

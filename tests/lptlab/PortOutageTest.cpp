@@ -103,7 +103,7 @@ TEST(PortOutage, TheWindowOutlivesAHeldLockSaysSoOnceKeepsItsTraceAndSeesThePort
     const std::string text = err.Release();
     EXPECT_EQ(count(text, said), 1u) << text;
     EXPECT_EQ(count(text, "The port answers again"), 1u) << text;
-    QTest::qWait(lab::InputPanel::MinPressMs + 100);
+    QTest::qWait(lab::InputPanel::TapMs + 100);
     window.Tick();
     EXPECT_EQ(port.Port().Read(Register::Status), 0x7F) << "the press that missed the port is not left standing";
     port.Port().Write(Register::Data, 1);
