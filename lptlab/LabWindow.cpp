@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimer>
@@ -77,6 +78,8 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
     all->addWidget(analyser_, 1);
     all->addWidget(status_);
 
+    // No larger than all the screens together: the window's own buffers grow with it.
+    if (const QScreen* s = screen()) setMaximumSize(s->virtualSize());
     connectControls();
     // Keys go to the analyser first (zoom, pan); the digit shortcuts reach the buttons from there.
     analyser_->setFocus();
