@@ -7,11 +7,12 @@ namespace lab {
 
 QSize ImageWidget::ShownSize() const
 {
-    // No screen shows more than all of them together: a larger widget is drawn only
-    // as far as that, so its memory stays bounded however large it is made.
+    // Nothing shows more than all the screens together, or than the bench's own
+    // content where it scrolls on a small screen: a larger widget is drawn only as
+    // far as that, so its memory stays bounded however large it is made.
     const QScreen* s = screen();
-    const QSize most = s ? s->virtualSize() : QSize(MostPixels, MostPixels);
-    return size().boundedTo(most).boundedTo(QSize(MostPixels, MostPixels));
+    const QSize screens = s ? s->virtualSize() : QSize(0, 0);
+    return size().boundedTo(screens.expandedTo(QSize(MostScrolled, MostScrolled)));
 }
 
 void ImageWidget::Redraw()

@@ -16,7 +16,8 @@ public:
     // The part of the widget its image covers, in device-independent pixels: all of
     // it, unless it is larger than the screens can show.
     QSize ShownSize() const;
-    static constexpr int MostPixels = 16384; // when no screen is known
+    // The most the bench's content is, on any side, where it scrolls.
+    static constexpr int MostScrolled = 2048;
 
 protected:
     virtual void Render(QImage& image) = 0;

@@ -24,6 +24,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStyle>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimer>
@@ -56,7 +59,16 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
                          : tr("%1 — exact: every write from the port's journal, with its time to the nanosecond")
                                .arg(QString::fromStdString(feed_->Describe())));
 
-    auto* top = new QHBoxLayout;
+    // A long message wraps rather than widening the window.
+    status_->setWordWrap(true);
+    status_->setContentsMargins(10, 0, 10, 0);
+
+    // The panels above the analyser scroll inside their part of a splitter, which
+    // gives way to the analyser on a low screen; where even that is more than the
+    // screen holds (large scale factors), the whole bench scrolls.
+    auto* panels = new QWidget;
+    auto* top = new QHBoxLayout(panels);
+    top->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
     left->addWidget(connector_);
     left->addWidget(registers_, 0, Qt::AlignLeft);
@@ -71,12 +83,34 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
     stepsPerRev_->setPrefix(tr("steps/rev "));
     motorBox->addWidget(stepsPerRev_);
     top->addLayout(motorBox);
+    auto* panelScroll = scrolling(panels);
+    panelScroll->setMinimumHeight(PanelsLeast);
 
-    auto* all = new QVBoxLayout(this);
-    all->addLayout(top);
-    all->addWidget(bar_);
-    all->addWidget(analyser_, 1);
-    all->addWidget(status_);
+    auto* scope = new QWidget;
+    auto* scopeBox = new QVBoxLayout(scope);
+    scopeBox->setContentsMargins(0, 0, 0, 0);
+    scopeBox->addWidget(bar_);
+    scopeBox->addWidget(analyser_, 1);
+
+    auto* split = new QSplitter(Qt::Vertical);
+    split->addWidget(panelScroll);
+    split->addWidget(scope);
+    split->setStretchFactor(1, 1);
+    split->setChildrenCollapsible(false);
+
+    bench_ = new QWidget;
+    auto* all = new QVBoxLayout(bench_);
+    all->addWidget(split, 1);
+    // The status line stays in sight below whatever scrolls.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 4);
+    outer->addWidget(scrolling(bench_), 1);
+    outer->addWidget(status_);
+    // As large as the bench would like, within the screen (a scroll area's own hint
+    // is a modest box, whatever it holds).
+    const QSize wanted(std::max(bench_->sizeHint().width(), panels->sizeHint().width() + 3 * style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24),
+                       panels->sizeHint().height() + scope->sizeHint().height() + 4 * status_->sizeHint().height());
+    if (const QScreen* s = screen()) resize(wanted.boundedTo(s->availableSize()));
 
     // No larger than all the screens together: the window's own buffers grow with it.
     if (const QScreen* s = screen()) setMaximumSize(s->virtualSize());
@@ -89,6 +123,18 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
     connect(frame_, &QTimer::timeout, this, &LabWindow::Tick);
     frame_->start(FrameMs);
 }
+
+QScrollArea* LabWindow::scrolling(QWidget* inside)
+{
+    auto* area = new QScrollArea;
+    area->setWidget(inside);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setBackgroundRole(QPalette::Window);
+    return area;
+}
+
+QSize LabWindow::LeastUnscrolled() const { return bench_->minimumSizeHint(); }
 
 QWidget* LabWindow::makeSide()
 {

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QLabel;
+class QScrollArea;
 class QSpinBox;
 class QTimer;
 
@@ -27,6 +28,7 @@ class RegisterView;
 class LabWindow : public QWidget {
 public:
     static constexpr int FrameMs = 16; // about one screen refresh
+    static constexpr int PanelsLeast = 120; // the panels above the analyser, scrolled, at the least
 
     explicit LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent = nullptr);
 
@@ -34,6 +36,8 @@ public:
     void Tick();
     // The readout of the analyser, as Ctrl+C copies it.
     QString Readout() const;
+    // The least size that shows the bench without its outer scroll bars.
+    QSize LeastUnscrolled() const;
     // What the status line says.
     QString StatusText() const;
     // Saves what the analyser shows at `path`, whole or not at all; the status line
@@ -52,6 +56,7 @@ public:
 
 private:
     QWidget* makeSide();
+    static QScrollArea* scrolling(QWidget* inside);
     void connectControls();
     void setInput(lpt::Line line, bool high);
     void flipOutput(lpt::Line line);
@@ -75,6 +80,7 @@ private:
     AnalyserBar* bar_;
     AnalyserView* analyser_;
     QLabel* status_;
+    QWidget* bench_; // everything, inside the window's scroll area
     PortTrouble trouble_;
     bool begun_ = false;       // the models started at the port's state
     bool inputsOwed_ = false;  // a press or release did not reach the port

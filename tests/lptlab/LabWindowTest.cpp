@@ -99,6 +99,18 @@ TEST_F(LabWindowTest, DigitKeysTapOrHoldTheButtonsAndCtrlDigitsToggleTheSwitches
     EXPECT_EQ(status(), 0x7F);
 }
 
+TEST_F(LabWindowTest, TheBenchFitsA1366By768ScreenAndScrollsOnSmallerOnes)
+{
+    // Room for a title bar and a panel on such a screen.
+    const QSize screen(1366, 768 - 60);
+    const QSize least = window.LeastUnscrolled();
+    EXPECT_LE(least.width(), screen.width());
+    EXPECT_LE(least.height(), screen.height()) << "scroll bars on a 1366x768 screen";
+    // Smaller (a large scale factor), every part is still reached by scrolling.
+    EXPECT_LE(window.minimumSizeHint().width(), 1280 / 3);
+    EXPECT_LE(window.minimumSizeHint().height(), 1024 / 3);
+}
+
 TEST_F(LabWindowTest, ClickingAnOutputPinFlipsItsWireAndAnInputPinDoesNothing)
 {
     lab::ConnectorView* c = window.Connector();

@@ -54,11 +54,10 @@ TEST(LptlabEnd, AWindowMadeHugeKeepsItsImagesToWhatTheScreenShows)
     window.resize(32767, 32767);
     QTest::qWait(100);
     window.Tick();
-    const QSize screen = QGuiApplication::primaryScreen()->virtualSize();
-    // No larger than the screen, unless it cannot be made that small.
-    const QSize least = window.minimumSizeHint();
-    EXPECT_LE(window.width(), std::max(screen.width(), least.width()));
-    EXPECT_LE(window.height(), std::max(screen.height(), least.height()));
+    const QSize screen = QGuiApplication::primaryScreen()->virtualSize().expandedTo(
+        QSize(lab::ImageWidget::MostScrolled, lab::ImageWidget::MostScrolled));
+    EXPECT_LE(window.width(), screen.width());
+    EXPECT_LE(window.height(), screen.height());
     for (const QImage* image : {&window.findChild<lab::AnalyserView*>()->Image(), &window.Connector()->Image()}) {
         EXPECT_FALSE(image->isNull());
         EXPECT_LE(image->width(), screen.width());
