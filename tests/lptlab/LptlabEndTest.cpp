@@ -58,7 +58,7 @@ TEST(LptlabEnd, AWindowMadeHugeKeepsItsImagesToWhatTheScreenShows)
         QSize(lab::ImageWidget::MostScrolled, lab::ImageWidget::MostScrolled));
     EXPECT_LE(window.width(), screen.width());
     EXPECT_LE(window.height(), screen.height());
-    for (const QImage* image : {&window.findChild<lab::AnalyserView*>()->Image(), &window.Connector()->Image()}) {
+    for (const QImage* image : {&window.Analyser()->Image(), &window.Connector()->Image()}) {
         EXPECT_FALSE(image->isNull());
         EXPECT_LE(image->width(), screen.width());
         EXPECT_LE(image->height(), screen.height());
