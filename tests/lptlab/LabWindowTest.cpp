@@ -1,6 +1,7 @@
 // The bench's window on a private simulated port: the push-buttons and switches
 // drive the status lines, the connector writes outputs, and the lanes follow the
 // journal, with a gap where the journal lapped them.
+#include "AnalyserView.h"
 #include "ConnectorView.h"
 #include "InputPanel.h"
 #include "JournalFeed.h"
@@ -148,6 +149,31 @@ TEST_F(LabWindowTest, AStarvedViewReportsTheLapAndShowsAGap)
     EXPECT_LT(d0.UnknownStretches()[0].to, lab::Interval::Open) << "known again from the next data write";
     EXPECT_TRUE(window.Lanes().LaneOf(lpt::Line::nStrobe).Unknown()) << "control never written since";
     EXPECT_EQ(d0.Edges().size(), lpt::SimPort::JournalCapacity - 1 + (extra % 2 ? 1 : 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LabWindowTest, AlternateLanesAreShadedSoEachLevelReadsInItsOwnLane)
+{
+    window.resize(1200, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(100);
+    window.Tick();
+    const auto* view = window.Analyser();
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->Image().isNull());
+    const QImage& image = view->Image();
+    const double r = image.devicePixelRatio();
+    const int x = lab::AnalyserView::LabelWidth + 7;
+    for (int lane = 0; lane + 1 < lpt::LineCount; ++lane) {
+        const int middle = lab::AnalyserView::LaneHeight / 2;
+        const QColor here = image.pixelColor(int(x * r), int((lab::AnalyserView::LaneTop(lane) + middle) * r));
+        const QColor next = image.pixelColor(int(x * r), int((lab::AnalyserView::LaneTop(lane + 1) + middle) * r));
+        EXPECT_GE(std::abs(here.lightness() - next.lightness()), 6) << "lanes " << lane << " and " << lane + 1;
+    }
 }
 
 } // namespace
