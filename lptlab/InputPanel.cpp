@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 namespace lab {
 
@@ -62,6 +63,10 @@ InputPanel::InputPanel(QWidget* parent) : QWidget(parent)
         connect(toggle, &QAction::triggered, row.latch, &QCheckBox::toggle);
         addAction(toggle);
     }
+    // The labels well inside their buttons, all of one width.
+    int widest = 0;
+    for (const Row& row : rows_) widest = std::max(widest, row.button->fontMetrics().horizontalAdvance(row.button->text()));
+    for (Row& row : rows_) row.button->setMinimumWidth(widest + 2 * row.button->fontMetrics().height());
     grid->setRowStretch(Inputs + 1, 1);
     qApp->installEventFilter(this);
 }

@@ -151,10 +151,6 @@ TEST_F(LabWindowTest, AStarvedViewReportsTheLapAndShowsAGap)
     EXPECT_EQ(d0.Edges().size(), lpt::SimPort::JournalCapacity - 1 + (extra % 2 ? 1 : 0));
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(LabWindowTest, AlternateLanesAreShadedSoEachLevelReadsInItsOwnLane)
 {
     window.resize(1200, 700);
@@ -173,6 +169,18 @@ TEST_F(LabWindowTest, AlternateLanesAreShadedSoEachLevelReadsInItsOwnLane)
         const QColor here = image.pixelColor(int(x * r), int((lab::AnalyserView::LaneTop(lane) + middle) * r));
         const QColor next = image.pixelColor(int(x * r), int((lab::AnalyserView::LaneTop(lane + 1) + middle) * r));
         EXPECT_GE(std::abs(here.lightness() - next.lightness()), 6) << "lanes " << lane << " and " << lane + 1;
+    }
+}
+
+TEST_F(LabWindowTest, EachButtonsLabelSitsWellInsideIt)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int row = 0; row < lab::InputPanel::Inputs; ++row) {
+        const QPushButton* b = window.Inputs()->Button(row);
+        const QFontMetrics fm = b->fontMetrics();
+        // Three quarters of a line's height clear on either side.
+        EXPECT_GE(b->width(), fm.horizontalAdvance(b->text()) + fm.height() * 3 / 2) << b->text().toStdString();
     }
 }
 
