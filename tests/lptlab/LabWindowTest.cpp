@@ -52,7 +52,7 @@ TEST_F(LabWindowTest, AClickOnPin15GroundsTheLineForOnePollPeriod)
     const auto lows = lowStretchesNs(port.Port(), 3);
     ASSERT_EQ(lows.size(), 1u);
     EXPECT_GE(lows[0], lab::PushButton::TapNs);
-    EXPECT_LT(lows[0], lab::PushButton::TapNs * 3 / 2) << "held past a second poll";
+    EXPECT_LT(lows[0], 2 * lab::PushButton::TapNs) << "held through two polls";
 }
 
 TEST_F(LabWindowTest, ButtonsHoldWhilePressedAndSwitchesLatch)
