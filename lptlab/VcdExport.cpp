@@ -26,8 +26,9 @@ char levelAt(const Lane& lane, uint64_t t)
 std::string SignedSeconds(uint64_t timeNs, uint64_t zeroNs)
 {
     const uint64_t d = timeNs >= zeroNs ? timeNs - zeroNs : zeroNs - timeNs;
-    return (timeNs >= zeroNs ? "+" : "-") + std::to_string(d / 1000000000u) + '.' +
-           std::to_string(1000000000u + d % 1000000000u).substr(1) + " s";
+    std::string text(1, timeNs >= zeroNs ? '+' : '-');
+    text += std::to_string(d / 1000000000u) + '.' + std::to_string(1000000000u + d % 1000000000u).substr(1) + " s";
+    return text;
 }
 
 void WriteVcd(const LaneModel& model, uint64_t fromNs, uint64_t toNs, std::ostream& out,
