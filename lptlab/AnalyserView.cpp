@@ -79,6 +79,10 @@ void AnalyserView::Render(QImage& image)
 
 void AnalyserView::drawGrid(QPainter& p)
 {
+    // Every other lane on a lighter strip: each trace's high and low read against
+    // its own lane, not the next one's a few pixels away.
+    for (int lane = 1; lane < lpt::LineCount; lane += 2)
+        p.fillRect(0, LaneTop(lane), width(), LaneHeight - 1, colours::LaneShade);
     p.setPen(colours::Panel);
     for (int d = 0; d < Divisions; ++d) {
         const int x = LabelWidth + int(d * traceWidth() / double(Divisions));

@@ -6,6 +6,7 @@ namespace lab::colours {
 
 inline const QColor Background{24, 26, 30};
 inline const QColor Panel{40, 43, 50};
+inline const QColor LaneShade{34, 37, 44}; // every other analyser lane
 inline const QColor Text{220, 222, 228};
 inline const QColor Dim{130, 134, 145};
 inline const QColor High{235, 70, 50};     // a line at the high level

@@ -1,6 +1,7 @@
 #pragma once
-// A widget drawn into an off-screen image of its own size: state changes ask for
-// Redraw, which renders once; paintEvent only copies the image.
+// A widget drawn into an off-screen image of its own size (bounded by what the
+// screens can show): state changes ask for Redraw, which renders once; paintEvent
+// only copies the image.
 #include <QImage>
 #include <QWidget>
 
@@ -12,6 +13,11 @@ public:
     // Renders the image anew and asks for a repaint.
     void Redraw();
     const QImage& Image() const { return image_; }
+    // The part of the widget its image covers, in device-independent pixels: all of
+    // it, unless it is larger than the screens can show.
+    QSize ShownSize() const;
+    // The most the bench's content is, on any side, where it scrolls.
+    static constexpr int MostScrolled = 2048;
 
 protected:
     virtual void Render(QImage& image) = 0;

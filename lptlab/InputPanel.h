@@ -1,11 +1,12 @@
 #pragma once
 // Push-buttons and switches on the five status inputs, each line pulled up:
-// high at rest, low while its button is held or its switch is on. A press keeps
-// the line low for at least a finger's press, so a quick click still reaches a
-// program that polls its inputs every 100 ms.
+// high at rest, low while its button is held or its switch is on. A tap (a click
+// or a key) grounds the line for one poll period of a program polling every
+// 100 ms, so that program sees it once; a press held down (mouse button or digit
+// key) stays low until it is let go. See PushButton for the rule.
 #include "PortPins.h"
+#include "PushButton.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 class QCheckBox;
@@ -17,7 +18,7 @@ namespace lab {
 class InputPanel : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int MinPressMs = 250;
+    static constexpr int TapMs = int(PushButton::TapNs / 1'000'000);
     static constexpr int Inputs = 5;
 
     explicit InputPanel(QWidget* parent = nullptr);
@@ -25,16 +26,22 @@ public:
     static lpt::Line InputLine(int row);
     QPushButton* Button(int row) const { return rows_[row].button; }
     QCheckBox* Switch(int row) const { return rows_[row].latch; }
+    // Whether the row's pin is grounded now.
+    bool Low(int row) const { return rows_[row].low; }
 
 signals:
     void LevelChanged(lpt::Line line, bool high);
+
+protected:
+    // The digit keys 1 to 5 anywhere in the window, down and up, as the buttons.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Row {
         QPushButton* button = nullptr;
         QCheckBox* latch = nullptr;
-        QTimer* hold = nullptr; // keeps a short press low for MinPressMs
-        QElapsedTimer pressed;
+        QTimer* release = nullptr; // ends a tap's hold
+        PushButton model;
         bool low = false;
     };
     void press(int row);

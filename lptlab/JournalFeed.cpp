@@ -64,15 +64,8 @@ uint64_t JournalFeed::Pump(LaneModel& lanes, MotorModel& motor)
     }
 }
 
-lpt::RegisterValues JournalFeed::Now()
-{
-    try {
-        return port_->Registers();
-    } catch (const lpt::PortError&) {
-        // A damaged port reads as Read would read it: every line high.
-        return {0xFF, 0xFF, 0xFF};
-    }
-}
+// A port that does not answer raises: the window says so and keeps what it showed.
+lpt::RegisterValues JournalFeed::Now() { return port_->Registers(); }
 
 void JournalFeed::Put(lpt::Register r, uint8_t value) { port_->Set(r, value); }
 

@@ -1,26 +1,38 @@
 #include "LabWindow.h"
 
 #include "AnalyserBar.h"
+#include "AtomicSave.h"
 #include "AnalyserView.h"
 #include "Clock.h"
 #include "ConnectorView.h"
 #include "InputPanel.h"
 #include "MotorView.h"
 #include "RegisterView.h"
+#include "Units.h"
 #include "VcdExport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStyle>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <fstream>
+#include <cstdio>
+#include <sstream>
 
 namespace lab {
 
@@ -47,7 +59,16 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
                          : tr("%1 — exact: every write from the port's journal, with its time to the nanosecond")
                                .arg(QString::fromStdString(feed_->Describe())));
 
-    auto* top = new QHBoxLayout;
+    // A long message wraps rather than widening the window.
+    status_->setWordWrap(true);
+    status_->setContentsMargins(10, 0, 10, 0);
+
+    // The panels above the analyser scroll inside their part of a splitter, which
+    // gives way to the analyser on a low screen; where even that is more than the
+    // screen holds (large scale factors), the whole bench scrolls.
+    auto* panels = new QWidget;
+    auto* top = new QHBoxLayout(panels);
+    top->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
     left->addWidget(connector_);
     left->addWidget(registers_, 0, Qt::AlignLeft);
@@ -62,23 +83,58 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
     stepsPerRev_->setPrefix(tr("steps/rev "));
     motorBox->addWidget(stepsPerRev_);
     top->addLayout(motorBox);
+    auto* panelScroll = scrolling(panels);
+    panelScroll->setMinimumHeight(PanelsLeast);
 
-    auto* all = new QVBoxLayout(this);
-    all->addLayout(top);
-    all->addWidget(bar_);
-    all->addWidget(analyser_, 1);
-    all->addWidget(status_);
+    auto* scope = new QWidget;
+    auto* scopeBox = new QVBoxLayout(scope);
+    scopeBox->setContentsMargins(0, 0, 0, 0);
+    scopeBox->addWidget(bar_);
+    scopeBox->addWidget(analyser_, 1);
 
+    auto* split = new QSplitter(Qt::Vertical);
+    split->addWidget(panelScroll);
+    split->addWidget(scope);
+    split->setStretchFactor(1, 1);
+    split->setChildrenCollapsible(false);
+
+    bench_ = new QWidget;
+    auto* all = new QVBoxLayout(bench_);
+    all->addWidget(split, 1);
+    // The status line stays in sight below whatever scrolls.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 4);
+    outer->addWidget(scrolling(bench_), 1);
+    outer->addWidget(status_);
+    // As large as the bench would like, within the screen (a scroll area's own hint
+    // is a modest box, whatever it holds).
+    const QSize wanted(std::max(bench_->sizeHint().width(), panels->sizeHint().width() + 3 * style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24),
+                       panels->sizeHint().height() + scope->sizeHint().height() + 4 * status_->sizeHint().height());
+    if (const QScreen* s = screen()) resize(wanted.boundedTo(s->availableSize()));
+
+    // No larger than all the screens together: the window's own buffers grow with it.
+    if (const QScreen* s = screen()) setMaximumSize(s->virtualSize());
     connectControls();
     // Keys go to the analyser first (zoom, pan); the digit shortcuts reach the buttons from there.
     analyser_->setFocus();
-    feed_->Begin(lanes_, motor_);
-    capture_.Update(lanes_, platform::MonotonicNs());
+    Tick();
     frame_ = new QTimer(this);
     frame_->setTimerType(Qt::PreciseTimer);
     connect(frame_, &QTimer::timeout, this, &LabWindow::Tick);
     frame_->start(FrameMs);
 }
+
+QScrollArea* LabWindow::scrolling(QWidget* inside)
+{
+    auto* area = new QScrollArea;
+    area->setWidget(inside);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setBackgroundRole(QPalette::Window);
+    return area;
+}
+
+QSize LabWindow::LeastUnscrolled() const { return bench_->minimumSizeHint(); }
 
 QWidget* LabWindow::makeSide()
 {
@@ -104,8 +160,8 @@ void LabWindow::connectControls()
     connect(bar_, &AnalyserBar::SingleClicked, this,
             [this] { capture_.Single(bar_->TriggerLine(), bar_->Edge(), platform::MonotonicNs()); });
     connect(bar_, &AnalyserBar::TriggerPositionChanged, this, [this](double f) { capture_.SetTriggerPosition(f); });
-    connect(bar_, &AnalyserBar::ExportVcd, this, &LabWindow::exportVcd);
-    connect(bar_, &AnalyserBar::ExportPng, this, &LabWindow::exportPng);
+    connect(bar_, &AnalyserBar::ExportVcd, this, &LabWindow::AskAndExportVcd);
+    connect(bar_, &AnalyserBar::ExportPng, this, &LabWindow::AskAndExportPng);
     auto* copy = new QAction(this);
     copy->setShortcut(QKeySequence::Copy);
     connect(copy, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(Readout()); });
@@ -114,7 +170,19 @@ void LabWindow::connectControls()
 
 void LabWindow::Tick()
 {
-    feed_->Pump(lanes_, motor_);
+    if (trouble_.ShouldTry(platform::MonotonicNs())) {
+        try {
+            if (!begun_) feed_->Begin(lanes_, motor_);
+            begun_ = true;
+            if (inputsOwed_) applyInputs();
+            feed_->Pump(lanes_, motor_);
+            regs_ = feed_->Now();
+            readNs_ = platform::MonotonicNs();
+            portAnswered();
+        } catch (const lpt::PortError& e) {
+            portFailed(e);
+        }
+    }
     if (const QString notice = QString::fromStdString(feed_->Notice()); notice != portNotice_) {
         // The port's own word takes the status line while it lasts.
         if (portNotice_.isEmpty()) usualStatus_ = status_->text();
@@ -122,9 +190,8 @@ void LabWindow::Tick()
         status_->setText(notice.isEmpty() ? usualStatus_ : notice);
     }
     const uint64_t now = platform::MonotonicNs();
-    const lpt::RegisterValues regs = feed_->Now();
-    connector_->SetRegisters(regs);
-    registers_->SetRegisters(regs);
+    connector_->SetRegisters(regs_);
+    registers_->SetRegisters(regs_);
     MotorState m;
     m.coils = motor_.Coils();
     m.steps = motor_.Steps();
@@ -134,39 +201,138 @@ void LabWindow::Tick()
     motorView_->SetState(m);
     capture_.Update(lanes_, now);
     bar_->ShowMode(capture_.Mode(), capture_.Triggered());
-    analyser_->SetNow(now);
+    // While the port is silent the lanes are known only up to its last answer.
+    analyser_->SetNow(readNs_);
     analyser_->Refresh();
 }
 
+void LabWindow::portFailed(const lpt::PortError& e)
+{
+    if (trouble_.Failed(e.what(), platform::MonotonicNs())) std::fprintf(stderr, "lptlab: %s\n", e.what());
+    status_->setText(QString::fromStdString(trouble_.Outage()));
+}
+
+void LabWindow::portAnswered()
+{
+    if (!trouble_.Answered(platform::MonotonicNs())) return;
+    std::fprintf(stderr, "lptlab: %s\n", trouble_.Recovered().c_str());
+    status_->setText(QString::fromStdString(trouble_.Recovered()));
+}
+
 QString LabWindow::Readout() const { return analyser_->Readout(); }
+QString LabWindow::StatusText() const { return status_->text(); }
 
 void LabWindow::setInput(lpt::Line line, bool high)
 {
-    const uint8_t status = feed_->Now()[static_cast<int>(lpt::Register::Status)];
-    feed_->Put(lpt::Register::Status, lpt::WithWireLevel(line, status, high));
+    if (trouble_.Down()) {
+        inputsOwed_ = true; // put on the port when it answers again
+        return;
+    }
+    try {
+        const uint8_t status = feed_->Now()[static_cast<int>(lpt::Register::Status)];
+        feed_->Put(lpt::Register::Status, lpt::WithWireLevel(line, status, high));
+    } catch (const lpt::PortError& e) {
+        inputsOwed_ = true;
+        portFailed(e);
+    }
+}
+
+void LabWindow::applyInputs()
+{
+    uint8_t status = feed_->Now()[static_cast<int>(lpt::Register::Status)];
+    for (int row = 0; row < InputPanel::Inputs; ++row)
+        status = lpt::WithWireLevel(InputPanel::InputLine(row), status, !inputs_->Low(row));
+    feed_->Put(lpt::Register::Status, status);
+    inputsOwed_ = false;
 }
 
 void LabWindow::flipOutput(lpt::Line line)
 {
-    const lpt::RegisterValues regs = feed_->Now();
-    const lpt::Register r = lpt::Info(line).reg;
-    feed_->Put(r, lpt::WithWireLevel(line, regs[static_cast<int>(r)], !lpt::WireLevel(line, regs)));
+    try {
+        const lpt::RegisterValues regs = feed_->Now();
+        const lpt::Register r = lpt::Info(line).reg;
+        feed_->Put(r, lpt::WithWireLevel(line, regs[static_cast<int>(r)], !lpt::WireLevel(line, regs)));
+    } catch (const lpt::PortError& e) {
+        portFailed(e); // a click is not repeated later: the user sees it did not take
+    }
 }
 
-void LabWindow::exportVcd()
+QString LabWindow::askPath(const QString& title, const QString& name, const QString& filter)
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export VCD"), "trace.vcd", tr("Value Change Dump (*.vcd)"));
-    if (path.isEmpty()) return;
-    std::ofstream out(path.toStdString());
-    if (out) WriteVcd(lanes_, capture_.LeftNs(), capture_.RightNs(), out);
-    if (!out) QMessageBox::warning(this, windowTitle(), tr("Could not write %1.").arg(path));
+    if (exportFolder_.isEmpty()) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        exportFolder_ = QDir(documents).exists() ? documents : QDir::homePath();
+    }
+    // A name not yet taken, so one Enter saves without a question about replacing.
+    const QFileInfo given(QDir(exportFolder_).filePath(name));
+    QString offered = given.filePath();
+    for (int n = 2; QFileInfo::exists(offered) && n < 1000; ++n)
+        offered = given.dir().filePath(QStringLiteral("%1-%2.%3").arg(given.completeBaseName()).arg(n).arg(given.suffix()));
+    const QString path = QFileDialog::getSaveFileName(this, title, offered, filter);
+    if (!path.isEmpty()) exportFolder_ = QFileInfo(path).absolutePath();
+    return path;
 }
 
-void LabWindow::exportPng()
+void LabWindow::AskAndExportVcd()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export PNG"), "trace.png", tr("PNG picture (*.png)"));
+    const QString path = askPath(tr("Export VCD"), "trace.vcd", tr("Value Change Dump (*.vcd)"));
     if (path.isEmpty()) return;
-    if (!analyser_->Image().save(path, "PNG")) QMessageBox::warning(this, windowTitle(), tr("Could not write %1.").arg(path));
+    const QString failed = ExportVcdTo(path);
+    if (!failed.isEmpty()) QMessageBox::warning(this, windowTitle(), failed);
+}
+
+void LabWindow::AskAndExportPng()
+{
+    const QString path = askPath(tr("Export PNG"), "trace.png", tr("PNG picture (*.png)"));
+    if (path.isEmpty()) return;
+    const QString failed = ExportPngTo(path);
+    if (!failed.isEmpty()) QMessageBox::warning(this, windowTitle(), failed);
+}
+
+// The window's span and where it lies on the analyser's axis, as the status line says it.
+QString LabWindow::spanText() const
+{
+    const uint64_t zero = capture_.Triggered() ? capture_.TriggerNs() : capture_.RightNs();
+    const auto at = [zero](uint64_t t) {
+        const double d = double(t) - double(zero);
+        return (d > 0 ? "+" : "") + QString::fromStdString(FormatTime(d));
+    };
+    return tr("%1 (%2 to %3)")
+        .arg(QString::fromStdString(FormatTime(double(capture_.SpanNs()))), at(capture_.LeftNs()), at(capture_.RightNs()));
+}
+
+QString LabWindow::ExportVcdTo(const QString& path)
+{
+    std::ostringstream text;
+    const bool triggered = capture_.Triggered();
+    WriteVcd(lanes_, capture_.LeftNs(), capture_.RightNs(), text,
+             triggered ? capture_.TriggerNs() : capture_.RightNs(), triggered ? "the trigger" : "the window's right edge");
+    return save(path, text.str(), spanText());
+}
+
+QString LabWindow::ExportPngTo(const QString& path)
+{
+    // Encoded in memory: the image writer's success says nothing of the disk.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    const QImage& image = analyser_->Image();
+    if (!image.save(&buffer, "PNG")) return tr("Could not encode the picture as PNG.");
+    return save(path, png.toStdString(), tr("%1, %2×%3 px").arg(spanText()).arg(image.width()).arg(image.height()));
+}
+
+QString LabWindow::save(const QString& path, const std::string& bytes, const QString& what)
+{
+    const std::string failed = SaveAtomically(path.toStdString(), bytes);
+    if (!failed.empty()) {
+        const QString text = tr("Could not write %1: %2").arg(path, QString::fromStdString(failed));
+        status_->setText(text);
+        return text;
+    }
+    status_->setText(tr("Wrote %1: %2, %3")
+                         .arg(path, what, QLocale::system().formattedDataSize(qint64(bytes.size()), 1,
+                                                                              QLocale::DataSizeSIFormat)));
+    return {};
 }
 
 } // namespace lab

@@ -4,12 +4,15 @@
 #include "Capture.h"
 #include "LaneModel.h"
 #include "MotorModel.h"
+#include "PortError.h"
 #include "PortFeed.h"
+#include "PortTrouble.h"
 
 #include <QWidget>
 #include <memory>
 
 class QLabel;
+class QScrollArea;
 class QSpinBox;
 class QTimer;
 
@@ -25,6 +28,7 @@ class RegisterView;
 class LabWindow : public QWidget {
 public:
     static constexpr int FrameMs = 16; // about one screen refresh
+    static constexpr int PanelsLeast = 120; // the panels above the analyser, scrolled, at the least
 
     explicit LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent = nullptr);
 
@@ -32,19 +36,38 @@ public:
     void Tick();
     // The readout of the analyser, as Ctrl+C copies it.
     QString Readout() const;
+    // The least size that shows the bench without its outer scroll bars.
+    QSize LeastUnscrolled() const;
+    // What the status line says.
+    QString StatusText() const;
+    // Saves what the analyser shows at `path`, whole or not at all; the status line
+    // says what was written. Empty when saved, else why not.
+    QString ExportVcdTo(const QString& path);
+    QString ExportPngTo(const QString& path);
+    // The export buttons: a file dialog in the last folder used (at first the user's
+    // documents), then the export.
+    void AskAndExportVcd();
+    void AskAndExportPng();
 
     const LaneModel& Lanes() const { return lanes_; }
     const MotorModel& Motor() const { return motor_; }
     InputPanel* Inputs() const { return inputs_; }
     ConnectorView* Connector() const { return connector_; }
+    AnalyserView* Analyser() const { return analyser_; }
 
 private:
     QWidget* makeSide();
+    static QScrollArea* scrolling(QWidget* inside);
     void connectControls();
     void setInput(lpt::Line line, bool high);
     void flipOutput(lpt::Line line);
-    void exportVcd();
-    void exportPng();
+    // The push-buttons' and switches' levels put on the port, after a press it missed.
+    void applyInputs();
+    void portFailed(const lpt::PortError& e);
+    void portAnswered();
+    QString askPath(const QString& title, const QString& name, const QString& filter);
+    QString save(const QString& path, const std::string& bytes, const QString& what);
+    QString spanText() const;
 
     std::unique_ptr<PortFeed> feed_;
     LaneModel lanes_;
@@ -60,6 +83,13 @@ private:
     QLabel* status_;
     QString portNotice_;  // what the port says of itself now, shown instead of the usual status
     QString usualStatus_;
+    QWidget* bench_; // everything, inside the window's scroll area
+    PortTrouble trouble_;
+    bool begun_ = false;       // the models started at the port's state
+    bool inputsOwed_ = false;  // a press or release did not reach the port
+    lpt::RegisterValues regs_{};
+    uint64_t readNs_ = 0;      // when the port last answered
+    QString exportFolder_;     // the last folder an export went to
     QTimer* frame_;
 };
 

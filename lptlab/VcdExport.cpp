@@ -23,7 +23,16 @@ char levelAt(const Lane& lane, uint64_t t)
 }
 } // namespace
 
-void WriteVcd(const LaneModel& model, uint64_t fromNs, uint64_t toNs, std::ostream& out)
+std::string SignedSeconds(uint64_t timeNs, uint64_t zeroNs)
+{
+    const uint64_t d = timeNs >= zeroNs ? timeNs - zeroNs : zeroNs - timeNs;
+    std::string text(1, timeNs >= zeroNs ? '+' : '-');
+    text += std::to_string(d / 1000000000u) + '.' + std::to_string(1000000000u + d % 1000000000u).substr(1) + " s";
+    return text;
+}
+
+void WriteVcd(const LaneModel& model, uint64_t fromNs, uint64_t toNs, std::ostream& out,
+              std::optional<uint64_t> axisZeroNs, const char* zeroIs)
 {
     lpt::VcdWriter::Levels initial{};
     std::vector<Change> changes;
@@ -41,6 +50,9 @@ void WriteVcd(const LaneModel& model, uint64_t fromNs, uint64_t toNs, std::ostre
     }
     std::stable_sort(changes.begin(), changes.end());
     lpt::VcdWriter vcd(out, fromNs, initial);
+    if (axisZeroNs)
+        vcd.Comment("on lptlab's time axis, where 0 is " + std::string(zeroIs) + ", this dump runs from " +
+                    SignedSeconds(fromNs, *axisZeroNs) + " to " + SignedSeconds(toNs, *axisZeroNs));
     for (Change& c : changes) vcd.Set(c.timeNs, lpt::LineAt(c.line), levelAt(model.LaneOf(lpt::LineAt(c.line)), c.timeNs));
     vcd.Finish(toNs);
 }

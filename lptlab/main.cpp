@@ -6,9 +6,12 @@
 #include "LabWindow.h"
 #include "OpenDisplay.h"
 #include "PortSelect.h"
+#include "TerminationSignals.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <cstdio>
 #include <cstdlib>
 
@@ -52,5 +55,20 @@ int main(int argc, char** argv)
     lab::LabWindow window(lab::MakeFeed(std::move(choice.port)));
     window.Connector()->SetWiring(wiring);
     window.show();
-    return app->exec();
+
+    // SIGTERM, SIGINT and SIGHUP end the program as closing its window does, with
+    // the status a shell expects of a program ended by that signal.
+    int endedBy = 0;
+    const int caught = platform::CatchTerminationSignals();
+    QSocketNotifier notifier(caught, QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+        while (const int s = platform::TakeTerminationSignal(caught))
+            if (!endedBy) endedBy = 128 + s;
+        // A dialog open waits for a person who may not be there.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
+        QCoreApplication::exit(endedBy);
+    });
+    const int status = app->exec();
+    return endedBy ? endedBy : status;
 }

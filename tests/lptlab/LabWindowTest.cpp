@@ -1,6 +1,7 @@
 // The bench's window on a private simulated port: the push-buttons and switches
 // drive the status lines, the connector writes outputs, and the lanes follow the
 // journal, with a gap where the journal lapped them.
+#include "AnalyserView.h"
 #include "ConnectorView.h"
 #include "InputPanel.h"
 #include "JournalFeed.h"
@@ -8,9 +9,12 @@
 #include "PrivatePort.h"
 
 #include <QCheckBox>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <utility>
 
 using lpt::Register;
 
@@ -23,46 +27,89 @@ protected:
     uint8_t status() { return port.Port().Read(Register::Status); }
 };
 
-TEST_F(LabWindowTest, Pin15ButtonGroundsTheLineAndHoldsAQuickClickLikeAFinger)
+// How long each grounding of the status register's `bit` lasted, from the journal's times.
+std::vector<uint64_t> lowStretchesNs(lpt::SimPort& port, int bit)
+{
+    std::vector<uint64_t> lows;
+    uint64_t since = 0;
+    lpt::JournalCursor c = port.JournalStart();
+    port.ReadJournal(c, [&](const lpt::JournalEntry& e) {
+        if (e.reg != Register::Status) return;
+        const bool low = !(e.value >> bit & 1);
+        if (low && !since) since = e.timeNs;
+        if (!low && since) lows.push_back(e.timeNs - std::exchange(since, 0));
+    });
+    return lows;
+}
+
+TEST_F(LabWindowTest, AClickOnPin15GroundsTheLineForOnePollPeriod)
 {
     ASSERT_EQ(lab::InputPanel::InputLine(0), lpt::Line::nError);
     QTest::mouseClick(window.Inputs()->Button(0), Qt::LeftButton);
     EXPECT_EQ(status(), 0x77); // bit 3 low: stepdrive's Start
-    QTest::qWait(120);         // longer than stepdrive's 100 ms poll
-    EXPECT_EQ(status(), 0x77);
-    QTest::qWait(lab::InputPanel::MinPressMs + 200);
+    QTest::qWait(lab::InputPanel::TapMs + 200);
     EXPECT_EQ(status(), 0x7F);
+    const auto lows = lowStretchesNs(port.Port(), 3);
+    ASSERT_EQ(lows.size(), 1u);
+    EXPECT_GE(lows[0], lab::PushButton::TapNs);
+    EXPECT_LT(lows[0], 2 * lab::PushButton::TapNs) << "held through two polls";
 }
 
 TEST_F(LabWindowTest, ButtonsHoldWhilePressedAndSwitchesLatch)
 {
     QPushButton* busy = window.Inputs()->Button(4); // pin 11: the port inverts it
     QTest::mousePress(busy, Qt::LeftButton);
-    QTest::qWait(lab::InputPanel::MinPressMs + 100);
+    QTest::qWait(lab::InputPanel::TapMs + 150);
     EXPECT_EQ(status(), 0xFF) << "Busy pin grounded reads as bit 7 set";
     QTest::mouseRelease(busy, Qt::LeftButton);
     EXPECT_EQ(status(), 0x7F);
 
     window.Inputs()->Switch(1)->setChecked(true); // pin 13, Select: stepdrive's Stop
-    QTest::qWait(lab::InputPanel::MinPressMs + 100);
+    QTest::qWait(lab::InputPanel::TapMs + 100);
     EXPECT_EQ(status(), 0x6F);
     window.Inputs()->Switch(1)->setChecked(false);
     EXPECT_EQ(status(), 0x7F);
 }
 
-TEST_F(LabWindowTest, DigitKeysPressTheButtonsAndCtrlDigitsToggleTheSwitches)
+TEST_F(LabWindowTest, DigitKeysTapOrHoldTheButtonsAndCtrlDigitsToggleTheSwitches)
 {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_1);
     EXPECT_EQ(status(), 0x77);
-    QTest::qWait(lab::InputPanel::MinPressMs + 200);
+    QTest::qWait(lab::InputPanel::TapMs + 150);
     EXPECT_EQ(status(), 0x7F);
+
+    // A key kept down: the system repeats it, and the pin stays low until it is let go.
+    QTest::keyPress(&window, Qt::Key_3);
+    for (int k = 0; k < 8; ++k) {
+        QTest::qWait(40);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_3, Qt::NoModifier, "3", true);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, "3", true);
+        QApplication::sendEvent(&window, &up);
+        QApplication::sendEvent(&window, &down);
+        EXPECT_EQ(status(), 0x5F) << "let go at a repeat, " << 40 * (k + 1) << " ms in";
+    }
+    QTest::keyRelease(&window, Qt::Key_3);
+    EXPECT_EQ(status(), 0x7F);
+
     QTest::keyClick(&window, Qt::Key_4, Qt::ControlModifier); // pin 10, nAck, latched
-    QTest::qWait(lab::InputPanel::MinPressMs + 200);
+    QTest::qWait(lab::InputPanel::TapMs + 150);
     EXPECT_EQ(status(), 0x3F);
     QTest::keyClick(&window, Qt::Key_4, Qt::ControlModifier);
     EXPECT_EQ(status(), 0x7F);
+}
+
+TEST_F(LabWindowTest, TheBenchFitsA1366By768ScreenAndScrollsOnSmallerOnes)
+{
+    // Room for a title bar and a panel on such a screen.
+    const QSize screen(1366, 768 - 60);
+    const QSize least = window.LeastUnscrolled();
+    EXPECT_LE(least.width(), screen.width());
+    EXPECT_LE(least.height(), screen.height()) << "scroll bars on a 1366x768 screen";
+    // Smaller (a large scale factor), every part is still reached by scrolling.
+    EXPECT_LE(window.minimumSizeHint().width(), 1280 / 3);
+    EXPECT_LE(window.minimumSizeHint().height(), 1024 / 3);
 }
 
 TEST_F(LabWindowTest, ClickingAnOutputPinFlipsItsWireAndAnInputPinDoesNothing)
@@ -123,6 +170,39 @@ TEST_F(LabWindowTest, AStarvedViewReportsTheLapAndShowsAGap)
     // D0 was 1 just before it), and one in the gap (from the 0 seen before it).
     static_assert(extra % 2 == 0);
     EXPECT_EQ(d0.Edges().size(), lpt::SimPort::JournalCapacity - 1 + 2);
+}
+
+TEST_F(LabWindowTest, AlternateLanesAreShadedSoEachLevelReadsInItsOwnLane)
+{
+    window.resize(1200, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(100);
+    window.Tick();
+    const auto* view = window.Analyser();
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->Image().isNull());
+    const QImage& image = view->Image();
+    const double r = image.devicePixelRatio();
+    const int x = lab::AnalyserView::LabelWidth + 7;
+    for (int lane = 0; lane + 1 < lpt::LineCount; ++lane) {
+        const int middle = lab::AnalyserView::LaneHeight / 2;
+        const QColor here = image.pixelColor(int(x * r), int((lab::AnalyserView::LaneTop(lane) + middle) * r));
+        const QColor next = image.pixelColor(int(x * r), int((lab::AnalyserView::LaneTop(lane + 1) + middle) * r));
+        EXPECT_GE(std::abs(here.lightness() - next.lightness()), 6) << "lanes " << lane << " and " << lane + 1;
+    }
+}
+
+TEST_F(LabWindowTest, EachButtonsLabelSitsWellInsideIt)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int row = 0; row < lab::InputPanel::Inputs; ++row) {
+        const QPushButton* b = window.Inputs()->Button(row);
+        const QFontMetrics fm = b->fontMetrics();
+        // Three quarters of a line's height clear on either side.
+        EXPECT_GE(b->width(), fm.horizontalAdvance(b->text()) + fm.height() * 3 / 2) << b->text().toStdString();
+    }
 }
 
 } // namespace

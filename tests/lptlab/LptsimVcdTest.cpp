@@ -1,9 +1,15 @@
 // lptsim log --vcd: the journal as a dump a viewer reads, its times the journal's
 // own, --since cutting it with the levels carried in, and clear refusals.
+#include "Clock.h"
 #include "PrivatePort.h"
 #include "RunTool.h"
 #include "VcdLog.h"
 #include "VcdReader.h"
+#include "VcdWriter.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryFile>
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -117,12 +123,66 @@ TEST(LptsimVcd, EntriesLostMidReadShowAsAGapAtTheFirstEntryAfterThemAndLaterWrit
     EXPECT_EQ(v.wires.at("nStrobe"), (Changes{{0, '1'}, {gap, 'x'}, {back, '1'}})); // written only after the dump began
 }
 
+// A full journal of stepdrive at 1000 Hz, as it writes it: one data write a pass,
+// 128,000 a second, the coil moving every 32 passes.
+void fillLikeStepdrive(lpt::SimPort& port)
+{
+    const uint64_t start = platform::MonotonicNs();
+    for (uint64_t k = 0; k < lpt::SimPort::JournalCapacity; ++k) {
+        while (platform::MonotonicNs() < start + k * 1'000'000'000 / 128'000) {
+        }
+        port.Write(Register::Data, uint8_t(1u << (k / 32 % 4)));
+    }
+}
+
+TEST(LptsimVcd, AFullJournalOfStepdriveOpensInSigrokInAUnitItsSpanAllows)
+{
+    PrivatePort port;
+    fillLikeStepdrive(port.Port());
+    const ToolRun r = lptsim(port.Name(), {"log", "--vcd"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const ParsedVcd v = ParseVcd(r.out.toStdString());
+    EXPECT_EQ(v.timescale, "100ns");
+    EXPECT_GE(v.wires.at("D0").size(), lpt::SimPort::JournalCapacity / 32 / 4 * 2);
+
+    QTemporaryFile file(QDir::tempPath() + "/lptsim-XXXXXX.vcd");
+    ASSERT_TRUE(file.open());
+    file.write(r.out.toUtf8());
+    file.close();
+    QElapsedTimer took;
+    took.start();
+    const ToolRun show = RunTool("sigrok-cli", "sim:" + port.Name(), {"-I", "vcd", "-i", file.fileName(), "--show"});
+    const double seconds = took.elapsed() / 1000.0;
+    ASSERT_EQ(show.exitCode, 0) << "sigrok-cli (is it installed?): " << show.err.toStdString();
+    EXPECT_TRUE(show.out.contains("- nStrobe: logic")) << show.out.toStdString();
+    EXPECT_TRUE(show.out.contains("Samplerate: 10000000")) << show.out.toStdString();
+    const qsizetype at = show.out.indexOf("Logic sample count: ");
+    ASSERT_GE(at, 0) << show.out.toStdString();
+    const uint64_t samples = show.out.mid(at + 20).section('\n', 0, 0).toULongLong();
+    const uint64_t spanUnits = v.wires.at("D0").back().first; // the last change, a little before the end
+    EXPECT_GE(samples, spanUnits);
+    EXPECT_LE(samples, lpt::VcdWriter::MaxSamples);
+    std::printf("full stepdrive journal: %u entries, span %.3f s, unit 100ns, %llu samples, "
+                "sigrok-cli --show %.2f s\n",
+                lpt::SimPort::JournalCapacity, double(samples) / 1e7, static_cast<unsigned long long>(samples), seconds);
+
+    const ToolRun fine = lptsim(port.Name(), {"log", "--vcd", "--timescale", "1ns"});
+    EXPECT_EQ(fine.exitCode, 1);
+    EXPECT_EQ(fine.out, "");
+    EXPECT_TRUE(fine.err.contains("lptsim: --timescale: a unit of 1ns would take")) << fine.err.toStdString();
+    const ToolRun coarse = lptsim(port.Name(), {"log", "--vcd", "--timescale", "1us"});
+    EXPECT_EQ(coarse.exitCode, 0) << coarse.err.toStdString();
+    EXPECT_EQ(ParseVcd(coarse.out.toStdString()).timescale, "1us");
+}
+
 TEST(LptsimVcd, BadOptionsAreRefusedWithExit2)
 {
     PrivatePort port;
     const QStringList bad[] = {{"log", "--vcd", "--follow"}, {"log", "--since", "3"}, {"log", "--vcd", "--since"},
                                {"log", "--vcd", "--since", "x"}, {"log", "--vcd", "--since", "-1"},
-                               {"log", "--vcd", "--since", "0"}, {"log", "--vcdx"}};
+                               {"log", "--vcd", "--since", "0"}, {"log", "--vcdx"},
+                               {"log", "--vcd", "--timescale"}, {"log", "--vcd", "--timescale", "2ns"},
+                               {"log", "--timescale", "1ns"}};
     for (const QStringList& args : bad) {
         const ToolRun r = lptsim(port.Name(), args);
         EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();

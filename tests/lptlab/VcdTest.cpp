@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <sstream>
+#include <tuple>
 
 using lpt::Register;
 
@@ -62,6 +63,87 @@ TEST(VcdExport, TheLanesOfAWindowReadBackAsTheyWere)
     EXPECT_EQ(p.wires.at("Busy"), busy);
     EXPECT_EQ(p.wires.at("D1"), (std::vector<std::pair<uint64_t, char>>{{0, '0'}, {8001, 'x'}, {9500, '0'}}));
     EXPECT_EQ(p.wires.size(), 17u);
+}
+
+} // namespace
+
+namespace {
+
+struct UnitCase {
+    uint64_t spanNs, finestNs, unitNs;
+};
+
+TEST(VcdWriter, TheUnitKeepsTheSpanWithinWhatViewersHoldAndTheFinestIntervalResolved)
+{
+    const UnitCase cases[] = {
+        {4'000, 500, 1},                          // a short dump: to the nanosecond
+        {100'000'000, 0, 1},                      // one change or none: the span alone decides
+        {100'000'001, 0, 10},                     // one nanosecond past 10^8 units
+        {2'000'000'000, 250'000, 100},            // 2 s of stepdrive: phases 250 µs apart
+        {2'000'000'000, 100, 100},                // ... however close two changes come
+        {262'000'000'000, 1'000'000, 10'000},     // a full journal of a 500 Hz wave
+        {10'000'000, 1'000'000, 1'000},           // slow changes on a short span: 1000 units apart
+        {UINT64_MAX, 0, 1'000'000'000},           // never coarser than a second
+    };
+    for (const UnitCase& c : cases) {
+        const uint64_t unit = lpt::VcdWriter::ChooseUnitNs(c.spanNs, c.finestNs);
+        EXPECT_EQ(unit, c.unitNs) << c.spanNs << " ns, finest " << c.finestNs;
+        if (c.spanNs < UINT64_MAX / 2) EXPECT_LE(c.spanNs / unit, lpt::VcdWriter::MaxSamples);
+    }
+    for (uint64_t unit = 1; unit <= 1'000'000'000; unit *= 10)
+        EXPECT_EQ(lpt::VcdWriter::ParseUnit(lpt::VcdWriter::UnitText(unit)), unit);
+    EXPECT_EQ(lpt::VcdWriter::UnitText(100'000), "100us");
+    for (const char* bad : {"", "2ns", "1 ns", "1000ns", "10s", "1NS", "ns"})
+        EXPECT_FALSE(lpt::VcdWriter::ParseUnit(bad)) << bad;
+}
+
+// The dump of a few changes of D0 and D1 in a unit of 100 ns.
+std::string in100ns(const std::vector<std::tuple<uint64_t, lpt::Line, char>>& changes, uint64_t endNs)
+{
+    std::ostringstream out;
+    lpt::VcdWriter vcd(out, 0, lpt::VcdWriter::LevelsOf({{0x00, 0x7F, 0x00}}), 100);
+    for (const auto& [t, line, level] : changes) vcd.Set(t, line, level);
+    vcd.Finish(endNs);
+    const std::string text = out.str();
+    return text.substr(text.find("$dumpvars"));
+}
+
+TEST(VcdWriter, TimesRoundToTheUnitInOrderAndALineShowsItsLastLevelWithinOne)
+{
+    const std::string head = "$dumpvars\n0A\n0B\n0C\n0D\n0E\n0F\n0G\n0H\n1I\n1J\n0K\n1L\n1M\n1N\n1O\n1P\n1Q\n$end\n";
+    using lpt::Line;
+    // To the nearest unit, either side of half of it.
+    EXPECT_EQ(in100ns({{1049, Line::D0, '1'}, {1051, Line::D0, '0'}}, 2000), head + "#10\n1A\n#11\n0A\n#20\n");
+    // A pulse inside one unit vanishes; a line changing twice in one unit shows the last level.
+    EXPECT_EQ(in100ns({{1010, Line::D0, '1'}, {1040, Line::D0, '0'}, {1060, Line::D1, '1'}}, 1100),
+              head + "#11\n1B\n");
+    EXPECT_EQ(in100ns({{1010, Line::D0, '1'}, {1040, Line::D0, 'x'}}, 1100), head + "#10\nxA\n#11\n");
+    // Two lines in one unit keep the order they came in.
+    EXPECT_EQ(in100ns({{1020, Line::D1, '1'}, {1030, Line::D0, '1'}}, 1030), head + "#10\n1B\n1A\n");
+}
+
+TEST(VcdWriter, AUnitAskedForIsRefusedWhenTheSpanWouldTakeTooManyAndStatedWhenTaken)
+{
+    std::ostringstream out;
+    lpt::VcdWriter vcd(out, 0, lpt::VcdWriter::LevelsOf({{0x00, 0x7F, 0x00}}), 1);
+    vcd.Set(5, lpt::Line::D0, '1');
+    try {
+        vcd.Finish(2'000'000'000);
+        ADD_FAILURE() << "2 s at 1 ns written";
+    } catch (const std::range_error& e) {
+        EXPECT_STREQ(e.what(), "a unit of 1ns would take 2000000000 samples for 2.000000000 s, more than viewers "
+                               "hold (100000000); use 100ns or coarser");
+    }
+    EXPECT_EQ(out.str(), "");
+
+    std::ostringstream chosen;
+    lpt::VcdWriter auto_(chosen, 0, lpt::VcdWriter::LevelsOf({{0x00, 0x7F, 0x00}}));
+    auto_.Finish(2'000'000'000);
+    EXPECT_NE(chosen.str().find("$comment 2.000000000 s span in 20000000 units of 100ns (chosen for the span"),
+              std::string::npos)
+        << chosen.str();
+    EXPECT_NE(chosen.str().find("$timescale 100ns $end"), std::string::npos);
+    EXPECT_NE(chosen.str().find("#20000000\n"), std::string::npos);
 }
 
 } // namespace

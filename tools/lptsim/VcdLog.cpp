@@ -20,7 +20,7 @@ lpt::VcdWriter::Levels levelsOf(const lpt::RegisterValues& regs)
 } // namespace
 
 void WriteJournalVcd(const lpt::SimPort& port, std::optional<uint64_t> sinceNs, std::ostream& out,
-                     const JournalRead& read)
+                     const JournalRead& read, std::optional<uint64_t> unitNs)
 {
     const JournalRead readJournal = read ? read : [&port](lpt::JournalCursor& c, const auto& visit, uint64_t most) {
         return port.ReadJournal(c, visit, most);
@@ -61,7 +61,7 @@ void WriteJournalVcd(const lpt::SimPort& port, std::optional<uint64_t> sinceNs, 
         if (items[first].lostBefore) known = items[first].levels;
         known[static_cast<int>(items[first].entry.reg)] = items[first].entry.value;
     }
-    lpt::VcdWriter vcd(out, startNs, levelsOf(known));
+    lpt::VcdWriter vcd(out, startNs, levelsOf(known), unitNs);
     uint64_t lastNs = startNs;
     for (size_t i = first; i < items.size(); ++i) {
         const Item& it = items[i];

@@ -15,5 +15,7 @@ using JournalRead = std::function<lpt::JournalBatch(lpt::JournalCursor&,
 // from the levels the port knows at the oldest of them. Entries lost while the
 // dump is read (writers lapping it) show as x from the last entry read before
 // them to the first after them, where the levels are known again.
+// Times are in `unitNs` when given, else in the unit VcdWriter chooses; a unit too
+// fine for the span raises std::range_error before anything is written.
 void WriteJournalVcd(const lpt::SimPort& port, std::optional<uint64_t> sinceNs, std::ostream& out,
-                     const JournalRead& read = {});
+                     const JournalRead& read = {}, std::optional<uint64_t> unitNs = {});

@@ -7,6 +7,7 @@
 #include "SimPortFile.h"
 #include "SuiteVersion.h"
 #include "VcdLog.h"
+#include "VcdWriter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,7 +32,8 @@ const char* const Usage =
     "usage: lptsim show\n"
     "       lptsim set data|status|control VALUE   (0 to 255: decimal, $FF, 0xFF or xFF)\n"
     "       lptsim log [--follow]\n"
-    "       lptsim log --vcd [--since SECONDS]   (a Value Change Dump of the journal)\n"
+    "       lptsim log --vcd [--since SECONDS] [--timescale UNIT]   (a Value Change Dump of the journal;\n"
+    "                                                  UNIT 1ns, 10ns ... 1s, chosen from the span when not given)\n"
     "       lptsim reset\n"
     "       lptsim remove [NAME]   (deletes the port's file in /dev/shm; it stays until then or a restart)\n"
     "       lptsim --help | --version\n"
@@ -113,6 +115,7 @@ struct LogOptions {
     bool follow = false;
     bool vcd = false;
     std::optional<uint64_t> since; // nanoseconds
+    std::optional<uint64_t> unitNs; // the dump's time unit
 };
 
 // A number of seconds above 0, to the nanosecond, that the journal's times can span.
@@ -139,12 +142,17 @@ std::optional<std::string> parseLog(int argc, char** argv, LogOptions& opts)
             if (i + 1 >= argc) return "--since needs a number of seconds";
             opts.since.emplace();
             if (auto why = parseSince(argv[++i], *opts.since)) return why;
+        } else if (a == "--timescale") {
+            if (i + 1 >= argc) return "--timescale needs a unit (1ns, 10ns, 100ns, 1us ... 1s)";
+            opts.unitNs = lpt::VcdWriter::ParseUnit(argv[++i]);
+            if (!opts.unitNs) return "--timescale " + QuoteArg(argv[i]) + " is not one of 1ns, 10ns, 100ns, 1us ... 1s";
         } else {
             return "'log' does not take " + QuoteArg(a);
         }
     }
     if (opts.vcd && opts.follow) return "--vcd writes what the journal holds; it cannot --follow";
     if (opts.since && !opts.vcd) return "--since goes with --vcd";
+    if (opts.unitNs && !opts.vcd) return "--timescale goes with --vcd";
     return std::nullopt;
 }
 
@@ -178,7 +186,12 @@ int run(SimPort& port, const std::string& cmd, std::optional<Register> reg, std:
     } else {
         std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
         if (log.vcd) {
-            WriteJournalVcd(port, log.since, std::cout);
+            try {
+                WriteJournalVcd(port, log.since, std::cout, {}, log.unitNs);
+            } catch (const std::range_error& e) {
+                std::fprintf(stderr, "lptsim: --timescale: %s\n", e.what());
+                return 1;
+            }
             return std::cout ? 0 : 1;
         }
         if (log.follow) follow(port);
