@@ -25,6 +25,10 @@ public:
     // True when the trace is made of samples rather than of every write.
     virtual bool Sampled() const = 0;
     virtual std::string Describe() const = 0;
+    // False for a saved capture: no port behind it, nothing to put, nothing new to come.
+    virtual bool Live() const { return true; }
+    // The time the lanes are known up to: the clock's now for a port.
+    virtual uint64_t NowNs() const;
 };
 
 // Journal entries handed on to both models.
