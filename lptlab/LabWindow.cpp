@@ -6,8 +6,11 @@
 #include "ConnectorView.h"
 #include "InputPanel.h"
 #include "MotorView.h"
+#include "OpenVcd.h"
 #include "RegisterView.h"
+#include "Units.h"
 #include "VcdExport.h"
+#include "VcdFeed.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,7 +76,8 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
     // Keys go to the analyser first (zoom, pan); the digit shortcuts reach the buttons from there.
     analyser_->setFocus();
     feed_->Begin(lanes_, motor_);
-    capture_.Update(lanes_, platform::MonotonicNs());
+    capture_.Update(lanes_, feed_->NowNs());
+    if (const auto* file = dynamic_cast<const VcdFeed*>(feed_.get())) showSavedCapture(*file);
     frame_ = new QTimer(this);
     frame_->setTimerType(Qt::PreciseTimer);
     connect(frame_, &QTimer::timeout, this, &LabWindow::Tick);
@@ -82,6 +86,12 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
 
 QWidget* LabWindow::makeSide()
 {
+    if (!feed_->Live()) {
+        auto* note = new QLabel(tr("<b>Inputs</b><br>None: this is a saved capture,<br>no port is open.<br><br>"
+                                   "The connector and the motor<br>show the file's last levels."));
+        note->setAlignment(Qt::AlignTop);
+        return note;
+    }
     if (!feed_->Sampled()) {
         inputs_ = new InputPanel;
         return inputs_;
@@ -101,8 +111,15 @@ void LabWindow::connectControls()
     connect(connector_, &ConnectorView::OutputClicked, this, &LabWindow::flipOutput);
     connect(bar_, &AnalyserBar::RunClicked, this, [this] { capture_.Run(); });
     connect(bar_, &AnalyserBar::StopClicked, this, [this] { capture_.Stop(); });
-    connect(bar_, &AnalyserBar::SingleClicked, this,
-            [this] { capture_.Single(bar_->TriggerLine(), bar_->Edge(), platform::MonotonicNs()); });
+    connect(bar_, &AnalyserBar::SingleClicked, this, [this] {
+        if (const auto trigger = bar_->ChosenTrigger()) capture_.Single(*trigger, armAt());
+    });
+    connect(bar_, &AnalyserBar::NormalClicked, this, [this] {
+        if (const auto trigger = bar_->ChosenTrigger()) capture_.Normal(*trigger, armAt());
+    });
+    connect(bar_, &AnalyserBar::OpenVcd, this, [this] {
+        if (const QString path = AskVcdPath(this); !path.isEmpty()) OpenVcdWindow(path, this);
+    });
     connect(bar_, &AnalyserBar::TriggerPositionChanged, this, [this](double f) { capture_.SetTriggerPosition(f); });
     connect(bar_, &AnalyserBar::ExportVcd, this, &LabWindow::exportVcd);
     connect(bar_, &AnalyserBar::ExportPng, this, &LabWindow::exportPng);
@@ -115,7 +132,7 @@ void LabWindow::connectControls()
 void LabWindow::Tick()
 {
     feed_->Pump(lanes_, motor_);
-    const uint64_t now = platform::MonotonicNs();
+    const uint64_t now = feed_->NowNs();
     const lpt::RegisterValues regs = feed_->Now();
     connector_->SetRegisters(regs);
     registers_->SetRegisters(regs);
@@ -130,6 +147,24 @@ void LabWindow::Tick()
     bar_->ShowMode(capture_.Mode(), capture_.Triggered());
     analyser_->SetNow(now);
     analyser_->Refresh();
+}
+
+void LabWindow::showSavedCapture(const VcdFeed& file)
+{
+    connector_->setEnabled(false);
+    const uint64_t span = std::max<uint64_t>(lanes_.LastNs() - lanes_.FirstNs(), 1);
+    capture_.Zoom(double(span) / double(capture_.SpanNs()), 1);
+    capture_.Stop();
+    status_->setText(tr("%1 — a saved capture (timescale %2), %3 long: no port is open")
+                         .arg(QString::fromStdString(feed_->Describe()),
+                              QString::fromStdString(file.Trace().timescale),
+                              QString::fromStdString(FormatTime(double(span)))));
+}
+
+uint64_t LabWindow::armAt() const
+{
+    if (feed_->Live()) return feed_->NowNs();
+    return capture_.Triggered() ? capture_.TriggerNs() : capture_.LeftNs();
 }
 
 QString LabWindow::Readout() const { return analyser_->Readout(); }

@@ -21,6 +21,7 @@ class ConnectorView;
 class InputPanel;
 class MotorView;
 class RegisterView;
+class VcdFeed;
 
 class LabWindow : public QWidget {
 public:
@@ -44,6 +45,11 @@ private:
     void setInput(lpt::Line line, bool high);
     void flipOutput(lpt::Line line);
     void exportVcd();
+    // A saved capture: nothing to put on the lines, the whole file in view.
+    void showSavedCapture(const VcdFeed& file);
+    // Where a trigger search starts: now on a port; in a saved capture, after
+    // the trigger shown (so Single steps through them) or the window's left edge.
+    uint64_t armAt() const;
     void exportPng();
 
     std::unique_ptr<PortFeed> feed_;
