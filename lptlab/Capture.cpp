@@ -71,6 +71,13 @@ void Capture::Zoom(double factor, double anchor)
     rightNs_ = uint64_t(std::max(anchorNs + (1 - a) * span, span));
 }
 
+void Capture::View(uint64_t fromNs, uint64_t toNs)
+{
+    mode_ = CaptureMode::Stopped;
+    spanNs_ = std::clamp(toNs > fromNs ? toNs - fromNs : 0, MinSpanNs, MaxSpanNs);
+    rightNs_ = fromNs + spanNs_;
+}
+
 void Capture::Pan(int64_t ns)
 {
     if (mode_ != CaptureMode::Stopped) mode_ = CaptureMode::Stopped;

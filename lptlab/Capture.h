@@ -40,6 +40,8 @@ public:
 
     // Scales the span by `factor`, keeping the time at `anchor` (0..1 across) in place.
     void Zoom(double factor, double anchor);
+    // Stops with the window on [fromNs, toNs), as far as the span's limits allow.
+    void View(uint64_t fromNs, uint64_t toNs);
     // Moves the window by `ns` (negative: back in time); a running capture stops.
     void Pan(int64_t ns);
 

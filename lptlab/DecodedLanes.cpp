@@ -16,12 +16,21 @@ QString hex(LineMask value, int digits) { return QStringLiteral("%1").arg(value,
 
 QString binary(LineMask value, int bits) { return QStringLiteral("%1").arg(value, bits, 2, QChar('0')); }
 
+// The direction as an arrow; a step with none shows a mark only when it is invalid.
+QString stepArrow(const Step& s)
+{
+    switch (s.direction) {
+    case StepDirection::Forward: return QStringLiteral("→");
+    case StepDirection::Back: return QStringLiteral("←");
+    case StepDirection::None: break;
+    }
+    return s.phase == StepPhase::Invalid ? QStringLiteral("!") : QString();
+}
+
 QString stepText(const Step& s)
 {
-    const QString arrow = s.direction == StepDirection::Forward ? QStringLiteral("→ ")
-                          : s.direction == StepDirection::Back  ? QStringLiteral("← ")
-                                                                : QString();
-    return arrow + QString::fromLatin1(PhaseName(s.phase));
+    const QString phase = QString::fromLatin1(PhaseName(s.phase));
+    return s.direction == StepDirection::None ? phase : stepArrow(s) + " " + phase;
 }
 } // namespace
 
@@ -63,7 +72,9 @@ void DecodedLanes::drawRow(QPainter& p, const Axis& axis, Row row) const
         if (s.busy || !s.value) { // many changes, or levels not known: hatched
             p.fillRect(QRectF(x0, top, x1 - x0, bottom - top + 1),
                        QBrush(s.busy ? colours::Trace.darker(170) : colours::Unknown, Qt::BDiagPattern));
-            previous = std::nullopt;
+            // The next step starts from whatever the busy stretch ended on.
+            const std::optional<LineMask> end = s.busy ? WordAt(model_, lines, s.toNs - 1) : std::nullopt;
+            previous = end ? std::optional<uint8_t>(uint8_t(*end)) : std::nullopt;
             continue;
         }
         // A bus value is a hexagon: crossings at its changes, flat between.
@@ -76,13 +87,14 @@ void DecodedLanes::drawRow(QPainter& p, const Axis& axis, Row row) const
         shape.lineTo(x1 - slope, bottom);
         shape.lineTo(x0 + slope, bottom);
         shape.closeSubpath();
-        QString text;
+        QString text, shortText; // the short one when the full one does not fit
         QColor colour = colours::Trace;
         if (row == Bus) {
             text = hex(*s.value, 2);
         } else {
             const Step step = ClassifyStep(previous, uint8_t(*s.value));
             text = stepText(step);
+            shortText = stepArrow(step);
             if (step.phase == StepPhase::Invalid) colour = colours::Trigger;
             else if (step.phase == StepPhase::Off) colour = colours::Dim;
         }
@@ -90,7 +102,8 @@ void DecodedLanes::drawRow(QPainter& p, const Axis& axis, Row row) const
         p.setBrush(colour.darker(400));
         p.drawPath(shape);
         const QRectF box(x0 + slope + 1, top, x1 - x0 - 2 * slope - 2, bottom - top + 1);
-        if (p.fontMetrics().horizontalAdvance(text) <= box.width()) {
+        if (p.fontMetrics().horizontalAdvance(text) > box.width()) text = shortText;
+        if (!text.isEmpty() && p.fontMetrics().horizontalAdvance(text) <= box.width()) {
             p.setPen(colours::Text);
             p.drawText(box, Qt::AlignCenter, text);
         }

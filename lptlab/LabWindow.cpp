@@ -152,9 +152,8 @@ void LabWindow::Tick()
 void LabWindow::showSavedCapture(const VcdFeed& file)
 {
     connector_->setEnabled(false);
-    const uint64_t span = std::max<uint64_t>(lanes_.LastNs() - lanes_.FirstNs(), 1);
-    capture_.Zoom(double(span) / double(capture_.SpanNs()), 1);
-    capture_.Stop();
+    const uint64_t span = lanes_.LastNs() - lanes_.FirstNs();
+    capture_.View(lanes_.FirstNs(), lanes_.LastNs());
     status_->setText(tr("%1 — a saved capture (timescale %2), %3 long: no port is open")
                          .arg(QString::fromStdString(feed_->Describe()),
                               QString::fromStdString(file.Trace().timescale),
