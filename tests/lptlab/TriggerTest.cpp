@@ -75,92 +75,96 @@ TEST(PatternTrigger, UnknownLevelsNeverMatch)
     EXPECT_EQ(FindTrigger(m, *ParsePattern("0001"), 0), 30'000u);
 }
 
+// The captures below keep the screen they start with, 100 ms with the trigger
+// in the middle: a triggered window is filled 50 ms after its trigger.
+constexpr uint64_t Ms = 1'000'000;
+
 TEST(SingleCapture, APatternTriggerWaitsThroughAPatternAlreadyTrueWhenArmed)
 {
-    LaneModel m = dataWrites({{10, 0x01}});
+    LaneModel m = dataWrites({{10'000, 0x01}});
     Capture c;
-    c.Zoom(20'000.0 / double(c.SpanNs()), 1); // 20 µs a screen, the trigger in the middle
-    c.Single(*ParsePattern("0001"), 15'000);
-    c.Update(m, 100'000);
+    ASSERT_EQ(c.SpanNs(), 100 * Ms);
+    c.Single(*ParsePattern("0001"), 15 * Ms);
+    c.Update(m, 100 * Ms);
     EXPECT_FALSE(c.Triggered());
-    m.Add({120'000, Register::Data, 0x00});
-    c.Update(m, 130'000);
+    m.Add({120 * Ms, Register::Data, 0x00});
+    c.Update(m, 130 * Ms);
     EXPECT_FALSE(c.Triggered());
-    m.Add({140'000, Register::Data, 0x01});
-    c.Update(m, 145'000);
-    EXPECT_EQ(c.TriggerNs(), 140'000u);
-    EXPECT_EQ(c.Mode(), CaptureMode::Armed) << "filling until 150 µs";
-    c.Update(m, 150'000);
+    m.Add({140 * Ms, Register::Data, 0x01});
+    c.Update(m, 145 * Ms);
+    EXPECT_EQ(c.TriggerNs(), 140 * Ms);
+    EXPECT_EQ(c.Mode(), CaptureMode::Armed) << "filling until 190 ms";
+    c.Update(m, 190 * Ms);
     EXPECT_EQ(c.Mode(), CaptureMode::Stopped);
 }
 
-// A pulse on D0 at each of the given microseconds, 1 µs wide, added as time goes on.
+// A pulse on D0 at each of the given milliseconds, 1 ms wide, added as time goes on.
 class NormalMode : public ::testing::Test {
 protected:
     LaneModel m = dataWrites({});
     Capture c;
-    void SetUp() override { c.Zoom(10'000.0 / double(c.SpanNs()), 1); } // 10 µs a screen, 5 after the trigger
-    void pulse(uint64_t us)
+    void pulse(uint64_t ms)
     {
-        m.Add({us * 1000, Register::Data, 0x01});
-        m.Add({us * 1000 + 1000, Register::Data, 0x00});
+        m.Add({ms * Ms, Register::Data, 0x01});
+        m.Add({(ms + 1) * Ms, Register::Data, 0x00});
     }
-    void at(uint64_t us) { c.Update(m, us * 1000); }
+    void at(uint64_t ms) { c.Update(m, ms * Ms); }
 };
 
 TEST_F(NormalMode, KeepsTheLastTriggeredScreenAndUpdatesOnEachNewTrigger)
 {
+    ASSERT_EQ(c.SpanNs(), 100 * Ms);
     c.Normal(Trigger::OnEdge(Line::D0, TriggerEdge::Rising), 0);
-    at(50);
+    at(500);
     EXPECT_FALSE(c.Triggered());
-    EXPECT_EQ(c.RightNs(), 50'000u) << "live until the first trigger";
-    pulse(100);
-    at(103);
+    EXPECT_EQ(c.RightNs(), 500 * Ms) << "live until the first trigger";
+    pulse(1000);
+    at(1030);
     EXPECT_FALSE(c.Triggered()) << "its window is still filling";
-    at(105);
-    EXPECT_EQ(c.TriggerNs(), 100'000u);
-    EXPECT_EQ(c.RightNs(), 105'000u);
+    at(1050);
+    EXPECT_EQ(c.TriggerNs(), 1000 * Ms);
+    EXPECT_EQ(c.RightNs(), 1050 * Ms);
     EXPECT_EQ(c.Mode(), CaptureMode::Normal) << "re-armed, not stopped";
-    for (uint64_t t : {200, 400, 800}) { // long after, with no trigger: the screen stays
+    for (uint64_t t : {2000, 4000, 8000}) { // long after, with no trigger: the screen stays
         at(t);
-        EXPECT_EQ(c.TriggerNs(), 100'000u);
-        EXPECT_EQ(c.RightNs(), 105'000u);
+        EXPECT_EQ(c.TriggerNs(), 1000 * Ms);
+        EXPECT_EQ(c.RightNs(), 1050 * Ms);
     }
-    pulse(900);
-    at(910);
-    EXPECT_EQ(c.TriggerNs(), 900'000u);
-    EXPECT_EQ(c.RightNs(), 905'000u);
+    pulse(9000);
+    at(9100);
+    EXPECT_EQ(c.TriggerNs(), 9000 * Ms);
+    EXPECT_EQ(c.RightNs(), 9050 * Ms);
     EXPECT_EQ(c.NormalCaptures(), 2u);
 }
 
 TEST_F(NormalMode, ShowsTheLatestOfSeveralTriggersBetweenTwoFramesAndReArmsAfterEachWindow)
 {
     c.Normal(Trigger::OnEdge(Line::D0, TriggerEdge::Rising), 0);
-    // Triggers at 100, 103 (inside the first window, so not a capture of its
-    // own), 110 and 120; the frame comes at 140.
-    for (uint64_t t : {100, 103, 110, 120}) pulse(t);
-    at(140);
-    EXPECT_EQ(c.TriggerNs(), 120'000u);
+    // Triggers at 1000, 1030 (inside the first window, so not a capture of its
+    // own), 1100 and 1200; the frame comes at 1400.
+    for (uint64_t t : {1000, 1030, 1100, 1200}) pulse(t);
+    at(1400);
+    EXPECT_EQ(c.TriggerNs(), 1200 * Ms);
     EXPECT_EQ(c.NormalCaptures(), 3u);
-    pulse(142);
-    at(146);
-    EXPECT_EQ(c.TriggerNs(), 120'000u) << "142's window fills at 147";
-    at(147);
-    EXPECT_EQ(c.TriggerNs(), 142'000u);
+    pulse(1420);
+    at(1469);
+    EXPECT_EQ(c.TriggerNs(), 1200 * Ms) << "1420's window fills at 1470";
+    at(1470);
+    EXPECT_EQ(c.TriggerNs(), 1420 * Ms);
 }
 
 TEST_F(NormalMode, APatternTriggerReArmsOnlyOnANewStart)
 {
     c.Normal(*ParsePattern("01"), 0);
-    m.Add({100'000, Register::Data, 0x01});
-    m.Add({120'000, Register::Data, 0x05}); // D2 joins: D1..D0 still 01
-    at(200);
-    EXPECT_EQ(c.TriggerNs(), 100'000u);
+    m.Add({1000 * Ms, Register::Data, 0x01});
+    m.Add({1020 * Ms, Register::Data, 0x05}); // D2 joins: D1..D0 still 01
+    at(2000);
+    EXPECT_EQ(c.TriggerNs(), 1000 * Ms);
     EXPECT_EQ(c.NormalCaptures(), 1u);
-    m.Add({300'000, Register::Data, 0x03});
-    m.Add({310'000, Register::Data, 0x01});
-    at(400);
-    EXPECT_EQ(c.TriggerNs(), 310'000u);
+    m.Add({3000 * Ms, Register::Data, 0x03});
+    m.Add({3100 * Ms, Register::Data, 0x01});
+    at(4000);
+    EXPECT_EQ(c.TriggerNs(), 3100 * Ms);
 }
 
 } // namespace
