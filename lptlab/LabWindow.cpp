@@ -144,6 +144,8 @@ void LabWindow::Tick()
     m.invalid = motor_.InvalidPatterns();
     motorView_->SetState(m);
     capture_.Update(lanes_, now);
+    // Nothing more comes in a saved capture: a search or a window still open at its end is over.
+    if (!feed_->Live() && capture_.Mode() == CaptureMode::Armed) capture_.Stop();
     bar_->ShowMode(capture_.Mode(), capture_.Triggered());
     analyser_->SetNow(now);
     analyser_->Refresh();
