@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <numeric>
 #include <optional>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -167,9 +167,10 @@ std::vector<int> varLines(const std::vector<std::string_view>& var, Words& words
 
 std::string readAll(std::istream& in, const std::string& name)
 {
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << in.rdbuf(); // an empty stream sets failbit here, which is no fault
     if (in.bad()) throw VcdError(name + ": could not be read");
-    return text;
+    return std::move(text).str();
 }
 
 void buildLane(Lane& lane, const std::vector<Change>& changes, uint64_t firstNs)
