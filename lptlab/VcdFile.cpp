@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <numeric>
@@ -282,6 +283,8 @@ VcdTrace ReadVcdFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw VcdError(path + ": " + std::strerror(errno));
+    // A directory opens as a stream on Linux and only fails to read.
+    if (std::filesystem::is_directory(path)) throw VcdError(path + ": " + std::strerror(EISDIR));
     return ReadVcd(in, path);
 }
 

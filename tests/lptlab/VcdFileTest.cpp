@@ -177,11 +177,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VcdFile, AFileThatCannotBeOpenedIsNamedWithTheReason)
 {
-    try {
-        ReadVcdFile("/nonexistent/trace.vcd");
-        ADD_FAILURE() << "no error";
-    } catch (const VcdError& e) {
-        EXPECT_STREQ(e.what(), "/nonexistent/trace.vcd: No such file or directory");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/nonexistent/trace.vcd", "/nonexistent/trace.vcd: No such file or directory"},
+        {"/", "/: Is a directory"}};
+    for (const auto& [path, message] : cases) {
+        try {
+            ReadVcdFile(path);
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const VcdError& e) {
+            EXPECT_EQ(e.what(), message);
+        }
     }
 }
 
