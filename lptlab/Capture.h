@@ -1,6 +1,6 @@
 #pragma once
 // Where the analyser's window stands in time and how it moves: Run follows the
-// newest entry, Stop holds, Single waits for an edge on the trigger line and
+// newest entry, Stop holds, Single waits for its trigger (an edge or a pattern) and
 // stops once the window around it is filled, the trigger at the chosen place;
 // Normal does the same and re-arms, showing the latest filled window.
 #include "LaneModel.h"
@@ -28,6 +28,7 @@ public:
     void Stop();
     // Waits for `edge` on `line` after `armedNs`.
     void Single(lpt::Line line, TriggerEdge edge, uint64_t armedNs);
+    // Waits for `trigger` after `armedNs`.
     void Single(const Trigger& trigger, uint64_t armedNs);
     // Like Single, but once the window around a trigger is filled it is shown
     // and the search goes on from its right edge; until the next window is
