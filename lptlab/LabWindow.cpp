@@ -86,9 +86,14 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
 
 QWidget* LabWindow::makeSide()
 {
-    if (!feed_->Live()) {
-        auto* note = new QLabel(tr("<b>Inputs</b><br>None: this is a saved capture,<br>no port is open.<br><br>"
-                                   "The connector and the motor<br>show the file's last levels."));
+    if (const auto* file = dynamic_cast<const VcdFeed*>(feed_.get())) {
+        QString text = tr("<b>Inputs</b><br>None: this is a saved capture,<br>no port is open.<br><br>"
+                          "The connector and the motor<br>show the file's last levels.");
+        if (const std::string missing = file->MissingLines(); !missing.empty())
+            text += tr("<br><br><b>Not in the file</b> (hatched):<br>%1").arg(QString::fromStdString(missing));
+        auto* note = new QLabel(text);
+        note->setWordWrap(true);
+        note->setMaximumWidth(260);
         note->setAlignment(Qt::AlignTop);
         return note;
     }

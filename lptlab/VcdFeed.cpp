@@ -16,6 +16,14 @@ void VcdFeed::Begin(LaneModel& lanes, MotorModel& motor)
         if (const std::optional<LineMask> coils = WordAt(lanes, CoilLines, *t)) motor.Feed(*t, uint8_t(*coils));
 }
 
+std::string VcdFeed::MissingLines() const
+{
+    std::string names;
+    for (int k = 0; k < lpt::LineCount; ++k)
+        if (!trace_.present[k]) names += std::string(names.empty() ? "" : ", ") + lpt::Info(lpt::LineAt(k)).name;
+    return names;
+}
+
 std::unique_ptr<VcdFeed> OpenVcdFeed(const std::string& path)
 {
     return std::make_unique<VcdFeed>(ReadVcdFile(path), path);

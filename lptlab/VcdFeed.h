@@ -23,6 +23,8 @@ public:
     bool Live() const override { return false; }
     uint64_t NowNs() const override { return trace_.lastNs; }
     const VcdTrace& Trace() const { return trace_; }
+    // The names of the lines the file has no wire for, comma-separated; empty when it has all.
+    std::string MissingLines() const;
 
 private:
     VcdTrace trace_;
