@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 
@@ -18,8 +19,17 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
     run_->setShortcut(QKeySequence(QStringLiteral("R")));
     stop_->setShortcut(QKeySequence(QStringLiteral("S")));
     single_->setShortcut(QKeySequence(QStringLiteral("T")));
+    normal_ = new QPushButton(tr("Normal"));
+    normal_->setShortcut(QKeySequence(QStringLiteral("N")));
+    normal_->setToolTip(tr("Trigger again and again: the latest triggered window stays on screen (N)"));
     line_ = new QComboBox;
     for (int k = 0; k < lpt::LineCount; ++k) line_->addItem(QString::fromLatin1(lpt::Info(lpt::LineAt(k)).name));
+    line_->addItem(tr("pattern"));
+    pattern_ = new QLineEdit(QStringLiteral("0001"));
+    pattern_->setToolTip(tr("Data lines D7…D0, the last is D0; 0, 1, or x for any. Fires when the pattern becomes true."));
+    pattern_->setMaxLength(8);
+    pattern_->setFixedWidth(pattern_->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16);
+    pattern_->setVisible(false);
     edge_ = new QComboBox;
     edge_->addItems({tr("rising"), tr("falling")});
     position_ = new QSlider(Qt::Horizontal);
@@ -31,20 +41,34 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
     mode_->setMinimumWidth(190);
     auto* vcd = new QPushButton(tr("Export VCD…"));
     auto* png = new QPushButton(tr("Export PNG…"));
-    for (QWidget* w : {static_cast<QWidget*>(run_), static_cast<QWidget*>(stop_), static_cast<QWidget*>(single_)})
+    auto* open = new QPushButton(tr("Open VCD…"));
+    open->setShortcut(QKeySequence::Open);
+    for (QWidget* w : {static_cast<QWidget*>(run_), static_cast<QWidget*>(stop_), static_cast<QWidget*>(single_),
+                      static_cast<QWidget*>(normal_)})
         row->addWidget(w);
     row->addWidget(new QLabel(tr("trigger")));
     row->addWidget(line_);
+    row->addWidget(pattern_);
     row->addWidget(edge_);
     row->addWidget(new QLabel(tr("at")));
     row->addWidget(position_);
     row->addWidget(mode_);
     row->addStretch();
+    row->addWidget(open);
     row->addWidget(vcd);
     row->addWidget(png);
     connect(run_, &QPushButton::clicked, this, &AnalyserBar::RunClicked);
     connect(stop_, &QPushButton::clicked, this, &AnalyserBar::StopClicked);
     connect(single_, &QPushButton::clicked, this, &AnalyserBar::SingleClicked);
+    connect(normal_, &QPushButton::clicked, this, &AnalyserBar::NormalClicked);
+    connect(open, &QPushButton::clicked, this, &AnalyserBar::OpenVcd);
+    connect(line_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        pattern_->setVisible(index == lpt::LineCount);
+        edge_->setVisible(index != lpt::LineCount);
+    });
+    connect(pattern_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        pattern_->setStyleSheet(ParsePattern(text.toStdString()) ? QString() : QStringLiteral("color: #ff6060"));
+    });
     connect(vcd, &QPushButton::clicked, this, &AnalyserBar::ExportVcd);
     connect(png, &QPushButton::clicked, this, &AnalyserBar::ExportPng);
     connect(position_, &QSlider::valueChanged, this, [this](int v) { emit TriggerPositionChanged(v / 100.0); });
@@ -53,6 +77,12 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
 lpt::Line AnalyserBar::TriggerLine() const { return lpt::LineAt(line_->currentIndex()); }
 TriggerEdge AnalyserBar::Edge() const { return edge_->currentIndex() == 0 ? TriggerEdge::Rising : TriggerEdge::Falling; }
 
+std::optional<Trigger> AnalyserBar::ChosenTrigger() const
+{
+    if (line_->currentIndex() == lpt::LineCount) return ParsePattern(pattern_->text().toStdString());
+    return Trigger::OnEdge(TriggerLine(), Edge());
+}
+
 void AnalyserBar::ShowMode(CaptureMode mode, bool triggered)
 {
     QString text;
@@ -60,6 +90,7 @@ void AnalyserBar::ShowMode(CaptureMode mode, bool triggered)
     case CaptureMode::Running: text = tr("● running"); break;
     case CaptureMode::Stopped: text = triggered ? tr("■ stopped on trigger") : tr("■ stopped"); break;
     case CaptureMode::Armed: text = triggered ? tr("◆ triggered, filling") : tr("◇ waiting for trigger"); break;
+    case CaptureMode::Normal: text = triggered ? tr("◆ normal: the latest trigger") : tr("◇ normal: waiting for trigger"); break;
     }
     mode_->setText(text);
 }

@@ -1,12 +1,14 @@
 #pragma once
-// The analyser's controls: Run, Stop, Single with its trigger (line, edge and
-// place in the window), and the exports.
+// The analyser's controls: Run, Stop, Single and Normal with their trigger (a
+// line's edge or a data-bus pattern, and its place in the window), opening a
+// saved capture, and the exports.
 #include "Capture.h"
 
 #include <QWidget>
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSlider;
 
@@ -18,6 +20,8 @@ public:
     explicit AnalyserBar(QWidget* parent = nullptr);
     lpt::Line TriggerLine() const;
     TriggerEdge Edge() const;
+    // The trigger as chosen; nothing while the pattern typed is not one.
+    std::optional<Trigger> ChosenTrigger() const;
     // Shows the capture's state beside the buttons.
     void ShowMode(CaptureMode mode, bool triggered);
 
@@ -25,6 +29,8 @@ signals:
     void RunClicked();
     void StopClicked();
     void SingleClicked();
+    void NormalClicked();
+    void OpenVcd();
     void TriggerPositionChanged(double fraction); // 0 (left) to 1 (right)
     void ExportVcd();
     void ExportPng();
@@ -33,7 +39,9 @@ private:
     QPushButton* run_;
     QPushButton* stop_;
     QPushButton* single_;
+    QPushButton* normal_;
     QComboBox* line_;
+    QLineEdit* pattern_;
     QComboBox* edge_;
     QSlider* position_;
     QLabel* mode_;

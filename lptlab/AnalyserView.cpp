@@ -20,7 +20,7 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 } // namespace
 
 AnalyserView::AnalyserView(const LaneModel& model, Capture& capture, QWidget* parent)
-    : ImageWidget(parent), model_(model), capture_(capture)
+    : ImageWidget(parent), model_(model), capture_(capture), decoded_(model)
 {
     setMinimumSize(600, sizeHint().height());
     setFocusPolicy(Qt::StrongFocus);
@@ -69,6 +69,8 @@ void AnalyserView::Render(QImage& image)
     }
     for (int lane = 0; lane < lpt::LineCount; ++lane) drawLane(image, lane);
     QPainter p(&image);
+    decoded_.Draw(p, {LaneTop(lpt::LineCount), LabelWidth, width(), capture_.LeftNs(), nsPerPixel(), model_.FirstNs(),
+                      std::max(model_.LastNs(), nowNs_)});
     drawAxis(p);
     drawMarkers(p);
     updateReadout();
@@ -156,7 +158,7 @@ void AnalyserView::drawLane(QImage& image, int lane)
 
 void AnalyserView::drawMarkers(QPainter& p)
 {
-    const int bottom = LaneTop(lpt::LineCount);
+    const int bottom = LaneTop(lpt::LineCount) + DecodedLanes::Height;
     auto mark = [&](uint64_t t, const QColor& colour, const char* name) {
         if (t == 0) return;
         const int x = xAt(t);
@@ -184,6 +186,7 @@ void AnalyserView::updateReadout()
                        .arg(q(FormatFrequency(m.frequencyHz)), q(FormatTime(m.periodNs)))
                        .arg(m.duty * 100, 0, 'f', 1);
     if (m.unknownInside) figures += tr("   (entries lost in this window)");
+    if (decodedRow_ >= 0) figures = decodedText_;
     if (sampled_) figures += tr("   [sampled at 1 kHz: times are not exact]");
     readout_ = figures + "\n" + cursors;
 }
@@ -231,6 +234,15 @@ void AnalyserView::mouseMoveEvent(QMouseEvent* event)
     bool changed = false;
     if (y >= AxisHeight && lane < lpt::LineCount && lpt::LineAt(lane) != measured_) {
         measured_ = lpt::LineAt(lane);
+        changed = true;
+    }
+    // Over a decoded row the readout says what it shows under the mouse.
+    const int row = y >= LaneTop(lpt::LineCount) ? (y - LaneTop(lpt::LineCount)) / DecodedLanes::RowHeight : -1;
+    const int decodedRow = row < DecodedLanes::Rows && x >= LabelWidth ? row : -1;
+    const QString decodedText = decodedRow >= 0 ? decoded_.Describe(DecodedLanes::Row(decodedRow), timeAt(x)) : QString();
+    if (decodedRow != decodedRow_ || decodedText != decodedText_) {
+        decodedRow_ = decodedRow;
+        decodedText_ = decodedText;
         changed = true;
     }
     if (dragFromX_ >= 0 && (event->buttons() & Qt::LeftButton) && std::abs(x - dragFromX_) > 2) {

@@ -5,6 +5,7 @@
 // cursor A and a right click cursor B; the readout gives Δt between them and
 // the figures of the line under the mouse over the visible window.
 #include "Capture.h"
+#include "DecodedLanes.h"
 #include "ImageWidget.h"
 #include "LaneModel.h"
 
@@ -21,7 +22,10 @@ public:
     static constexpr int ReadoutHeight = 40;
 
     AnalyserView(const LaneModel& model, Capture& capture, QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {1000, AxisHeight + lpt::LineCount * LaneHeight + ReadoutHeight}; }
+    QSize sizeHint() const override
+    {
+        return {1000, AxisHeight + lpt::LineCount * LaneHeight + DecodedLanes::Height + ReadoutHeight};
+    }
 
     void SetSampled(bool sampled) { sampled_ = sampled; }
     // How far the lanes are known: the time of the last read of the port.
@@ -75,6 +79,9 @@ private:
     int dragFromX_ = -1;
     bool dragged_ = false;
     QString readout_;
+    DecodedLanes decoded_;
+    int decodedRow_ = -1; // the decoded row under the mouse, or -1
+    QString decodedText_; // what it says there
     std::vector<uint8_t> columns_;
     Frame drawn_;
 };

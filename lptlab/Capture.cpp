@@ -27,11 +27,37 @@ void Capture::Stop() { mode_ = CaptureMode::Stopped; }
 
 void Capture::Single(lpt::Line line, TriggerEdge edge, uint64_t armedNs)
 {
+    Single(Trigger::OnEdge(line, edge), armedNs);
+}
+
+void Capture::Single(const Trigger& trigger, uint64_t armedNs)
+{
     mode_ = CaptureMode::Armed;
-    line_ = line;
-    edge_ = edge;
-    armedNs_ = armedNs;
+    search_.Arm(trigger, armedNs);
     triggerNs_ = 0;
+}
+
+void Capture::Normal(const Trigger& trigger, uint64_t armedNs)
+{
+    mode_ = CaptureMode::Normal;
+    search_.Arm(trigger, armedNs);
+    triggerNs_ = pendingNs_ = captures_ = 0;
+}
+
+uint64_t Capture::afterTriggerNs() const { return uint64_t(std::llround((1 - position_) * double(spanNs_))); }
+
+void Capture::updateNormal(const LaneModel& model, uint64_t nowNs)
+{
+    // Every window filled since the last frame is taken in turn; the last one stays shown.
+    for (;;) {
+        if (pendingNs_ == 0) pendingNs_ = search_.Poll(model);
+        if (pendingNs_ == 0 || nowNs < pendingNs_ + afterTriggerNs()) break;
+        triggerNs_ = pendingNs_;
+        ++captures_;
+        search_.Arm(search_.Armed(), triggerNs_ + afterTriggerNs());
+        pendingNs_ = 0;
+    }
+    rightNs_ = triggerNs_ != 0 ? triggerNs_ + afterTriggerNs() : nowNs;
 }
 
 void Capture::SetTriggerPosition(double fraction) { position_ = std::clamp(fraction, 0.0, 1.0); }
@@ -45,6 +71,13 @@ void Capture::Zoom(double factor, double anchor)
     rightNs_ = uint64_t(std::max(anchorNs + (1 - a) * span, span));
 }
 
+void Capture::View(uint64_t fromNs, uint64_t toNs)
+{
+    mode_ = CaptureMode::Stopped;
+    spanNs_ = std::clamp(toNs > fromNs ? toNs - fromNs : 0, MinSpanNs, MaxSpanNs);
+    rightNs_ = fromNs + spanNs_;
+}
+
 void Capture::Pan(int64_t ns)
 {
     if (mode_ != CaptureMode::Stopped) mode_ = CaptureMode::Stopped;
@@ -55,10 +88,10 @@ void Capture::Pan(int64_t ns)
 void Capture::Update(const LaneModel& model, uint64_t nowNs)
 {
     if (mode_ == CaptureMode::Stopped) return;
-    if (mode_ == CaptureMode::Armed && triggerNs_ == 0)
-        triggerNs_ = FindEdge(model.LaneOf(line_), edge_, armedNs_);
+    if (mode_ == CaptureMode::Normal) return updateNormal(model, nowNs);
+    if (mode_ == CaptureMode::Armed && triggerNs_ == 0) triggerNs_ = search_.Poll(model);
     if (mode_ == CaptureMode::Armed && triggerNs_ != 0) {
-        rightNs_ = triggerNs_ + uint64_t(std::llround((1 - position_) * double(spanNs_)));
+        rightNs_ = triggerNs_ + afterTriggerNs();
         if (nowNs >= rightNs_) mode_ = CaptureMode::Stopped;
         return;
     }

@@ -7,9 +7,11 @@
 #include "ConnectorView.h"
 #include "InputPanel.h"
 #include "MotorView.h"
+#include "OpenVcd.h"
 #include "RegisterView.h"
 #include "Units.h"
 #include "VcdExport.h"
+#include "VcdFeed.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,6 +120,7 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
     // Keys go to the analyser first (zoom, pan); the digit shortcuts reach the buttons from there.
     analyser_->setFocus();
     Tick();
+    if (const auto* file = dynamic_cast<const VcdFeed*>(feed_.get())) showSavedCapture(*file);
     frame_ = new QTimer(this);
     frame_->setTimerType(Qt::PreciseTimer);
     connect(frame_, &QTimer::timeout, this, &LabWindow::Tick);
@@ -138,6 +141,17 @@ QSize LabWindow::LeastUnscrolled() const { return bench_->minimumSizeHint(); }
 
 QWidget* LabWindow::makeSide()
 {
+    if (const auto* file = dynamic_cast<const VcdFeed*>(feed_.get())) {
+        QString text = tr("<b>Inputs</b><br>None: this is a saved capture,<br>no port is open.<br><br>"
+                          "The connector and the motor<br>show the file's last levels.");
+        if (const std::string missing = file->MissingLines(); !missing.empty())
+            text += tr("<br><br><b>Not in the file</b> (hatched):<br>%1").arg(QString::fromStdString(missing));
+        auto* note = new QLabel(text);
+        note->setWordWrap(true);
+        note->setMaximumWidth(260);
+        note->setAlignment(Qt::AlignTop);
+        return note;
+    }
     if (!feed_->Sampled()) {
         inputs_ = new InputPanel;
         return inputs_;
@@ -157,8 +171,15 @@ void LabWindow::connectControls()
     connect(connector_, &ConnectorView::OutputClicked, this, &LabWindow::flipOutput);
     connect(bar_, &AnalyserBar::RunClicked, this, [this] { capture_.Run(); });
     connect(bar_, &AnalyserBar::StopClicked, this, [this] { capture_.Stop(); });
-    connect(bar_, &AnalyserBar::SingleClicked, this,
-            [this] { capture_.Single(bar_->TriggerLine(), bar_->Edge(), platform::MonotonicNs()); });
+    connect(bar_, &AnalyserBar::SingleClicked, this, [this] {
+        if (const auto trigger = bar_->ChosenTrigger()) capture_.Single(*trigger, armAt());
+    });
+    connect(bar_, &AnalyserBar::NormalClicked, this, [this] {
+        if (const auto trigger = bar_->ChosenTrigger()) capture_.Normal(*trigger, armAt());
+    });
+    connect(bar_, &AnalyserBar::OpenVcd, this, [this] {
+        if (const QString path = AskVcdPath(this); !path.isEmpty()) OpenVcdWindow(path, this);
+    });
     connect(bar_, &AnalyserBar::TriggerPositionChanged, this, [this](double f) { capture_.SetTriggerPosition(f); });
     connect(bar_, &AnalyserBar::ExportVcd, this, &LabWindow::AskAndExportVcd);
     connect(bar_, &AnalyserBar::ExportPng, this, &LabWindow::AskAndExportPng);
@@ -177,7 +198,7 @@ void LabWindow::Tick()
             if (inputsOwed_) applyInputs();
             feed_->Pump(lanes_, motor_);
             regs_ = feed_->Now();
-            readNs_ = platform::MonotonicNs();
+            readNs_ = feed_->NowNs();
             portAnswered();
         } catch (const lpt::PortError& e) {
             portFailed(e);
@@ -189,7 +210,7 @@ void LabWindow::Tick()
         portNotice_ = notice;
         status_->setText(notice.isEmpty() ? usualStatus_ : notice);
     }
-    const uint64_t now = platform::MonotonicNs();
+    const uint64_t now = feed_->NowNs();
     connector_->SetRegisters(regs_);
     registers_->SetRegisters(regs_);
     MotorState m;
@@ -200,6 +221,8 @@ void LabWindow::Tick()
     m.invalid = motor_.InvalidPatterns();
     motorView_->SetState(m);
     capture_.Update(lanes_, now);
+    // Nothing more comes in a saved capture: a search or a window still open at its end is over.
+    if (!feed_->Live() && capture_.Mode() == CaptureMode::Armed) capture_.Stop();
     bar_->ShowMode(capture_.Mode(), capture_.Triggered());
     // While the port is silent the lanes are known only up to its last answer.
     analyser_->SetNow(readNs_);
@@ -217,6 +240,23 @@ void LabWindow::portAnswered()
     if (!trouble_.Answered(platform::MonotonicNs())) return;
     std::fprintf(stderr, "lptlab: %s\n", trouble_.Recovered().c_str());
     status_->setText(QString::fromStdString(trouble_.Recovered()));
+}
+
+void LabWindow::showSavedCapture(const VcdFeed& file)
+{
+    connector_->setEnabled(false);
+    const uint64_t span = lanes_.LastNs() - lanes_.FirstNs();
+    capture_.View(lanes_.FirstNs(), lanes_.LastNs());
+    status_->setText(tr("%1 — a saved capture (timescale %2), %3 long: no port is open")
+                         .arg(QString::fromStdString(feed_->Describe()),
+                              QString::fromStdString(file.Trace().timescale),
+                              QString::fromStdString(FormatTime(double(span)))));
+}
+
+uint64_t LabWindow::armAt() const
+{
+    if (feed_->Live()) return feed_->NowNs();
+    return capture_.Triggered() ? capture_.TriggerNs() : capture_.LeftNs();
 }
 
 QString LabWindow::Readout() const { return analyser_->Readout(); }

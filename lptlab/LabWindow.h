@@ -24,6 +24,7 @@ class ConnectorView;
 class InputPanel;
 class MotorView;
 class RegisterView;
+class VcdFeed;
 
 class LabWindow : public QWidget {
 public:
@@ -68,6 +69,11 @@ private:
     QString askPath(const QString& title, const QString& name, const QString& filter);
     QString save(const QString& path, const std::string& bytes, const QString& what);
     QString spanText() const;
+    // A saved capture: nothing to put on the lines, the whole file in view.
+    void showSavedCapture(const VcdFeed& file);
+    // Where a trigger search starts: now on a port; in a saved capture, after
+    // the trigger shown (so Single steps through them) or the window's left edge.
+    uint64_t armAt() const;
 
     std::unique_ptr<PortFeed> feed_;
     LaneModel lanes_;

@@ -1,5 +1,7 @@
 #include "Lane.h"
 
+#include <algorithm>
+
 namespace lab {
 
 void Lane::Start(bool level)
@@ -32,6 +34,11 @@ bool Lane::UnknownAt(uint64_t t) const
     for (const Interval& u : unknown_)
         if (t >= u.from && t < u.to) return true;
     return false;
+}
+
+bool Lane::LevelAt(uint64_t t) const
+{
+    return LevelAfter((std::upper_bound(edges_.begin(), edges_.end(), t) - edges_.begin()) - 1);
 }
 
 void Lane::Trim(uint64_t timeNs)

@@ -25,6 +25,8 @@ public:
     bool Unknown() const { return !unknown_.empty() && unknown_.back().to == Interval::Open; }
     // True when `t` lies in a stretch of unknown level.
     bool UnknownAt(uint64_t t) const;
+    // The level at `t`, after every edge at `t`.
+    bool LevelAt(uint64_t t) const;
     bool Level() const { return initial_ != (edges_.size() & 1); }
     // The level just after edge k (k = -1: before the first edge).
     bool LevelAfter(long long k) const { return initial_ != ((k + 1) & 1); }

@@ -30,6 +30,19 @@ void LaneModel::Add(const lpt::JournalEntry& e)
     }
 }
 
+void LaneModel::Load(const std::array<Lane, LineCount>& lanes, uint64_t firstNs, uint64_t lastNs)
+{
+    lanes_ = lanes;
+    firstNs_ = firstNs;
+    lastNs_ = lastNs;
+    lost_ = entries_ = 0;
+    regs_ = {};
+    for (int k = 0; k < LineCount; ++k) {
+        const lpt::Register r = lpt::Info(LineAt(k)).reg;
+        regs_[static_cast<int>(r)] = lpt::WithWireLevel(LineAt(k), regs_[static_cast<int>(r)], lanes_[k].Level());
+    }
+}
+
 void LaneModel::Lost(uint64_t count)
 {
     if (count == 0) return;

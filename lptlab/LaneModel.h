@@ -19,6 +19,9 @@ public:
     // The trace begins at `timeNs` with the registers at `regs`.
     void Start(uint64_t timeNs, const lpt::RegisterValues& regs);
     void Add(const lpt::JournalEntry& e);
+    // The trace is `lanes` from `firstNs` to `lastNs`, as read from a file;
+    // the registers are those the levels at `lastNs` stand for.
+    void Load(const std::array<Lane, lpt::LineCount>& lanes, uint64_t firstNs, uint64_t lastNs);
     // `count` entries were lost after the last one added.
     void Lost(uint64_t count);
     // The registers are known to be `regs` at `timeNs` (after a loss, the port says

@@ -1,26 +1,10 @@
 #include "MotorModel.h"
 
+#include "Decoders.h"
+
 namespace lab {
 
 namespace {
-// Half-step position held by each coil pattern, indexed by the pattern; -1: the
-// pattern holds no position (no coil, opposing coils, three or four coils).
-constexpr int Position[16] = {
-    -1, // 0: no coil on, the rotor is free where it stands
-    0,  // 1
-    2,  // 2
-    1,  // 3 = 1 + 2
-    4,  // 4
-    -1, // 5 = 1 + 4, opposing
-    3,  // 6 = 2 + 4
-    -1, // 7: three coils
-    6,  // 8
-    7,  // 9 = 8 + 1
-    -1, // 10 = 2 + 8, opposing
-    -1,
-    5,  // 12 = 4 + 8
-    -1, -1, -1,
-};
 constexpr int HalfStepsPerTurn = 8;
 } // namespace
 
@@ -32,7 +16,7 @@ void MotorModel::Feed(uint64_t timeNs, uint8_t value)
     if (coils == coils_) return;
     coils_ = coils;
     if (coils == 0) return;
-    const int pos = Position[coils];
+    const int pos = HalfStepPosition(coils);
     if (pos < 0) {
         ++invalid_;
         return;

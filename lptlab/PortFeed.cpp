@@ -1,5 +1,6 @@
 #include "PortFeed.h"
 
+#include "Clock.h"
 #include "JournalFeed.h"
 #include "SampledFeed.h"
 
@@ -10,6 +11,8 @@ namespace {
 // signal, while the reads stay a small load on the port and the machine.
 constexpr int SampleHz = 1000;
 } // namespace
+
+uint64_t PortFeed::NowNs() const { return platform::MonotonicNs(); }
 
 void AddEntry(const lpt::JournalEntry& e, LaneModel& lanes, MotorModel& motor)
 {

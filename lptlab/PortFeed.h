@@ -28,6 +28,10 @@ public:
     // What the user must know about the port beyond its description (its file
     // removed under the program), or empty.
     virtual std::string Notice() const { return {}; }
+    // False for a saved capture: no port behind it, nothing to put, nothing new to come.
+    virtual bool Live() const { return true; }
+    // The time the lanes are known up to: the clock's now for a port.
+    virtual uint64_t NowNs() const;
 };
 
 // Journal entries handed on to both models.

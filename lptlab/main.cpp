@@ -1,10 +1,12 @@
 // lptlab: a bench on screen for the port — live pins, push-buttons on the
-// inputs, a logic analyser and a stepper motor.
+// inputs, a logic analyser and a stepper motor; or, given a VCD file, the
+// analyser over that saved capture with no port opened at all.
 #include "CommandLine.h"
 #include "ConnectorView.h"
 #include "GpioPort.h"
 #include "LabWindow.h"
 #include "OpenDisplay.h"
+#include "OpenVcd.h"
 #include "PortSelect.h"
 #include "TerminationSignals.h"
 
@@ -21,9 +23,10 @@ const ProgramAbout About{
     "Opens the bench on the port named by LPT_PORT (as the other programs of the suite): the connector's\n"
     "pins, push-buttons on the status inputs, a logic analyser and a 4-phase stepper motor on data bits 0 to 3.",
     "On the simulated port the trace is exact (every write, from the port's journal); on a real port it is\n"
-    "sampled at about 1 kHz.\n"
+    "sampled at about 1 kHz. Given FILE.vcd, it shows that saved capture instead, and opens no port.\n"
     "Every key and mouse action (Run R, Stop S, Single T, zoom, cursors, the inputs' keys 1-5 and\n"
-    "Ctrl+1-5...) is listed in its manual page: man lptlab, section KEYS AND MOUSE."};
+    "Ctrl+1-5...) is listed in its manual page: man lptlab, section KEYS AND MOUSE.",
+    "[FILE.vcd]"};
 
 // On a GPIO chip each pin is labelled with the line behind it and, where the
 // map knows it, its pin on the 40-pin header.
@@ -38,12 +41,35 @@ std::array<QString, lpt::LineCount> wiringOf(const lpt::PortBackend& port)
         }
     return wiring;
 }
+
+// Runs the event loop. SIGTERM, SIGINT and SIGHUP end the program as closing its
+// window does, with the status a shell expects of a program ended by that signal.
+int runUntilEnded(QApplication& app)
+{
+    int endedBy = 0;
+    const int caught = platform::CatchTerminationSignals();
+    QSocketNotifier notifier(caught, QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+        while (const int s = platform::TakeTerminationSignal(caught))
+            if (!endedBy) endedBy = 128 + s;
+        // A dialog open waits for a person who may not be there.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
+        QCoreApplication::exit(endedBy);
+    });
+    const int status = app.exec();
+    return endedBy ? endedBy : status;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (const auto answered = AnswerCommandLine(argc, argv, About)) return *answered;
     const auto app = OpenDisplayOrExit(argc, argv);
+    if (argc > 1) { // the command line was checked: the one argument left is the file
+        if (!lab::OpenVcdWindow(QString::fromLocal8Bit(argv[1]))) return 1;
+        return runUntilEnded(*app);
+    }
 
     lpt::PortChoice choice = lpt::ChoosePort(std::getenv("LPT_PORT"));
     std::fprintf(stderr, "%s\n", choice.message.c_str());
@@ -56,19 +82,5 @@ int main(int argc, char** argv)
     window.Connector()->SetWiring(wiring);
     window.show();
 
-    // SIGTERM, SIGINT and SIGHUP end the program as closing its window does, with
-    // the status a shell expects of a program ended by that signal.
-    int endedBy = 0;
-    const int caught = platform::CatchTerminationSignals();
-    QSocketNotifier notifier(caught, QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
-        while (const int s = platform::TakeTerminationSignal(caught))
-            if (!endedBy) endedBy = 128 + s;
-        // A dialog open waits for a person who may not be there.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
-        QCoreApplication::exit(endedBy);
-    });
-    const int status = app->exec();
-    return endedBy ? endedBy : status;
+    return runUntilEnded(*app);
 }

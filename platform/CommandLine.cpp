@@ -12,7 +12,8 @@ constexpr int UsageError = 2;
 
 void printUsage(std::FILE* to, const ProgramAbout& about)
 {
-    std::fprintf(to, "usage: %s [--help] [--version]\n%s\n", about.name, about.purpose);
+    std::fprintf(to, "usage: %s [--help] [--version]%s%s\n%s\n", about.name, about.operand ? " " : "",
+                 about.operand ? about.operand : "", about.purpose);
     if (about.more) std::fprintf(to, "%s\n", about.more);
 }
 
@@ -28,12 +29,13 @@ int refuse(const ProgramAbout& about, const char* what, const char* arg)
 std::optional<int> AnswerCommandLine(int argc, char** argv, const ProgramAbout& about)
 {
     // Every argument is checked before any is answered, so "--help --bogus" is refused.
-    bool help = false, version = false;
+    bool help = false, version = false, operand = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) help = true;
         else if (std::strcmp(arg, "--version") == 0) version = true;
         else if (arg[0] == '-') return refuse(about, "unknown option", arg);
+        else if (about.operand && !operand) operand = true;
         else return refuse(about, "unexpected argument", arg);
     }
     if (help) {

@@ -1,14 +1,16 @@
 #pragma once
 // The command line of a windowed program, answered before anything needs a display:
 // --help and --version print on standard output, anything else is refused with the
-// usage on standard error. The programs take no arguments of their own; Qt's settings
-// come from its environment variables (QT_QPA_PLATFORM, QT_SCALE_FACTOR...).
+// usage on standard error. A program takes at most one argument of its own (an
+// operand, such as a file to open); Qt's settings come from its environment
+// variables (QT_QPA_PLATFORM, QT_SCALE_FACTOR...).
 #include <optional>
 
 struct ProgramAbout {
     const char* name;    // the executable's name, as the user types it
     const char* purpose; // one line on what the program is for
     const char* more;    // a further line (the port it uses, say), or nullptr
+    const char* operand = nullptr; // the one argument it may take, as usage shows it ("[FILE.vcd]"), or nullptr
 };
 
 // The exit status when the command line has been answered (0) or refused (2);

@@ -96,6 +96,19 @@ TEST(Capture, ZoomKeepsTheAnchorAndStaysWithin10UsAnd10s)
     EXPECT_EQ(c.SpanNs(), Capture::MaxSpanNs);
 }
 
+TEST(Capture, ViewStopsWithTheWholeStretchInViewFromItsStart)
+{
+    Capture c;
+    c.View(1'000, 31'001'000); // a 31 ms file from 1 µs
+    EXPECT_EQ(c.Mode(), CaptureMode::Stopped);
+    EXPECT_EQ(c.LeftNs(), 1'000u);
+    EXPECT_GE(c.RightNs(), 31'001'000u);
+    EXPECT_LT(c.SpanNs(), 2 * 31'000'000u) << "the stretch fills at least half the screen";
+    c.View(500, 600); // shorter than the shortest screen
+    EXPECT_EQ(c.LeftNs(), 500u);
+    EXPECT_EQ(c.SpanNs(), Capture::MinSpanNs);
+}
+
 TEST(Capture, PanningStopsARun)
 {
     Capture c;

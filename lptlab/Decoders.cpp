@@ -1,0 +1,104 @@
+#include "Decoders.h"
+
+#include <algorithm>
+
+namespace lab {
+
+std::vector<WordSegment> WordSegments(const LaneModel& model, LineMask lines, uint64_t fromNs, uint64_t toNs,
+                                      uint64_t minNs)
+{
+    std::vector<WordSegment> out;
+    uint64_t t = fromNs;
+    while (t < toNs) {
+        const std::optional<uint64_t> next = NextChange(model, lines, t);
+        const uint64_t end = next ? std::min(*next, toNs) : toNs;
+        if (end - t >= minNs || end == toNs) {
+            out.push_back({t, end, WordAt(model, lines, t), false});
+            t = end;
+            continue;
+        }
+        // Too short to read: on, a screen column's worth at a time, to where the
+        // word is quiet for `minNs`, and back to its last change there.
+        uint64_t busyEnd = t;
+        for (;;) {
+            busyEnd = std::min(busyEnd + minNs, toNs);
+            if (busyEnd == toNs) break;
+            const std::optional<uint64_t> after = NextChange(model, lines, busyEnd);
+            if (!after || *after - busyEnd >= minNs) {
+                busyEnd = LastChange(model, lines, busyEnd).value_or(busyEnd);
+                break;
+            }
+        }
+        if (!out.empty() && out.back().busy) out.back().toNs = busyEnd;
+        else out.push_back({t, busyEnd, std::nullopt, true});
+        t = busyEnd;
+    }
+    return out;
+}
+
+int HalfStepPosition(uint8_t coils)
+{
+    // Indexed by the pattern; -1: no coil, opposing coils (5, 10), three or four coils.
+    static constexpr int Position[16] = {-1, 0, 2, 1, 4, -1, 3, -1, 6, 7, -1, -1, 5, -1, -1, -1};
+    return Position[coils & 0x0F];
+}
+
+Step ClassifyStep(std::optional<uint8_t> previous, uint8_t coils)
+{
+    constexpr int Turn = 8;
+    coils &= 0x0F;
+    const int pos = HalfStepPosition(coils);
+    if (coils == 0) return {StepPhase::Off, StepDirection::None};
+    if (pos < 0) return {StepPhase::Invalid, StepDirection::None};
+    const StepPhase held = (pos & 1) ? StepPhase::TwoCoils : StepPhase::OneCoil;
+    const int from = previous ? HalfStepPosition(*previous) : -1;
+    if (from < 0) return {held, StepDirection::None};
+    int delta = (pos - from + Turn) % Turn;
+    if (delta > Turn / 2) delta -= Turn;
+    const StepDirection direction = delta > 0 ? StepDirection::Forward : StepDirection::Back;
+    switch (delta < 0 ? -delta : delta) {
+    case 1: return {StepPhase::HalfStep, direction};
+    case 2: return {held, direction};
+    default: return {StepPhase::Invalid, StepDirection::None}; // skipped past a phase: no way to tell which way
+    }
+}
+
+StepperReading StepperAt(const LaneModel& model, uint64_t t)
+{
+    StepperReading r;
+    const std::optional<LineMask> now = WordAt(model, CoilLines, t);
+    if (!now) return r;
+    r.coils = uint8_t(*now);
+    const std::optional<uint64_t> last = LastChange(model, CoilLines, t);
+    std::optional<uint8_t> before;
+    if (last && *last > 0)
+        if (const std::optional<LineMask> w = WordAt(model, CoilLines, *last - 1)) before = uint8_t(*w);
+    r.step = ClassifyStep(last ? before : std::nullopt, *r.coils);
+    const std::optional<uint64_t> next = NextChange(model, CoilLines, t);
+    if (last && next && *next > *last) r.stepsPerSecond = 1e9 / double(*next - *last);
+    return r;
+}
+
+const char* PhaseName(StepPhase phase)
+{
+    switch (phase) {
+    case StepPhase::Off: return "no coil";
+    case StepPhase::OneCoil: return "one coil";
+    case StepPhase::TwoCoils: return "two coils";
+    case StepPhase::HalfStep: return "half step";
+    case StepPhase::Invalid: return "invalid";
+    }
+    return "";
+}
+
+const char* DirectionName(StepDirection direction)
+{
+    switch (direction) {
+    case StepDirection::None: return "";
+    case StepDirection::Forward: return "forward";
+    case StepDirection::Back: return "back";
+    }
+    return "";
+}
+
+} // namespace lab

@@ -1,0 +1,55 @@
+#pragma once
+// Decoded lanes: the data bus as one byte, and D0 to D3 as the coils of a
+// 4-phase stepper (1, 2, 4, 8 forward; two neighbours on hold the half step
+// between them). Plain models over the lanes, drawn by DecodedLanes.
+#include "LaneWord.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace lab {
+
+// A stretch of time over which a word keeps one value.
+struct WordSegment {
+    uint64_t fromNs = 0, toNs = 0;
+    std::optional<LineMask> value; // nothing: a line's level is unknown
+    bool busy = false;             // changes too close together to show one by one
+};
+
+// The word over [fromNs, toNs), one segment per value; runs of segments shorter
+// than `minNs` become one busy segment, so a dense stretch costs one segment
+// per `minNs`, not one per change.
+std::vector<WordSegment> WordSegments(const LaneModel& model, LineMask lines, uint64_t fromNs, uint64_t toNs,
+                                      uint64_t minNs);
+
+// The half-step position 0 to 7 the coils hold (1 at 0, 3 at 1, 2 at 2 ... 9 at
+// 7), or -1 when they hold none: no coil, opposing coils, three or four.
+int HalfStepPosition(uint8_t coils);
+
+enum class StepPhase { Off, OneCoil, TwoCoils, HalfStep, Invalid };
+enum class StepDirection { None, Forward, Back };
+
+struct Step {
+    StepPhase phase = StepPhase::Off;
+    StepDirection direction = StepDirection::None;
+    bool operator==(const Step&) const = default;
+};
+
+// What the change of the coils from `previous` to `coils` is (low 4 bits
+// count). From no coil or an invalid pattern there is no direction.
+Step ClassifyStep(std::optional<uint8_t> previous, uint8_t coils);
+
+struct StepperReading {
+    std::optional<uint8_t> coils; // nothing: unknown at that time
+    Step step;                    // the change that set the coils
+    double stepsPerSecond = 0;    // from the stretch between that change and the next; 0 if either is missing
+};
+
+// The stepper on D0 to D3 at `t`.
+StepperReading StepperAt(const LaneModel& model, uint64_t t);
+
+const char* PhaseName(StepPhase phase);
+const char* DirectionName(StepDirection direction);
+
+} // namespace lab

@@ -1,0 +1,32 @@
+#include "VcdFeed.h"
+
+#include "LaneWord.h"
+
+namespace lab {
+
+VcdFeed::VcdFeed(VcdTrace trace, std::string path) : trace_(std::move(trace)), path_(std::move(path)) {}
+
+void VcdFeed::Begin(LaneModel& lanes, MotorModel& motor)
+{
+    lanes.Load(trace_.lanes, trace_.firstNs, trace_.lastNs);
+    regs_ = lanes.Registers();
+    // The motor turns through the file's coil changes, as it turned when it was captured.
+    motor.Reset();
+    for (std::optional<uint64_t> t = trace_.firstNs; t && *t <= trace_.lastNs; t = NextChange(lanes, CoilLines, *t))
+        if (const std::optional<LineMask> coils = WordAt(lanes, CoilLines, *t)) motor.Feed(*t, uint8_t(*coils));
+}
+
+std::string VcdFeed::MissingLines() const
+{
+    std::string names;
+    for (int k = 0; k < lpt::LineCount; ++k)
+        if (!trace_.present[k]) names += std::string(names.empty() ? "" : ", ") + lpt::Info(lpt::LineAt(k)).name;
+    return names;
+}
+
+std::unique_ptr<VcdFeed> OpenVcdFeed(const std::string& path)
+{
+    return std::make_unique<VcdFeed>(ReadVcdFile(path), path);
+}
+
+} // namespace lab

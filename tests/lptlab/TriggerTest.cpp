@@ -1,0 +1,170 @@
+// Pattern triggers and the Normal mode: a pattern fires the moment it becomes
+// true, never while it stays true; Normal shows the latest filled window and
+// keeps it between triggers.
+#include "Capture.h"
+
+#include <gtest/gtest.h>
+
+using namespace lab;
+using lpt::Line;
+using lpt::Register;
+
+namespace {
+
+// Data writes at the given microseconds, from a start at 0 with everything low.
+LaneModel dataWrites(const std::vector<std::pair<uint64_t, uint8_t>>& writesUs)
+{
+    LaneModel m;
+    m.Start(0, {0x00, 0x7F, 0x00});
+    for (auto [t, v] : writesUs) m.Add({t * 1000, Register::Data, v});
+    return m;
+}
+
+struct PatternCase {
+    const char* pattern;
+    uint64_t afterUs;
+    uint64_t firesUs; // 0: never
+};
+
+class PatternTrigger : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(PatternTrigger, FiresWhenThePatternBecomesTrue)
+{
+    // D3..D0: 0001 at 10, 0011 at 20, 0001 at 30, D4 joins at 40 (D0-D3 still 0001),
+    // 0000 at 50, 0001 at 60, 1001 at 70, 0001 at 80.
+    const LaneModel m = dataWrites({{10, 0x01}, {20, 0x03}, {30, 0x01}, {40, 0x11}, {50, 0x00}, {60, 0x01}, {70, 0x09}, {80, 0x01}});
+    const PatternCase& c = GetParam();
+    const std::optional<Trigger> t = ParsePattern(c.pattern);
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ(FindTrigger(m, *t, c.afterUs * 1000), c.firesUs * 1000) << c.pattern << " after " << c.afterUs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, PatternTrigger,
+                         ::testing::Values(PatternCase{"0001", 0, 10},
+                                           PatternCase{"0001", 10, 30},  // not again at its own time
+                                           PatternCase{"0001", 15, 30},  // true when armed: waits for it to become true
+                                           PatternCase{"0001", 30, 60},  // D4 joining at 40 leaves it true, no new start
+                                           PatternCase{"0001", 60, 80},
+                                           PatternCase{"0001", 80, 0},
+                                           PatternCase{"x1", 0, 10},     // D0 high, D1 any: true from 10 to 50
+                                           PatternCase{"x1", 10, 60},
+                                           PatternCase{"1xx1", 0, 70},
+                                           PatternCase{"00000000", 5, 50}, // the whole bus
+                                           PatternCase{"10", 0, 0}));
+
+TEST(ParsePattern, ReadsD7FirstAndRefusesWhatIsNoPattern)
+{
+    const std::optional<Trigger> a = ParsePattern("0001");
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(a->kind, Trigger::Kind::Pattern);
+    EXPECT_EQ(a->lines, 0x0Fu);
+    EXPECT_EQ(a->levels, 0x01u);
+    const std::optional<Trigger> b = ParsePattern("1X0");
+    ASSERT_TRUE(b.has_value());
+    EXPECT_EQ(b->lines, 0x05u);
+    EXPECT_EQ(b->levels, 0x04u);
+    for (const char* bad : {"", "xxxx", "0021", "000000000", "0b01", " 01"}) EXPECT_FALSE(ParsePattern(bad)) << bad;
+}
+
+TEST(PatternTrigger, UnknownLevelsNeverMatch)
+{
+    LaneModel m = dataWrites({{10, 0x00}});
+    m.Lost(1);
+    m.Add({30'000, Register::Data, 0x01}); // known again, and matching, at 30 µs
+    EXPECT_EQ(FindTrigger(m, *ParsePattern("0000"), 0), 0u) << "true from the start, then unknown: never becomes true";
+    EXPECT_EQ(FindTrigger(m, *ParsePattern("0001"), 0), 30'000u);
+}
+
+// The captures below keep the screen they start with, 100 ms with the trigger
+// in the middle: a triggered window is filled 50 ms after its trigger.
+constexpr uint64_t Ms = 1'000'000;
+
+TEST(SingleCapture, APatternTriggerWaitsThroughAPatternAlreadyTrueWhenArmed)
+{
+    LaneModel m = dataWrites({{10'000, 0x01}});
+    Capture c;
+    ASSERT_EQ(c.SpanNs(), 100 * Ms);
+    c.Single(*ParsePattern("0001"), 15 * Ms);
+    c.Update(m, 100 * Ms);
+    EXPECT_FALSE(c.Triggered());
+    m.Add({120 * Ms, Register::Data, 0x00});
+    c.Update(m, 130 * Ms);
+    EXPECT_FALSE(c.Triggered());
+    m.Add({140 * Ms, Register::Data, 0x01});
+    c.Update(m, 145 * Ms);
+    EXPECT_EQ(c.TriggerNs(), 140 * Ms);
+    EXPECT_EQ(c.Mode(), CaptureMode::Armed) << "filling until 190 ms";
+    c.Update(m, 190 * Ms);
+    EXPECT_EQ(c.Mode(), CaptureMode::Stopped);
+}
+
+// A pulse on D0 at each of the given milliseconds, 1 ms wide, added as time goes on.
+class NormalMode : public ::testing::Test {
+protected:
+    LaneModel m = dataWrites({});
+    Capture c;
+    void pulse(uint64_t ms)
+    {
+        m.Add({ms * Ms, Register::Data, 0x01});
+        m.Add({(ms + 1) * Ms, Register::Data, 0x00});
+    }
+    void at(uint64_t ms) { c.Update(m, ms * Ms); }
+};
+
+TEST_F(NormalMode, KeepsTheLastTriggeredScreenAndUpdatesOnEachNewTrigger)
+{
+    ASSERT_EQ(c.SpanNs(), 100 * Ms);
+    c.Normal(Trigger::OnEdge(Line::D0, TriggerEdge::Rising), 0);
+    at(500);
+    EXPECT_FALSE(c.Triggered());
+    EXPECT_EQ(c.RightNs(), 500 * Ms) << "live until the first trigger";
+    pulse(1000);
+    at(1030);
+    EXPECT_FALSE(c.Triggered()) << "its window is still filling";
+    at(1050);
+    EXPECT_EQ(c.TriggerNs(), 1000 * Ms);
+    EXPECT_EQ(c.RightNs(), 1050 * Ms);
+    EXPECT_EQ(c.Mode(), CaptureMode::Normal) << "re-armed, not stopped";
+    for (uint64_t t : {2000, 4000, 8000}) { // long after, with no trigger: the screen stays
+        at(t);
+        EXPECT_EQ(c.TriggerNs(), 1000 * Ms);
+        EXPECT_EQ(c.RightNs(), 1050 * Ms);
+    }
+    pulse(9000);
+    at(9100);
+    EXPECT_EQ(c.TriggerNs(), 9000 * Ms);
+    EXPECT_EQ(c.RightNs(), 9050 * Ms);
+    EXPECT_EQ(c.NormalCaptures(), 2u);
+}
+
+TEST_F(NormalMode, ShowsTheLatestOfSeveralTriggersBetweenTwoFramesAndReArmsAfterEachWindow)
+{
+    c.Normal(Trigger::OnEdge(Line::D0, TriggerEdge::Rising), 0);
+    // Triggers at 1000, 1030 (inside the first window, so not a capture of its
+    // own), 1100 and 1200; the frame comes at 1400.
+    for (uint64_t t : {1000, 1030, 1100, 1200}) pulse(t);
+    at(1400);
+    EXPECT_EQ(c.TriggerNs(), 1200 * Ms);
+    EXPECT_EQ(c.NormalCaptures(), 3u);
+    pulse(1420);
+    at(1469);
+    EXPECT_EQ(c.TriggerNs(), 1200 * Ms) << "1420's window fills at 1470";
+    at(1470);
+    EXPECT_EQ(c.TriggerNs(), 1420 * Ms);
+}
+
+TEST_F(NormalMode, APatternTriggerReArmsOnlyOnANewStart)
+{
+    c.Normal(*ParsePattern("01"), 0);
+    m.Add({1000 * Ms, Register::Data, 0x01});
+    m.Add({1020 * Ms, Register::Data, 0x05}); // D2 joins: D1..D0 still 01
+    at(2000);
+    EXPECT_EQ(c.TriggerNs(), 1000 * Ms);
+    EXPECT_EQ(c.NormalCaptures(), 1u);
+    m.Add({3000 * Ms, Register::Data, 0x03});
+    m.Add({3100 * Ms, Register::Data, 0x01});
+    at(4000);
+    EXPECT_EQ(c.TriggerNs(), 3100 * Ms);
+}
+
+} // namespace
