@@ -52,9 +52,15 @@ void Capture::Pan(int64_t ns)
     rightNs_ = std::max(rightNs_, spanNs_);
 }
 
-void Capture::Update(const LaneModel& model, uint64_t nowNs)
+void Capture::Update(LaneModel& model, uint64_t nowNs)
 {
-    if (mode_ == CaptureMode::Stopped) return;
+    if (mode_ == CaptureMode::Stopped) {
+        if (heldFromNs_ == UINT64_MAX) heldFromNs_ = model.FirstNs();
+        model.Hold(heldFromNs_);
+        return;
+    }
+    heldFromNs_ = UINT64_MAX;
+    model.Release();
     if (mode_ == CaptureMode::Armed && triggerNs_ == 0)
         triggerNs_ = FindEdge(model.LaneOf(line_), edge_, armedNs_);
     if (mode_ == CaptureMode::Armed && triggerNs_ != 0) {

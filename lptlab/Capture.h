@@ -35,8 +35,10 @@ public:
     // Moves the window by `ns` (negative: back in time); a running capture stops.
     void Pan(int64_t ns);
 
-    // Once a frame: moves the window along with the model up to `nowNs`.
-    void Update(const LaneModel& model, uint64_t nowNs);
+    // Once a frame: moves the window along with the model up to `nowNs`. A
+    // stopped capture holds the model's history from where it stood when it
+    // stopped, so nothing of it is trimmed until Run.
+    void Update(LaneModel& model, uint64_t nowNs);
 
 private:
     CaptureMode mode_ = CaptureMode::Running;
@@ -47,6 +49,7 @@ private:
     TriggerEdge edge_ = TriggerEdge::Rising;
     uint64_t armedNs_ = 0;
     uint64_t triggerNs_ = 0;
+    uint64_t heldFromNs_ = UINT64_MAX; // UINT64_MAX: nothing held
 };
 
 // The first edge of the given kind on `lane` after `afterNs`, or 0.
