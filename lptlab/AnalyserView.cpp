@@ -125,21 +125,26 @@ void AnalyserView::drawLane(QImage& image, int lane)
     span.columns = int(traceWidth() * ratio);
     span.startNs = capture_.LeftNs();
     span.nsPerColumn = nsPerPixel() / ratio;
-    span.knownFrom = model_.FirstNs();
-    span.knownTo = std::max(model_.LastNs(), nowNs_);
+    const TimeSpan known = capture_.Known(model_, nowNs_);
+    span.knownFrom = known.fromNs;
+    span.knownTo = known.toNs;
     Decimate(model_.LaneOf(lpt::LineAt(lane)), span, columns_);
     // Straight into the pixels: a column is at most one vertical run.
     const int top = int((LaneTop(lane) + 4) * ratio);
     const int bottom = int((LaneTop(lane) + LaneHeight - 5) * ratio);
     const int x0 = int(LabelWidth * ratio);
-    const QRgb trace = colours::Trace.rgb(), unknown = colours::Unknown.rgb();
+    const int middle = (top + bottom) / 2;
+    const QRgb trace = colours::Trace.rgb(), unknown = colours::Unknown.rgb(), none = colours::NoData.rgb();
     uchar* bits = image.bits(); // detached once here, not on every pixel
     const qsizetype stride = image.bytesPerLine();
     auto pixel = [&](int x, int y) -> QRgb& { return reinterpret_cast<QRgb*>(bits + y * stride)[x]; };
     for (int c = 0; c < span.columns; ++c) {
         const uint8_t column = columns_[c];
-        if (column == 0) continue;
         const int x = x0 + c;
+        if (column == 0) { // outside the record: a faint dashed middle line, no level
+            if (c % 6 < 3) pixel(x, middle) = none;
+            continue;
+        }
         if (column & ColumnUnknown) {
             for (int y = top; y <= bottom; y += 2) pixel(x, y + (c & 1)) = unknown;
             continue;
@@ -173,7 +178,9 @@ void AnalyserView::updateReadout()
         const double dt = std::fabs(double(cursorB_) - double(cursorA_));
         cursors = tr("Δt %1   1/Δt %2").arg(q(FormatTime(dt)), dt > 0 ? q(FormatFrequency(1e9 / dt)) : "-");
     }
-    const Measurement m = Measure(model_.LaneOf(measured_), capture_.LeftNs(), capture_.RightNs());
+    const TimeSpan known = capture_.Known(model_, nowNs_);
+    const Measurement m = Measure(model_.LaneOf(measured_), std::max(capture_.LeftNs(), known.fromNs),
+                                  std::min(capture_.RightNs(), known.toNs));
     QString figures = tr("%1: %2 edges").arg(lpt::Info(measured_).name).arg(m.edges);
     if (m.periods > 0)
         figures += tr("   frequency %1   period %2   duty %3 %")

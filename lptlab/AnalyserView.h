@@ -30,6 +30,7 @@ public:
     // as when the capture is stopped and the port writes only past the window.
     void Refresh();
     QString Readout() const { return readout_; }
+    const Capture& CaptureState() const { return capture_; }
     // The top of a lane's strip in widget coordinates.
     static int LaneTop(int lane) { return AxisHeight + lane * LaneHeight; }
 

@@ -2,6 +2,9 @@
 // Where the analyser's window stands in time and how it moves: Run follows the
 // newest entry, Stop holds, Single waits for an edge on the trigger line and
 // stops once the window around it is filled, the trigger at the chosen place.
+// A stopped capture is a fixed record: the model's history up to the moment it
+// stopped. Zoom and pan move over it but always keep part of it in view, and
+// entries that arrive later are no part of it.
 #include "LaneModel.h"
 
 #include <cstdint>
@@ -10,6 +13,11 @@ namespace lab {
 
 enum class CaptureMode { Running, Stopped, Armed };
 enum class TriggerEdge { Rising, Falling };
+
+struct TimeSpan {
+    uint64_t fromNs = 0;
+    uint64_t toNs = 0;
+};
 
 class Capture {
 public:
@@ -22,6 +30,9 @@ public:
     uint64_t LeftNs() const { return rightNs_ > spanNs_ ? rightNs_ - spanNs_ : 0; }
     bool Triggered() const { return triggerNs_ != 0; }
     uint64_t TriggerNs() const { return triggerNs_; }
+    // The stretch of time the picture has data for: a stopped capture's record,
+    // or all the model holds while live (up to `nowNs`, the last read).
+    TimeSpan Known(const LaneModel& model, uint64_t nowNs) const;
 
     void Run();
     void Stop();
@@ -33,6 +44,7 @@ public:
     // Scales the span by `factor`, keeping the time at `anchor` (0..1 across) in place.
     void Zoom(double factor, double anchor);
     // Moves the window by `ns` (negative: back in time); a running capture stops.
+    // A stopped one keeps at least a tenth of the window on its record.
     void Pan(int64_t ns);
 
     // Once a frame: moves the window along with the model up to `nowNs`. A
@@ -41,6 +53,9 @@ public:
     void Update(LaneModel& model, uint64_t nowNs);
 
 private:
+    void stopAt(uint64_t toNs);
+    void keepRecordInView();
+
     CaptureMode mode_ = CaptureMode::Running;
     uint64_t spanNs_ = 100'000'000; // 100 ms a screen to begin with
     uint64_t rightNs_ = 0;
@@ -49,7 +64,9 @@ private:
     TriggerEdge edge_ = TriggerEdge::Rising;
     uint64_t armedNs_ = 0;
     uint64_t triggerNs_ = 0;
-    uint64_t heldFromNs_ = UINT64_MAX; // UINT64_MAX: nothing held
+    uint64_t nowNs_ = 0;               // the last Update's time
+    uint64_t heldFromNs_ = UINT64_MAX; // UINT64_MAX: nothing held (yet)
+    uint64_t heldToNs_ = 0;            // the end of a stopped capture's record
 };
 
 // The first edge of the given kind on `lane` after `afterNs`, or 0.

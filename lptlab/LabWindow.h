@@ -37,6 +37,7 @@ public:
     const MotorModel& Motor() const { return motor_; }
     InputPanel* Inputs() const { return inputs_; }
     ConnectorView* Connector() const { return connector_; }
+    AnalyserView* Analyser() const { return analyser_; }
 
 private:
     QWidget* makeSide();
