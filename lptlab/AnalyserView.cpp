@@ -13,8 +13,7 @@
 namespace lab {
 
 namespace {
-constexpr double ZoomStep = 1.25;
-constexpr int Divisions = 10;
+constexpr int Divisions = Capture::Divisions;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 } // namespace
@@ -77,11 +76,16 @@ void AnalyserView::Render(QImage& image)
                readout_);
 }
 
+int AnalyserView::xAtOffset(int64_t fromZeroNs) const
+{
+    return xAt(uint64_t(int64_t(capture_.ZeroNs()) + fromZeroNs));
+}
+
 void AnalyserView::drawGrid(QPainter& p)
 {
     p.setPen(colours::Panel);
-    for (int d = 0; d < Divisions; ++d) {
-        const int x = LabelWidth + int(d * traceWidth() / double(Divisions));
+    for (int64_t t : capture_.GridTimes()) {
+        const int x = xAtOffset(t);
         p.drawLine(x, AxisHeight, x, LaneTop(lpt::LineCount));
     }
     for (int lane = 1; lane <= lpt::LineCount; ++lane)
@@ -93,18 +97,12 @@ void AnalyserView::drawAxis(QPainter& p)
     QFont f = p.font();
     f.setPixelSize(11);
     p.setFont(f);
-    // Times are given from the trigger when there is one, else from the right edge.
-    const uint64_t zero = capture_.Triggered() ? capture_.TriggerNs() : capture_.RightNs();
-    const double division = double(capture_.SpanNs()) / Divisions;
+    const uint64_t division = capture_.DivisionNs();
     p.setPen(colours::Dim);
-    for (int d = 0; d < Divisions; ++d) {
-        const int x = LabelWidth + int(d * traceWidth() / double(Divisions));
-        const double t = double(capture_.LeftNs()) + d * division - double(zero);
-        p.drawText(x + 3, 15, q(FormatTime(t)));
-    }
+    for (int64_t t : capture_.GridTimes()) p.drawText(xAtOffset(t) + 3, 15, q(FormatAxisTime(t, division)));
     p.setPen(colours::Text);
     p.drawText(QRect(4, 2, LabelWidth - 8, AxisHeight - 4), Qt::AlignVCenter,
-               q(FormatTime(division)) + "/div");
+               q(FormatAxisTime(int64_t(division), division)) + "/div");
     if (sampled_) { // never let samples pass for the exact trace
         p.setPen(colours::Trigger);
         p.drawText(QRect(LabelWidth, 2, width() - LabelWidth - 6, AxisHeight - 4), Qt::AlignRight | Qt::AlignVCenter,
@@ -194,7 +192,7 @@ void AnalyserView::updateReadout()
 void AnalyserView::wheelEvent(QWheelEvent* event)
 {
     const double anchor = (event->position().x() - LabelWidth) / traceWidth();
-    capture_.Zoom(event->angleDelta().y() > 0 ? 1 / ZoomStep : ZoomStep, anchor);
+    capture_.StepTimeBase(event->angleDelta().y() > 0 ? -1 : 1, anchor);
     Redraw();
 }
 
@@ -202,8 +200,8 @@ void AnalyserView::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Plus:
-    case Qt::Key_Equal: capture_.Zoom(1 / ZoomStep, 0.5); break;
-    case Qt::Key_Minus: capture_.Zoom(ZoomStep, 0.5); break;
+    case Qt::Key_Equal: capture_.StepTimeBase(-1, 0.5); break;
+    case Qt::Key_Minus: capture_.StepTimeBase(1, 0.5); break;
     case Qt::Key_Left: capture_.Pan(-int64_t(capture_.SpanNs() / Divisions)); break;
     case Qt::Key_Right: capture_.Pan(int64_t(capture_.SpanNs() / Divisions)); break;
     case Qt::Key_Escape: cursorA_ = cursorB_ = 0; break;

@@ -61,6 +61,7 @@ private:
     double nsPerPixel() const { return double(capture_.SpanNs()) / traceWidth(); }
     uint64_t timeAt(int x) const;
     int xAt(uint64_t timeNs) const;
+    int xAtOffset(int64_t fromZeroNs) const;
     void drawGrid(QPainter& p);
     void drawAxis(QPainter& p);
     void drawLane(QImage& image, int lane);

@@ -61,14 +61,69 @@ void Capture::Single(lpt::Line line, TriggerEdge edge, uint64_t armedNs)
 
 void Capture::SetTriggerPosition(double fraction) { position_ = std::clamp(fraction, 0.0, 1.0); }
 
-void Capture::Zoom(double factor, double anchor)
+uint64_t DivisionStep(int k)
 {
+    static constexpr uint64_t Mantissa[] = {1, 2, 5};
+    uint64_t power = Capture::MinDivisionNs;
+    for (int d = 0; d < k / 3; ++d) power *= 10;
+    return power * Mantissa[k % 3];
+}
+
+namespace {
+int stepOf(uint64_t divisionNs)
+{
+    int best = 0;
+    for (int k = 0; DivisionStep(k) <= Capture::MaxDivisionNs; ++k)
+        if (std::fabs(std::log(double(DivisionStep(k)) / double(divisionNs))) <
+            std::fabs(std::log(double(DivisionStep(best)) / double(divisionNs))))
+            best = k;
+    return best;
+}
+} // namespace
+
+void Capture::StepTimeBase(int steps, double anchor)
+{
+    const int k = stepOf(DivisionNs());
+    int to = std::max(k + steps, 0);
+    while (DivisionStep(to) > MaxDivisionNs) --to;
     const double a = std::clamp(anchor, 0.0, 1.0);
-    const double anchorNs = double(LeftNs()) + a * double(spanNs_);
-    const double span = std::clamp(double(spanNs_) * factor, double(MinSpanNs), double(MaxSpanNs));
-    spanNs_ = uint64_t(span);
-    rightNs_ = uint64_t(std::max(anchorNs + (1 - a) * span, span));
+    const uint64_t anchorNs = LeftNs() + uint64_t(std::llround(a * double(spanNs_)));
+    spanNs_ = Divisions * DivisionStep(to);
+    rightNs_ = std::max(anchorNs + uint64_t(std::llround((1 - a) * double(spanNs_))), spanNs_);
+    followTrigger();
     keepRecordInView();
+}
+
+void Capture::SetDivision(uint64_t ns)
+{
+    spanNs_ = Divisions * DivisionStep(stepOf(ns));
+    rightNs_ = std::max(rightNs_, spanNs_);
+    followTrigger();
+    keepRecordInView();
+}
+
+uint64_t Capture::ZeroNs() const
+{
+    if (Triggered()) return triggerNs_;
+    return mode_ == CaptureMode::Stopped ? heldToNs_ : rightNs_;
+}
+
+std::vector<int64_t> Capture::GridTimes() const
+{
+    const int64_t division = int64_t(DivisionNs());
+    const int64_t from = int64_t(LeftNs()) - int64_t(ZeroNs());
+    const int64_t to = from + int64_t(spanNs_);
+    std::vector<int64_t> times;
+    for (int64_t k = from >= 0 ? (from + division - 1) / division : from / division; k * division < to; ++k)
+        times.push_back(k * division);
+    return times;
+}
+
+void Capture::followTrigger()
+{
+    // While it fills, a triggered window stands where the trigger position puts it.
+    if (mode_ == CaptureMode::Armed && triggerNs_ != 0)
+        rightNs_ = triggerNs_ + uint64_t(std::llround((1 - position_) * double(spanNs_)));
 }
 
 void Capture::Pan(int64_t ns)
@@ -92,7 +147,7 @@ void Capture::Update(LaneModel& model, uint64_t nowNs)
     if (mode_ == CaptureMode::Armed && triggerNs_ == 0)
         triggerNs_ = FindEdge(model.LaneOf(line_), edge_, armedNs_);
     if (mode_ == CaptureMode::Armed && triggerNs_ != 0) {
-        rightNs_ = triggerNs_ + uint64_t(std::llround((1 - position_) * double(spanNs_)));
+        followTrigger();
         if (nowNs >= rightNs_) {
             stopAt(rightNs_);
             Update(model, nowNs);

@@ -8,6 +8,7 @@
 #include "LaneModel.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace lab {
 
@@ -21,15 +22,27 @@ struct TimeSpan {
 
 class Capture {
 public:
-    static constexpr uint64_t MinSpanNs = 10'000;          // 10 µs a screen
-    static constexpr uint64_t MaxSpanNs = 10'000'000'000;  // 10 s a screen
+    // A screen is ten divisions; a division is 1, 2 or 5 times a power of ten,
+    // from 10 ns to 1 s, as on a scope's time base.
+    static constexpr int Divisions = 10;
+    static constexpr uint64_t MinDivisionNs = 10;
+    static constexpr uint64_t MaxDivisionNs = 1'000'000'000;
+    static constexpr uint64_t MinSpanNs = Divisions * MinDivisionNs;
+    static constexpr uint64_t MaxSpanNs = Divisions * MaxDivisionNs;
 
     CaptureMode Mode() const { return mode_; }
     uint64_t SpanNs() const { return spanNs_; }
+    uint64_t DivisionNs() const { return spanNs_ / Divisions; }
     uint64_t RightNs() const { return rightNs_; }
     uint64_t LeftNs() const { return rightNs_ > spanNs_ ? rightNs_ - spanNs_ : 0; }
     bool Triggered() const { return triggerNs_ != 0; }
     uint64_t TriggerNs() const { return triggerNs_; }
+    // The time the axis counts from: the trigger of a triggered capture, the
+    // end of a stopped one's record, else the right edge (now).
+    uint64_t ZeroNs() const;
+    // The grid's lines in the window, as times from ZeroNs: whole divisions, so
+    // the zero sits on one and every label is a round number.
+    std::vector<int64_t> GridTimes() const;
     // The stretch of time the picture has data for: a stopped capture's record,
     // or all the model holds while live (up to `nowNs`, the last read).
     TimeSpan Known(const LaneModel& model, uint64_t nowNs) const;
@@ -41,8 +54,11 @@ public:
     // Where the trigger sits in the window, 0 (left) to 1 (right).
     void SetTriggerPosition(double fraction);
 
-    // Scales the span by `factor`, keeping the time at `anchor` (0..1 across) in place.
-    void Zoom(double factor, double anchor);
+    // Moves `steps` along the 1-2-5 time base (positive: more time a division),
+    // keeping the time at `anchor` (0..1 across) in place.
+    void StepTimeBase(int steps, double anchor);
+    // The step of the time base nearest `ns` a division, the right edge kept.
+    void SetDivision(uint64_t ns);
     // Moves the window by `ns` (negative: back in time); a running capture stops.
     // A stopped one keeps at least a tenth of the window on its record.
     void Pan(int64_t ns);
@@ -54,10 +70,11 @@ public:
 
 private:
     void stopAt(uint64_t toNs);
+    void followTrigger();
     void keepRecordInView();
 
     CaptureMode mode_ = CaptureMode::Running;
-    uint64_t spanNs_ = 100'000'000; // 100 ms a screen to begin with
+    uint64_t spanNs_ = 100'000'000; // 10 ms a division to begin with
     uint64_t rightNs_ = 0;
     double position_ = 0.5;
     lpt::Line line_ = lpt::Line::D0;
@@ -68,6 +85,9 @@ private:
     uint64_t heldFromNs_ = UINT64_MAX; // UINT64_MAX: nothing held (yet)
     uint64_t heldToNs_ = 0;            // the end of a stopped capture's record
 };
+
+// The 1-2-5 steps from MinDivisionNs: k = 0 is 10 ns, 1 is 20 ns, 2 is 50 ns, 3 is 100 ns...
+uint64_t DivisionStep(int k);
 
 // The first edge of the given kind on `lane` after `afterNs`, or 0.
 uint64_t FindEdge(const Lane& lane, TriggerEdge edge, uint64_t afterNs);

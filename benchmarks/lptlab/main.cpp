@@ -46,7 +46,7 @@ void traceFrame()
     lanes.Start(1'000'000'000, {0, 0x7F, 0});
     for (long pass = 0; pass < WritesPerSecond; ++pass)
         lanes.Add({1'000'000'000 + uint64_t(pass) * 1'000'000'000 / WritesPerSecond, lpt::Register::Data, phaseAt(pass, 3000)});
-    capture.Zoom(1e9 / double(capture.SpanNs()), 1);
+    capture.SetDivision(100'000'000); // 1 s a screen
     capture.Update(lanes, lanes.LastNs());
     capture.Stop();
     lab::AnalyserView view(lanes, capture);

@@ -193,8 +193,9 @@ TEST_F(LabWindowTest, ASingleCaptureSurvivesZoomingOutAndBackWhileTheWaveGoesOn)
 
     wheel(view, trigger, notches); // and back in to where it was
     QTest::qWait(100);
-    EXPECT_LE(c.SpanNs(), span);
-    EXPECT_GT(readoutEdges(view), shown / 2);
+    EXPECT_EQ(c.SpanNs(), span);
+    EXPECT_NEAR(double(c.LeftNs()), double(left), double(span) / 1000);
+    EXPECT_EQ(readoutEdges(view), shown);
 }
 
 } // namespace
