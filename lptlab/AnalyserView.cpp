@@ -1,6 +1,7 @@
 #include "AnalyserView.h"
 
 #include "Colours.h"
+#include "Cursors.h"
 #include "Decimate.h"
 #include "Measure.h"
 #include "Units.h"
@@ -156,17 +157,38 @@ void AnalyserView::drawLane(QImage& image, int lane)
 void AnalyserView::drawMarkers(QPainter& p)
 {
     const int bottom = LaneTop(lpt::LineCount);
-    auto mark = [&](uint64_t t, const QColor& colour, const char* name) {
+    const QFontMetrics metrics(p.font());
+    const int triggerX = capture_.Triggered() ? xAt(capture_.TriggerNs()) : -1000;
+    // Each mark's label on a row of its own, the cursors' beside their lines on
+    // the side clear of the trigger's line.
+    auto mark = [&](uint64_t t, const QColor& colour, const QString& name, int row) {
         if (t == 0) return;
         const int x = xAt(t);
         if (x < LabelWidth || x >= width()) return;
         p.setPen(QPen(colour, 1, Qt::DashLine));
         p.drawLine(x, AxisHeight, x, bottom);
-        p.drawText(x + 3, AxisHeight + 10, QString::fromLatin1(name));
+        const QString text = row == 0 ? name
+                                      : name + ' ' + q(FormatTime(double(int64_t(t) - int64_t(capture_.ZeroNs()))));
+        const int w = metrics.horizontalAdvance(text) + 4;
+        const int left = row == 0 ? x + 3 : PlaceLabel(x, w, triggerX, LabelWidth, width());
+        const QRect box(left, AxisHeight + 1 + row * (metrics.height() + 2), w, metrics.height());
+        if (row > 0) p.fillRect(box, colours::Background);
+        p.setPen(colour);
+        p.drawText(box, Qt::AlignCenter, text);
     };
-    if (capture_.Triggered()) mark(capture_.TriggerNs(), colours::Trigger, "T");
-    mark(cursorA_, colours::CursorA, "A");
-    mark(cursorB_, colours::CursorB, "B");
+    if (capture_.Triggered()) mark(capture_.TriggerNs(), colours::Trigger, QStringLiteral("T"), 0);
+    mark(cursorA_, colours::CursorA, QStringLiteral("A"), 1);
+    mark(cursorB_, colours::CursorB, QStringLiteral("B"), 2);
+}
+
+uint64_t AnalyserView::cursorAt(QPointF pos, Qt::KeyboardModifiers modifiers) const
+{
+    const uint64_t t = timeAt(int(pos.x()));
+    const int lane = (int(pos.y()) - AxisHeight) / LaneHeight;
+    if ((modifiers & Qt::ShiftModifier) || pos.y() < AxisHeight || lane >= lpt::LineCount) return t;
+    const TimeSpan known = capture_.Known(model_, nowNs_);
+    return SnapToEdge(model_.LaneOf(lpt::LineAt(lane)), t, uint64_t(SnapPixels * nsPerPixel()), known.fromNs,
+                      known.toNs);
 }
 
 void AnalyserView::updateReadout()
@@ -214,7 +236,7 @@ void AnalyserView::mousePressEvent(QMouseEvent* event)
 {
     const int x = int(event->position().x());
     if (event->button() == Qt::RightButton && x >= LabelWidth) {
-        cursorB_ = timeAt(x);
+        cursorB_ = cursorAt(event->position(), event->modifiers());
         Redraw();
     }
     // A left press only marks where a drag or a click begins: the picture is the same.
@@ -246,7 +268,8 @@ void AnalyserView::mouseMoveEvent(QMouseEvent* event)
 void AnalyserView::mouseReleaseEvent(QMouseEvent* event)
 {
     const int x = int(event->position().x());
-    if (event->button() == Qt::LeftButton && !dragged_ && x >= LabelWidth) cursorA_ = timeAt(x);
+    if (event->button() == Qt::LeftButton && !dragged_ && x >= LabelWidth)
+        cursorA_ = cursorAt(event->position(), event->modifiers());
     dragFromX_ = -1;
     Redraw();
 }

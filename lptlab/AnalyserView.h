@@ -2,7 +2,8 @@
 // The logic analyser's screen: one lane per signal line on a common time axis,
 // each pixel column drawn from the lowest and highest level the line took in
 // it. Wheel and +/- zoom, dragging or the arrow keys pan, a click places
-// cursor A and a right click cursor B; the readout gives Δt between them and
+// cursor A and a right click cursor B, each snapping to an edge of the lane
+// under it (Shift: free); the readout gives Δt between them and
 // the figures of the line under the mouse over the visible window.
 #include "Capture.h"
 #include "ImageWidget.h"
@@ -19,6 +20,8 @@ public:
     static constexpr int AxisHeight = 22;
     static constexpr int LaneHeight = 22;
     static constexpr int ReadoutHeight = 40;
+    // A cursor placed this near an edge of the lane under the mouse lands on it (Shift: where clicked).
+    static constexpr int SnapPixels = 5;
 
     AnalyserView(const LaneModel& model, Capture& capture, QWidget* parent = nullptr);
     QSize sizeHint() const override { return {1000, AxisHeight + lpt::LineCount * LaneHeight + ReadoutHeight}; }
@@ -66,6 +69,7 @@ private:
     void drawAxis(QPainter& p);
     void drawLane(QImage& image, int lane);
     void drawMarkers(QPainter& p);
+    uint64_t cursorAt(QPointF pos, Qt::KeyboardModifiers modifiers) const;
     void updateReadout();
 
     const LaneModel& model_;
