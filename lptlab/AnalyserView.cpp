@@ -7,6 +7,7 @@
 #include "Units.h"
 
 #include <QKeyEvent>
+#include <climits>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -40,36 +41,56 @@ int AnalyserView::xAt(uint64_t timeNs) const
 AnalyserView::Frame AnalyserView::frame() const
 {
     Frame f;
-    f.rightNs = capture_.RightNs();
-    f.spanNs = capture_.SpanNs();
-    f.triggerNs = capture_.TriggerNs();
-    f.firstNs = model_.FirstNs();
-    f.lastNs = std::min(model_.LastNs(), f.rightNs);
-    f.nowNs = std::min(nowNs_, f.rightNs);
-    // Past the right edge every new entry lands past it too (times never go back).
-    f.entries = model_.LastNs() <= f.rightNs ? model_.Entries() : 0;
-    f.lost = model_.LostTotal();
-    for (int k = 0; k < lpt::LineCount; ++k)
-        if (model_.LaneOf(lpt::LineAt(k)).Unknown()) f.unknownLanes |= 1u << k;
-    f.cursorA = cursorA_;
-    f.cursorB = cursorB_;
-    f.measured = measured_;
+    f.size = size();
     f.pixelRatio = devicePixelRatioF();
+    f.spanNs = capture_.SpanNs();
+    // Live, the zero is the right edge: the grid and its labels stand still.
+    f.zeroFromLeftNs = int64_t(capture_.ZeroNs()) - int64_t(capture_.LeftNs());
+    f.sampled = sampled_;
+    f.measured = measured_;
+    f.triggerX = capture_.Triggered() ? xAt(capture_.TriggerNs()) : INT_MIN;
+    f.cursorAX = cursorA_ ? xAt(cursorA_) : INT_MIN;
+    f.cursorBX = cursorB_ ? xAt(cursorB_) : INT_MIN;
     return f;
 }
 
-void AnalyserView::Refresh() { Display(drawn_, frame()); }
+bool AnalyserView::updateColumns()
+{
+    const double ratio = devicePixelRatioF();
+    return columns_.Update(model_, capture_.LeftNs(), nsPerPixel() / ratio, int(traceWidth() * ratio),
+                           capture_.Known(model_, nowNs_));
+}
+
+void AnalyserView::Refresh()
+{
+    // Nothing is drawn unless a column or what lies around the lanes changed:
+    // an idle port, or a stopped capture, costs a decimation of no columns.
+    const bool lanes = updateColumns();
+    if (!lanes && Shown() && frame() == drawn_) return;
+    Redraw();
+}
 
 void AnalyserView::Render(QImage& image)
 {
-    image.fill(colours::Background);
-    {
-        QPainter grid(&image);
-        drawGrid(grid);
+    updateColumns();
+    const Frame f = frame();
+    if (!(f == drawn_) || background_.size() != image.size()) {
+        // The grid, the labels and the axis change only with the scale, the
+        // size or the measured line: drawn once into a background of their own.
+        background_ = QImage(image.size(), image.format());
+        background_.setDevicePixelRatio(image.devicePixelRatio());
+        background_.fill(colours::Background);
+        QPainter p(&background_);
+        drawGrid(p);
+        drawAxis(p);
     }
+    drawn_ = f;
+    image = background_;
     for (int lane = 0; lane < lpt::LineCount; ++lane) drawLane(image, lane);
     QPainter p(&image);
-    drawAxis(p);
+    QFont font = p.font();
+    font.setPixelSize(11);
+    p.setFont(font);
     drawMarkers(p);
     updateReadout();
     p.setPen(colours::Text);
@@ -120,14 +141,9 @@ void AnalyserView::drawAxis(QPainter& p)
 void AnalyserView::drawLane(QImage& image, int lane)
 {
     const double ratio = image.devicePixelRatio();
-    ColumnSpan span;
-    span.columns = int(traceWidth() * ratio);
-    span.startNs = capture_.LeftNs();
-    span.nsPerColumn = nsPerPixel() / ratio;
-    const TimeSpan known = capture_.Known(model_, nowNs_);
-    span.knownFrom = known.fromNs;
-    span.knownTo = known.toNs;
-    Decimate(model_.LaneOf(lpt::LineAt(lane)), span, columns_);
+    const std::vector<uint8_t>& columns = columns_.Of(lane);
+    // Patterns counted from time 0, so they stay put as the window moves.
+    const int phase = int(columns_.First() % 6);
     // Straight into the pixels: a column is at most one vertical run.
     const int top = int((LaneTop(lane) + 4) * ratio);
     const int bottom = int((LaneTop(lane) + LaneHeight - 5) * ratio);
@@ -137,15 +153,16 @@ void AnalyserView::drawLane(QImage& image, int lane)
     uchar* bits = image.bits(); // detached once here, not on every pixel
     const qsizetype stride = image.bytesPerLine();
     auto pixel = [&](int x, int y) -> QRgb& { return reinterpret_cast<QRgb*>(bits + y * stride)[x]; };
-    for (int c = 0; c < span.columns; ++c) {
-        const uint8_t column = columns_[c];
+    const int count = std::min(int(columns.size()), image.width() - x0);
+    for (int c = 0; c < count; ++c) {
+        const uint8_t column = columns[c];
         const int x = x0 + c;
         if (column == 0) { // outside the record: a faint dashed middle line, no level
-            if (c % 6 < 3) pixel(x, middle) = none;
+            if ((c + phase) % 6 < 3) pixel(x, middle) = none;
             continue;
         }
         if (column & ColumnUnknown) {
-            for (int y = top; y <= bottom; y += 2) pixel(x, y + (c & 1)) = unknown;
+            for (int y = top; y + 1 <= bottom; y += 2) pixel(x, y + ((c + phase) & 1)) = unknown;
             continue;
         }
         const int y0 = (column & ColumnHigh) ? top : bottom;

@@ -8,6 +8,7 @@
 #include "Capture.h"
 #include "ImageWidget.h"
 #include "LaneModel.h"
+#include "TraceColumns.h"
 
 #include <QString>
 #include <vector>
@@ -29,8 +30,9 @@ public:
     void SetSampled(bool sampled) { sampled_ = sampled; }
     // How far the lanes are known: the time of the last read of the port.
     void SetNow(uint64_t nowNs) { nowNs_ = nowNs; }
-    // Once a frame: redraws unless nothing the picture is made from has changed,
-    // as when the capture is stopped and the port writes only past the window.
+    // Once a frame: decimates what new entries reach and redraws only when a
+    // column or the frame around the lanes changed, so an idle port or a
+    // stopped capture costs no drawing.
     void Refresh();
     QString Readout() const { return readout_; }
     const Capture& CaptureState() const { return capture_; }
@@ -46,19 +48,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // Everything Render reads that can change without an event of this widget's own.
+    // What the picture shows besides the lanes' columns.
     struct Frame {
-        uint64_t rightNs = 0, spanNs = 0, triggerNs = 0;
-        uint64_t firstNs = 0, lastNs = 0, nowNs = 0; // lastNs and nowNs no further than the right edge
-        uint64_t entries = 0; // while the newest entry is inside the window, a same-time entry adds an edge there
-        uint64_t lost = 0;
-        uint32_t unknownLanes = 0; // a write to an unknown lane puts its edge back where the stretch began
-        uint64_t cursorA = 0, cursorB = 0;
-        lpt::Line measured = lpt::Line::D0;
+        QSize size;
         double pixelRatio = 1;
+        uint64_t spanNs = 0;
+        int64_t zeroFromLeftNs = 0;
+        bool sampled = false;
+        lpt::Line measured = lpt::Line::D0;
+        int triggerX = 0, cursorAX = 0, cursorBX = 0;
         bool operator==(const Frame&) const = default;
     };
     Frame frame() const;
+    bool updateColumns();
 
     int traceWidth() const { return std::max(width() - LabelWidth, 1); }
     double nsPerPixel() const { return double(capture_.SpanNs()) / traceWidth(); }
@@ -81,8 +83,9 @@ private:
     int dragFromX_ = -1;
     bool dragged_ = false;
     QString readout_;
-    std::vector<uint8_t> columns_;
+    TraceColumns columns_;
     Frame drawn_;
+    QImage background_;
 };
 
 } // namespace lab

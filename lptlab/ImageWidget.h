@@ -12,6 +12,8 @@ public:
     // Renders the image anew and asks for a repaint.
     void Redraw();
     const QImage& Image() const { return image_; }
+    // Times the image was rendered: what a frame that changed nothing must not add to.
+    int Renders() const { return renders_; }
 
 protected:
     virtual void Render(QImage& image) = 0;
@@ -24,12 +26,14 @@ protected:
         shown_ = true;
         Redraw();
     }
+    bool Shown() const { return shown_; }
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 
 private:
     QImage image_;
     bool shown_ = false;
+    int renders_ = 0;
 };
 
 } // namespace lab

@@ -151,6 +151,25 @@ void wheel(lab::AnalyserView* view, QPoint at, int notches)
     }
 }
 
+TEST_F(LabWindowTest, AnIdleFrameDoesNotRedrawTheAnalyserAndANewEdgeDoes)
+{
+    window.resize(1280, 1000);
+    lab::AnalyserView* view = window.Analyser();
+    port.Port().Write(Register::Data, 0x01);
+    window.Tick();
+    QTest::qWait(150); // the edge moves off the live window's right... and stays in it: 100 ms a screen
+    window.Tick();
+    const int renders = view->Renders();
+    for (int k = 0; k < 10; ++k) {
+        QTest::qWait(20);
+        window.Tick();
+    }
+    EXPECT_EQ(view->Renders(), renders) << "nothing new on the port and the edge has left the window";
+    port.Port().Write(Register::Data, 0x00);
+    window.Tick();
+    EXPECT_GT(view->Renders(), renders) << "a new edge at the right edge is drawn at once";
+}
+
 TEST_F(LabWindowTest, ASingleCaptureSurvivesZoomingOutAndBackWhileTheWaveGoesOn)
 {
     window.resize(1280, 1000);
