@@ -26,6 +26,8 @@ AnalyserView::AnalyserView(const LaneModel& model, Capture& capture, QWidget* pa
     setMinimumSize(600, sizeHint().height());
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    // The image covers every pixel: nothing beneath needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 uint64_t AnalyserView::timeAt(int x) const

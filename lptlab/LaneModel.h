@@ -46,6 +46,8 @@ private:
     uint64_t keepNs_;
     size_t maxEdges_;
     uint64_t holdNs_ = UINT64_MAX;
+    std::array<uint32_t, 3> registerLanes_{}; // the lanes each register drives, a bit each
+    uint32_t unknownLanes_ = 0;
     uint64_t nextTrimNs_ = 0;
     std::array<Lane, lpt::LineCount> lanes_;
     lpt::RegisterValues regs_{};
