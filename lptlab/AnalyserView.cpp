@@ -56,7 +56,7 @@ AnalyserView::Frame AnalyserView::frame() const
     return f;
 }
 
-bool AnalyserView::updateColumns()
+uint32_t AnalyserView::updateColumns()
 {
     const double ratio = devicePixelRatioF();
     return columns_.Update(model_, capture_.LeftNs(), nsPerPixel() / ratio, int(traceWidth() * ratio),
@@ -67,9 +67,34 @@ void AnalyserView::Refresh()
 {
     // Nothing is drawn unless a column or what lies around the lanes changed:
     // an idle port, or a stopped capture, costs a decimation of no columns.
-    const bool lanes = updateColumns();
-    if (!lanes && Shown() && frame() == drawn_) return;
-    Redraw();
+    const uint32_t lanes = updateColumns();
+    const bool sameFrame = Shown() && frame() == drawn_ && background_.size() == Canvas().size() &&
+                           Canvas().size() == size() * devicePixelRatioF();
+    if (!sameFrame) Redraw();
+    else if (lanes) redrawLanes(lanes);
+}
+
+void AnalyserView::redrawLanes(uint32_t lanes)
+{
+    // Beside pulsegen only D0 changes: its strip, the marks over it and the
+    // readout are drawn again and repainted, the other sixteen lanes left alone.
+    QImage& image = Canvas();
+    const QRect readout(0, height() - ReadoutHeight, width(), ReadoutHeight);
+    QRegion changed(readout);
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int lane = 0; lane < lpt::LineCount; ++lane) {
+        if (!(lanes & (1u << lane))) continue;
+        const QRect strip(LabelWidth, LaneTop(lane), width() - LabelWidth, LaneHeight);
+        p.drawImage(strip, background_, QRectF(strip.topLeft() * image.devicePixelRatio(), strip.size() * image.devicePixelRatio()));
+        changed += strip;
+    }
+    p.drawImage(readout, background_, QRectF(readout.topLeft() * image.devicePixelRatio(), readout.size() * image.devicePixelRatio()));
+    p.end();
+    for (int lane = 0; lane < lpt::LineCount; ++lane)
+        if (lanes & (1u << lane)) drawLane(image, lane);
+    drawOverlay(image);
+    Changed(changed);
 }
 
 void AnalyserView::Render(QImage& image)
@@ -89,6 +114,11 @@ void AnalyserView::Render(QImage& image)
     drawn_ = f;
     image = background_;
     for (int lane = 0; lane < lpt::LineCount; ++lane) drawLane(image, lane);
+    drawOverlay(image);
+}
+
+void AnalyserView::drawOverlay(QImage& image)
+{
     QPainter p(&image);
     QFont font = p.font();
     font.setPixelSize(11);

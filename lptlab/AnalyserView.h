@@ -60,7 +60,9 @@ private:
         bool operator==(const Frame&) const = default;
     };
     Frame frame() const;
-    bool updateColumns();
+    uint32_t updateColumns();
+    void redrawLanes(uint32_t lanes);
+    void drawOverlay(QImage& image); // the marks and the readout
 
     int traceWidth() const { return std::max(width() - LabelWidth, 1); }
     double nsPerPixel() const { return double(capture_.SpanNs()) / traceWidth(); }

@@ -27,6 +27,14 @@ protected:
         Redraw();
     }
     bool Shown() const { return shown_; }
+    // For a widget that redraws part of its image itself: the image, and the
+    // part changed, counted as a render and repainted.
+    QImage& Canvas() { return image_; }
+    void Changed(const QRegion& part)
+    {
+        ++renders_;
+        update(part);
+    }
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 

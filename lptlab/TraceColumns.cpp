@@ -23,14 +23,14 @@ void TraceColumns::decimate(const LaneModel& model, int64_t fromColumn, int coun
     decimated_ += uint64_t(count) * lpt::LineCount;
 }
 
-bool TraceColumns::Update(const LaneModel& model, uint64_t leftNs, double nsPerColumn, int columns, TimeSpan known)
+uint32_t TraceColumns::Update(const LaneModel& model, uint64_t leftNs, double nsPerColumn, int columns, TimeSpan known)
 {
     // Rounded up, so the last column reaches the window's right edge and the newest entry shows.
     const int64_t first = int64_t(std::ceil(double(leftNs) / nsPerColumn));
     const bool sameData = model.Entries() == entries_ && model.LostTotal() == lost_ && model.FirstNs() == firstNs_;
     const bool sameKnown = known.fromNs == known_.fromNs && known.toNs == known_.toNs;
     if (valid_ && nsPerColumn == nsPerColumn_ && columns == columns_ && first == first_ && sameData && sameKnown)
-        return false;
+        return 0;
 
     // What the previous columns still hold: none when the scale, the start of
     // the data or the model itself changed; else those before the first time
@@ -54,7 +54,9 @@ bool TraceColumns::Update(const LaneModel& model, uint64_t leftNs, double nsPerC
     decimate(model, first, int(newLeftTo - first), next.data(), 0);
     decimate(model, keptTo, int(first + columns - keptTo), next.data(), int(keptTo - first));
 
-    const bool changed = !valid_ || next != lanes_;
+    uint32_t changed = 0;
+    for (int k = 0; k < lpt::LineCount; ++k)
+        if (!valid_ || next[k] != lanes_[k]) changed |= 1u << k;
     lanes_.swap(next);
     valid_ = true;
     columns_ = columns;

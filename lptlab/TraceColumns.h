@@ -17,9 +17,9 @@ namespace lab {
 class TraceColumns {
 public:
     // Brings the columns to `columns` columns of `nsPerColumn` from the first
-    // to start at or after `leftNs`, with data only in `known`; true when any
-    // column changed.
-    bool Update(const LaneModel& model, uint64_t leftNs, double nsPerColumn, int columns, TimeSpan known);
+    // to start at or after `leftNs`, with data only in `known`; returns the
+    // lanes with a changed column, a bit each (bit k: lpt::LineAt(k)).
+    uint32_t Update(const LaneModel& model, uint64_t leftNs, double nsPerColumn, int columns, TimeSpan known);
 
     const std::vector<uint8_t>& Of(int lane) const { return lanes_[lane]; }
     int64_t First() const { return first_; } // the first column's number, counted from time 0

@@ -170,6 +170,18 @@ TEST_F(LabWindowTest, AnIdleFrameDoesNotRedrawTheAnalyserAndANewEdgeDoes)
     EXPECT_GT(view->Renders(), renders) << "a new edge at the right edge is drawn at once";
 }
 
+TEST_F(LabWindowTest, ALiveViewRedrawnLaneByLaneIsTheViewDrawnWhole)
+{
+    window.resize(1280, 1000);
+    lab::AnalyserView* view = window.Analyser();
+    SquareWave wave(port.Name());
+    QTest::qWait(300); // frames redraw the D0 strip only
+    window.Tick();
+    const QImage partial = view->Image().copy();
+    view->Redraw();
+    EXPECT_TRUE(partial == view->Image());
+}
+
 TEST_F(LabWindowTest, ASingleCaptureSurvivesZoomingOutAndBackWhileTheWaveGoesOn)
 {
     window.resize(1280, 1000);
