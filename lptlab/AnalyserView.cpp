@@ -1,11 +1,13 @@
 #include "AnalyserView.h"
 
 #include "Colours.h"
+#include "Cursors.h"
 #include "Decimate.h"
 #include "Measure.h"
 #include "Units.h"
 
 #include <QKeyEvent>
+#include <climits>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -13,8 +15,7 @@
 namespace lab {
 
 namespace {
-constexpr double ZoomStep = 1.25;
-constexpr int Divisions = 10;
+constexpr int Divisions = Capture::Divisions;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 } // namespace
@@ -25,6 +26,8 @@ AnalyserView::AnalyserView(const LaneModel& model, Capture& capture, QWidget* pa
     setMinimumSize(600, sizeHint().height());
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    // The image covers every pixel: nothing beneath needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 uint64_t AnalyserView::timeAt(int x) const
@@ -40,43 +43,99 @@ int AnalyserView::xAt(uint64_t timeNs) const
 AnalyserView::Frame AnalyserView::frame() const
 {
     Frame f;
-    f.rightNs = capture_.RightNs();
-    f.spanNs = capture_.SpanNs();
-    f.triggerNs = capture_.TriggerNs();
-    f.firstNs = model_.FirstNs();
-    f.lastNs = std::min(model_.LastNs(), f.rightNs);
-    f.nowNs = std::min(nowNs_, f.rightNs);
-    // Past the right edge every new entry lands past it too (times never go back).
-    f.entries = model_.LastNs() <= f.rightNs ? model_.Entries() : 0;
-    f.lost = model_.LostTotal();
-    for (int k = 0; k < lpt::LineCount; ++k)
-        if (model_.LaneOf(lpt::LineAt(k)).Unknown()) f.unknownLanes |= 1u << k;
-    f.cursorA = cursorA_;
-    f.cursorB = cursorB_;
-    f.measured = measured_;
+    f.size = size();
     f.pixelRatio = devicePixelRatioF();
+    f.spanNs = capture_.SpanNs();
+    // Live, the zero is the right edge: the grid and its labels stand still.
+    f.zeroFromLeftNs = int64_t(capture_.ZeroNs()) - int64_t(capture_.LeftNs());
+    f.sampled = sampled_;
+    f.measured = measured_;
+    f.triggerX = capture_.Triggered() ? xAt(capture_.TriggerNs()) : INT_MIN;
+    f.cursorAX = cursorA_ ? xAt(cursorA_) : INT_MIN;
+    f.cursorBX = cursorB_ ? xAt(cursorB_) : INT_MIN;
     return f;
 }
 
-void AnalyserView::Refresh() { Display(drawn_, frame()); }
+uint32_t AnalyserView::updateColumns()
+{
+    const double ratio = devicePixelRatioF();
+    return columns_.Update(model_, capture_.LeftNs(), nsPerPixel() / ratio, int(traceWidth() * ratio),
+                           capture_.Known(model_, nowNs_));
+}
+
+void AnalyserView::Refresh()
+{
+    // Nothing is drawn unless a column or what lies around the lanes changed:
+    // an idle port, or a stopped capture, costs a decimation of no columns.
+    const uint32_t lanes = updateColumns();
+    const bool sameFrame = Shown() && frame() == drawn_ && background_.size() == Canvas().size() &&
+                           Canvas().size() == size() * devicePixelRatioF();
+    if (!sameFrame) Redraw();
+    else if (lanes) redrawLanes(lanes);
+}
+
+void AnalyserView::redrawLanes(uint32_t lanes)
+{
+    // Beside pulsegen only D0 changes: its strip, the marks over it and the
+    // readout are drawn again and repainted, the other sixteen lanes left alone.
+    QImage& image = Canvas();
+    const QRect readout(0, height() - ReadoutHeight, width(), ReadoutHeight);
+    QRegion changed(readout);
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int lane = 0; lane < lpt::LineCount; ++lane) {
+        if (!(lanes & (1u << lane))) continue;
+        const QRect strip(LabelWidth, LaneTop(lane), width() - LabelWidth, LaneHeight);
+        p.drawImage(strip, background_, QRectF(strip.topLeft() * image.devicePixelRatio(), strip.size() * image.devicePixelRatio()));
+        changed += strip;
+    }
+    p.drawImage(readout, background_, QRectF(readout.topLeft() * image.devicePixelRatio(), readout.size() * image.devicePixelRatio()));
+    p.end();
+    for (int lane = 0; lane < lpt::LineCount; ++lane)
+        if (lanes & (1u << lane)) drawLane(image, lane);
+    drawOverlay(image);
+    Changed(changed);
+}
 
 void AnalyserView::Render(QImage& image)
 {
-    image.fill(colours::Background);
-    {
-        QPainter grid(&image);
-        drawGrid(grid);
+    updateColumns();
+    const Frame f = frame();
+    if (!(f == drawn_) || background_.size() != image.size()) {
+        // The grid, the labels and the axis change only with the scale, the
+        // size or the measured line: drawn once into a background of their own.
+        background_ = QImage(image.size(), image.format());
+        background_.setDevicePixelRatio(image.devicePixelRatio());
+        background_.fill(colours::Background);
+        QPainter p(&background_);
+        drawGrid(p);
+        drawAxis(p);
     }
+    drawn_ = f;
+    image = background_;
     for (int lane = 0; lane < lpt::LineCount; ++lane) drawLane(image, lane);
+    drawOverlay(image);
+}
+
+void AnalyserView::drawOverlay(QImage& image)
+{
     QPainter p(&image);
-    decoded_.Draw(p, {LaneTop(lpt::LineCount), LabelWidth, width(), capture_.LeftNs(), nsPerPixel(), model_.FirstNs(),
-                      std::max(model_.LastNs(), nowNs_)});
-    drawAxis(p);
+    QFont font = p.font();
+    font.setPixelSize(11);
+    p.setFont(font);
+    const TimeSpan known = capture_.Known(model_, nowNs_);
+    decoded_.Draw(p, {LaneTop(lpt::LineCount), LabelWidth, width(), capture_.LeftNs(), nsPerPixel(), known.fromNs,
+                      known.toNs});
     drawMarkers(p);
     updateReadout();
     p.setPen(colours::Text);
     p.drawText(QRect(6, height() - ReadoutHeight + 2, width() - 12, ReadoutHeight - 4), Qt::AlignLeft | Qt::AlignVCenter,
                readout_);
+}
+
+int AnalyserView::xAtOffset(int64_t fromZeroNs) const
+{
+    return xAt(uint64_t(int64_t(capture_.ZeroNs()) + fromZeroNs));
 }
 
 void AnalyserView::drawGrid(QPainter& p)
@@ -86,8 +145,8 @@ void AnalyserView::drawGrid(QPainter& p)
     for (int lane = 1; lane < lpt::LineCount; lane += 2)
         p.fillRect(0, LaneTop(lane), width(), LaneHeight - 1, colours::LaneShade);
     p.setPen(colours::Panel);
-    for (int d = 0; d < Divisions; ++d) {
-        const int x = LabelWidth + int(d * traceWidth() / double(Divisions));
+    for (int64_t t : capture_.GridTimes()) {
+        const int x = xAtOffset(t);
         p.drawLine(x, AxisHeight, x, LaneTop(lpt::LineCount));
     }
     for (int lane = 1; lane <= lpt::LineCount; ++lane)
@@ -99,18 +158,12 @@ void AnalyserView::drawAxis(QPainter& p)
     QFont f = p.font();
     f.setPixelSize(11);
     p.setFont(f);
-    // Times are given from the trigger when there is one, else from the right edge.
-    const uint64_t zero = capture_.Triggered() ? capture_.TriggerNs() : capture_.RightNs();
-    const double division = double(capture_.SpanNs()) / Divisions;
+    const uint64_t division = capture_.DivisionNs();
     p.setPen(colours::Dim);
-    for (int d = 0; d < Divisions; ++d) {
-        const int x = LabelWidth + int(d * traceWidth() / double(Divisions));
-        const double t = double(capture_.LeftNs()) + d * division - double(zero);
-        p.drawText(x + 3, 15, q(FormatTime(t)));
-    }
+    for (int64_t t : capture_.GridTimes()) p.drawText(xAtOffset(t) + 3, 15, q(FormatAxisTime(t, division)));
     p.setPen(colours::Text);
     p.drawText(QRect(4, 2, LabelWidth - 8, AxisHeight - 4), Qt::AlignVCenter,
-               q(FormatTime(division)) + "/div");
+               q(FormatAxisTime(int64_t(division), division)) + "/div");
     if (sampled_) { // never let samples pass for the exact trace
         p.setPen(colours::Trigger);
         p.drawText(QRect(LabelWidth, 2, width() - LabelWidth - 6, AxisHeight - 4), Qt::AlignRight | Qt::AlignVCenter,
@@ -127,27 +180,28 @@ void AnalyserView::drawAxis(QPainter& p)
 void AnalyserView::drawLane(QImage& image, int lane)
 {
     const double ratio = image.devicePixelRatio();
-    ColumnSpan span;
-    span.columns = int(traceWidth() * ratio);
-    span.startNs = capture_.LeftNs();
-    span.nsPerColumn = nsPerPixel() / ratio;
-    span.knownFrom = model_.FirstNs();
-    span.knownTo = std::max(model_.LastNs(), nowNs_);
-    Decimate(model_.LaneOf(lpt::LineAt(lane)), span, columns_);
+    const std::vector<uint8_t>& columns = columns_.Of(lane);
+    // Patterns counted from time 0, so they stay put as the window moves.
+    const int phase = int(columns_.First() % 6);
     // Straight into the pixels: a column is at most one vertical run.
     const int top = int((LaneTop(lane) + 4) * ratio);
     const int bottom = int((LaneTop(lane) + LaneHeight - 5) * ratio);
     const int x0 = int(LabelWidth * ratio);
-    const QRgb trace = colours::Trace.rgb(), unknown = colours::Unknown.rgb();
+    const int middle = (top + bottom) / 2;
+    const QRgb trace = colours::Trace.rgb(), unknown = colours::Unknown.rgb(), none = colours::NoData.rgb();
     uchar* bits = image.bits(); // detached once here, not on every pixel
     const qsizetype stride = image.bytesPerLine();
     auto pixel = [&](int x, int y) -> QRgb& { return reinterpret_cast<QRgb*>(bits + y * stride)[x]; };
-    for (int c = 0; c < span.columns; ++c) {
-        const uint8_t column = columns_[c];
-        if (column == 0) continue;
+    const int count = std::min(int(columns.size()), image.width() - x0);
+    for (int c = 0; c < count; ++c) {
+        const uint8_t column = columns[c];
         const int x = x0 + c;
+        if (column == 0) { // outside the record: a faint dashed middle line, no level
+            if ((c + phase) % 6 < 3) pixel(x, middle) = none;
+            continue;
+        }
         if (column & ColumnUnknown) {
-            for (int y = top; y <= bottom; y += 2) pixel(x, y + (c & 1)) = unknown;
+            for (int y = top; y + 1 <= bottom; y += 2) pixel(x, y + ((c + phase) & 1)) = unknown;
             continue;
         }
         const int y0 = (column & ColumnHigh) ? top : bottom;
@@ -159,17 +213,38 @@ void AnalyserView::drawLane(QImage& image, int lane)
 void AnalyserView::drawMarkers(QPainter& p)
 {
     const int bottom = LaneTop(lpt::LineCount) + DecodedLanes::Height;
-    auto mark = [&](uint64_t t, const QColor& colour, const char* name) {
+    const QFontMetrics metrics(p.font());
+    const int triggerX = capture_.Triggered() ? xAt(capture_.TriggerNs()) : -1000;
+    // Each mark's label on a row of its own, the cursors' beside their lines on
+    // the side clear of the trigger's line.
+    auto mark = [&](uint64_t t, const QColor& colour, const QString& name, int row) {
         if (t == 0) return;
         const int x = xAt(t);
         if (x < LabelWidth || x >= width()) return;
         p.setPen(QPen(colour, 1, Qt::DashLine));
         p.drawLine(x, AxisHeight, x, bottom);
-        p.drawText(x + 3, AxisHeight + 10, QString::fromLatin1(name));
+        const QString text = row == 0 ? name
+                                      : name + ' ' + q(FormatTime(double(int64_t(t) - int64_t(capture_.ZeroNs()))));
+        const int w = metrics.horizontalAdvance(text) + 4;
+        const int left = row == 0 ? x + 3 : PlaceLabel(x, w, triggerX, LabelWidth, width());
+        const QRect box(left, AxisHeight + 1 + row * (metrics.height() + 2), w, metrics.height());
+        if (row > 0) p.fillRect(box, colours::Background);
+        p.setPen(colour);
+        p.drawText(box, Qt::AlignCenter, text);
     };
-    if (capture_.Triggered()) mark(capture_.TriggerNs(), colours::Trigger, "T");
-    mark(cursorA_, colours::CursorA, "A");
-    mark(cursorB_, colours::CursorB, "B");
+    if (capture_.Triggered()) mark(capture_.TriggerNs(), colours::Trigger, QStringLiteral("T"), 0);
+    mark(cursorA_, colours::CursorA, QStringLiteral("A"), 1);
+    mark(cursorB_, colours::CursorB, QStringLiteral("B"), 2);
+}
+
+uint64_t AnalyserView::cursorAt(QPointF pos, Qt::KeyboardModifiers modifiers) const
+{
+    const uint64_t t = timeAt(int(pos.x()));
+    const int lane = (int(pos.y()) - AxisHeight) / LaneHeight;
+    if ((modifiers & Qt::ShiftModifier) || pos.y() < AxisHeight || lane >= lpt::LineCount) return t;
+    const TimeSpan known = capture_.Known(model_, nowNs_);
+    return SnapToEdge(model_.LaneOf(lpt::LineAt(lane)), t, uint64_t(SnapPixels * nsPerPixel()), known.fromNs,
+                      known.toNs);
 }
 
 void AnalyserView::updateReadout()
@@ -179,7 +254,9 @@ void AnalyserView::updateReadout()
         const double dt = std::fabs(double(cursorB_) - double(cursorA_));
         cursors = tr("Δt %1   1/Δt %2").arg(q(FormatTime(dt)), dt > 0 ? q(FormatFrequency(1e9 / dt)) : "-");
     }
-    const Measurement m = Measure(model_.LaneOf(measured_), capture_.LeftNs(), capture_.RightNs());
+    const TimeSpan known = capture_.Known(model_, nowNs_);
+    const Measurement m = Measure(model_.LaneOf(measured_), std::max(capture_.LeftNs(), known.fromNs),
+                                  std::min(capture_.RightNs(), known.toNs));
     QString figures = tr("%1: %2 edges").arg(lpt::Info(measured_).name).arg(m.edges);
     if (m.periods > 0)
         figures += tr("   frequency %1   period %2   duty %3 %")
@@ -194,7 +271,7 @@ void AnalyserView::updateReadout()
 void AnalyserView::wheelEvent(QWheelEvent* event)
 {
     const double anchor = (event->position().x() - LabelWidth) / traceWidth();
-    capture_.Zoom(event->angleDelta().y() > 0 ? 1 / ZoomStep : ZoomStep, anchor);
+    capture_.StepTimeBase(event->angleDelta().y() > 0 ? -1 : 1, anchor);
     Redraw();
 }
 
@@ -202,8 +279,8 @@ void AnalyserView::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Plus:
-    case Qt::Key_Equal: capture_.Zoom(1 / ZoomStep, 0.5); break;
-    case Qt::Key_Minus: capture_.Zoom(ZoomStep, 0.5); break;
+    case Qt::Key_Equal: capture_.StepTimeBase(-1, 0.5); break;
+    case Qt::Key_Minus: capture_.StepTimeBase(1, 0.5); break;
     case Qt::Key_Left: capture_.Pan(-int64_t(capture_.SpanNs() / Divisions)); break;
     case Qt::Key_Right: capture_.Pan(int64_t(capture_.SpanNs() / Divisions)); break;
     case Qt::Key_Escape: cursorA_ = cursorB_ = 0; break;
@@ -216,7 +293,7 @@ void AnalyserView::mousePressEvent(QMouseEvent* event)
 {
     const int x = int(event->position().x());
     if (event->button() == Qt::RightButton && x >= LabelWidth) {
-        cursorB_ = timeAt(x);
+        cursorB_ = cursorAt(event->position(), event->modifiers());
         Redraw();
     }
     // A left press only marks where a drag or a click begins: the picture is the same.
@@ -257,7 +334,8 @@ void AnalyserView::mouseMoveEvent(QMouseEvent* event)
 void AnalyserView::mouseReleaseEvent(QMouseEvent* event)
 {
     const int x = int(event->position().x());
-    if (event->button() == Qt::LeftButton && !dragged_ && x >= LabelWidth) cursorA_ = timeAt(x);
+    if (event->button() == Qt::LeftButton && !dragged_ && x >= LabelWidth)
+        cursorA_ = cursorAt(event->position(), event->modifiers());
     dragFromX_ = -1;
     Redraw();
 }

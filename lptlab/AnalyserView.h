@@ -2,12 +2,14 @@
 // The logic analyser's screen: one lane per signal line on a common time axis,
 // each pixel column drawn from the lowest and highest level the line took in
 // it. Wheel and +/- zoom, dragging or the arrow keys pan, a click places
-// cursor A and a right click cursor B; the readout gives Δt between them and
+// cursor A and a right click cursor B, each snapping to an edge of the lane
+// under it (Shift: free); the readout gives Δt between them and
 // the figures of the line under the mouse over the visible window.
 #include "Capture.h"
 #include "DecodedLanes.h"
 #include "ImageWidget.h"
 #include "LaneModel.h"
+#include "TraceColumns.h"
 
 #include <QString>
 #include <vector>
@@ -20,6 +22,8 @@ public:
     static constexpr int AxisHeight = 22;
     static constexpr int LaneHeight = 22;
     static constexpr int ReadoutHeight = 40;
+    // A cursor placed this near an edge of the lane under the mouse lands on it (Shift: where clicked).
+    static constexpr int SnapPixels = 5;
 
     AnalyserView(const LaneModel& model, Capture& capture, QWidget* parent = nullptr);
     QSize sizeHint() const override
@@ -30,10 +34,12 @@ public:
     void SetSampled(bool sampled) { sampled_ = sampled; }
     // How far the lanes are known: the time of the last read of the port.
     void SetNow(uint64_t nowNs) { nowNs_ = nowNs; }
-    // Once a frame: redraws unless nothing the picture is made from has changed,
-    // as when the capture is stopped and the port writes only past the window.
+    // Once a frame: decimates what new entries reach and redraws only when a
+    // column or the frame around the lanes changed, so an idle port or a
+    // stopped capture costs no drawing.
     void Refresh();
     QString Readout() const { return readout_; }
+    const Capture& CaptureState() const { return capture_; }
     // The top of a lane's strip in widget coordinates.
     static int LaneTop(int lane) { return AxisHeight + lane * LaneHeight; }
 
@@ -46,28 +52,32 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // Everything Render reads that can change without an event of this widget's own.
+    // What the picture shows besides the lanes' columns.
     struct Frame {
-        uint64_t rightNs = 0, spanNs = 0, triggerNs = 0;
-        uint64_t firstNs = 0, lastNs = 0, nowNs = 0; // lastNs and nowNs no further than the right edge
-        uint64_t entries = 0; // while the newest entry is inside the window, a same-time entry adds an edge there
-        uint64_t lost = 0;
-        uint32_t unknownLanes = 0; // a write to an unknown lane puts its edge back where the stretch began
-        uint64_t cursorA = 0, cursorB = 0;
-        lpt::Line measured = lpt::Line::D0;
+        QSize size;
         double pixelRatio = 1;
+        uint64_t spanNs = 0;
+        int64_t zeroFromLeftNs = 0;
+        bool sampled = false;
+        lpt::Line measured = lpt::Line::D0;
+        int triggerX = 0, cursorAX = 0, cursorBX = 0;
         bool operator==(const Frame&) const = default;
     };
     Frame frame() const;
+    uint32_t updateColumns();
+    void redrawLanes(uint32_t lanes);
+    void drawOverlay(QImage& image); // the marks and the readout
 
     int traceWidth() const { return std::max(width() - LabelWidth, 1); }
     double nsPerPixel() const { return double(capture_.SpanNs()) / traceWidth(); }
     uint64_t timeAt(int x) const;
     int xAt(uint64_t timeNs) const;
+    int xAtOffset(int64_t fromZeroNs) const;
     void drawGrid(QPainter& p);
     void drawAxis(QPainter& p);
     void drawLane(QImage& image, int lane);
     void drawMarkers(QPainter& p);
+    uint64_t cursorAt(QPointF pos, Qt::KeyboardModifiers modifiers) const;
     void updateReadout();
 
     const LaneModel& model_;
@@ -82,8 +92,9 @@ private:
     DecodedLanes decoded_;
     int decodedRow_ = -1; // the decoded row under the mouse, or -1
     QString decodedText_; // what it says there
-    std::vector<uint8_t> columns_;
+    TraceColumns columns_;
     Frame drawn_;
+    QImage background_;
 };
 
 } // namespace lab

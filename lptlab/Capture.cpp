@@ -23,7 +23,32 @@ void Capture::Run()
     triggerNs_ = 0;
 }
 
-void Capture::Stop() { mode_ = CaptureMode::Stopped; }
+void Capture::Stop()
+{
+    if (mode_ != CaptureMode::Stopped) stopAt(nowNs_);
+}
+
+void Capture::stopAt(uint64_t toNs)
+{
+    mode_ = CaptureMode::Stopped;
+    heldToNs_ = toNs;
+    heldFromNs_ = UINT64_MAX; // the model's oldest time, taken at the next Update
+}
+
+TimeSpan Capture::Known(const LaneModel& model, uint64_t nowNs) const
+{
+    if (mode_ != CaptureMode::Stopped) return {model.FirstNs(), std::max(model.LastNs(), nowNs)};
+    return {heldFromNs_ == UINT64_MAX ? model.FirstNs() : heldFromNs_, heldToNs_};
+}
+
+void Capture::keepRecordInView()
+{
+    if (mode_ != CaptureMode::Stopped) return;
+    const uint64_t from = heldFromNs_ == UINT64_MAX ? 0 : heldFromNs_;
+    const uint64_t margin = spanNs_ / 10;
+    rightNs_ = std::clamp(rightNs_, from + margin, std::max(from + margin, heldToNs_ + spanNs_ - margin));
+    rightNs_ = std::max(rightNs_, spanNs_);
+}
 
 void Capture::Single(lpt::Line line, TriggerEdge edge, uint64_t armedNs)
 {
@@ -62,37 +87,108 @@ void Capture::updateNormal(const LaneModel& model, uint64_t nowNs)
 
 void Capture::SetTriggerPosition(double fraction) { position_ = std::clamp(fraction, 0.0, 1.0); }
 
-void Capture::Zoom(double factor, double anchor)
+uint64_t DivisionStep(int k)
 {
+    static constexpr uint64_t Mantissa[] = {1, 2, 5};
+    uint64_t power = Capture::MinDivisionNs;
+    for (int d = 0; d < k / 3; ++d) power *= 10;
+    return power * Mantissa[k % 3];
+}
+
+namespace {
+int stepOf(uint64_t divisionNs)
+{
+    int best = 0;
+    for (int k = 0; DivisionStep(k) <= Capture::MaxDivisionNs; ++k)
+        if (std::fabs(std::log(double(DivisionStep(k)) / double(divisionNs))) <
+            std::fabs(std::log(double(DivisionStep(best)) / double(divisionNs))))
+            best = k;
+    return best;
+}
+} // namespace
+
+void Capture::StepTimeBase(int steps, double anchor)
+{
+    const int k = stepOf(DivisionNs());
+    int to = std::max(k + steps, 0);
+    while (DivisionStep(to) > MaxDivisionNs) --to;
     const double a = std::clamp(anchor, 0.0, 1.0);
-    const double anchorNs = double(LeftNs()) + a * double(spanNs_);
-    const double span = std::clamp(double(spanNs_) * factor, double(MinSpanNs), double(MaxSpanNs));
-    spanNs_ = uint64_t(span);
-    rightNs_ = uint64_t(std::max(anchorNs + (1 - a) * span, span));
+    const uint64_t anchorNs = LeftNs() + uint64_t(std::llround(a * double(spanNs_)));
+    spanNs_ = Divisions * DivisionStep(to);
+    rightNs_ = std::max(anchorNs + uint64_t(std::llround((1 - a) * double(spanNs_))), spanNs_);
+    followTrigger();
+    keepRecordInView();
+}
+
+void Capture::SetDivision(uint64_t ns)
+{
+    spanNs_ = Divisions * DivisionStep(stepOf(ns));
+    rightNs_ = std::max(rightNs_, spanNs_);
+    followTrigger();
+    keepRecordInView();
+}
+
+uint64_t Capture::ZeroNs() const
+{
+    if (Triggered()) return triggerNs_;
+    return mode_ == CaptureMode::Stopped ? heldToNs_ : rightNs_;
+}
+
+std::vector<int64_t> Capture::GridTimes() const
+{
+    const int64_t division = int64_t(DivisionNs());
+    const int64_t from = int64_t(LeftNs()) - int64_t(ZeroNs());
+    const int64_t to = from + int64_t(spanNs_);
+    std::vector<int64_t> times;
+    for (int64_t k = from >= 0 ? (from + division - 1) / division : from / division; k * division < to; ++k)
+        times.push_back(k * division);
+    return times;
+}
+
+void Capture::followTrigger()
+{
+    // While it fills, and in Normal mode while it is shown, a triggered window
+    // stands where the trigger position puts it.
+    if ((mode_ == CaptureMode::Armed || mode_ == CaptureMode::Normal) && triggerNs_ != 0)
+        rightNs_ = triggerNs_ + afterTriggerNs();
 }
 
 void Capture::View(uint64_t fromNs, uint64_t toNs)
 {
-    mode_ = CaptureMode::Stopped;
-    spanNs_ = std::clamp(toNs > fromNs ? toNs - fromNs : 0, MinSpanNs, MaxSpanNs);
-    rightNs_ = fromNs + spanNs_;
+    int k = 0;
+    while (Divisions * DivisionStep(k) < toNs - std::min(fromNs, toNs) && DivisionStep(k + 1) <= MaxDivisionNs) ++k;
+    spanNs_ = Divisions * DivisionStep(k);
+    rightNs_ = std::max(fromNs + spanNs_, spanNs_);
+    stopAt(toNs);
+    heldFromNs_ = fromNs;
 }
 
 void Capture::Pan(int64_t ns)
 {
-    if (mode_ != CaptureMode::Stopped) mode_ = CaptureMode::Stopped;
+    if (mode_ != CaptureMode::Stopped) stopAt(nowNs_);
     rightNs_ = ns < 0 && uint64_t(-ns) > rightNs_ ? 0 : uint64_t(int64_t(rightNs_) + ns);
     rightNs_ = std::max(rightNs_, spanNs_);
+    keepRecordInView();
 }
 
-void Capture::Update(const LaneModel& model, uint64_t nowNs)
+void Capture::Update(LaneModel& model, uint64_t nowNs)
 {
-    if (mode_ == CaptureMode::Stopped) return;
+    nowNs_ = nowNs;
+    if (mode_ == CaptureMode::Stopped) {
+        if (heldFromNs_ == UINT64_MAX) heldFromNs_ = model.FirstNs();
+        model.Hold(heldFromNs_);
+        return;
+    }
+    heldFromNs_ = UINT64_MAX;
+    model.Release();
     if (mode_ == CaptureMode::Normal) return updateNormal(model, nowNs);
     if (mode_ == CaptureMode::Armed && triggerNs_ == 0) triggerNs_ = search_.Poll(model);
     if (mode_ == CaptureMode::Armed && triggerNs_ != 0) {
-        rightNs_ = triggerNs_ + afterTriggerNs();
-        if (nowNs >= rightNs_) mode_ = CaptureMode::Stopped;
+        followTrigger();
+        if (nowNs >= rightNs_) {
+            stopAt(rightNs_);
+            Update(model, nowNs);
+        }
         return;
     }
     rightNs_ = nowNs; // running, or armed with no trigger yet: the live picture

@@ -3,26 +3,50 @@
 // newest entry, Stop holds, Single waits for its trigger (an edge or a pattern) and
 // stops once the window around it is filled, the trigger at the chosen place;
 // Normal does the same and re-arms, showing the latest filled window.
+// A stopped capture is a fixed record: the model's history up to the moment it
+// stopped. Zoom and pan move over it but always keep part of it in view, and
+// entries that arrive later are no part of it.
 #include "LaneModel.h"
 #include "TriggerMode.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace lab {
 
 enum class CaptureMode { Running, Stopped, Armed, Normal };
 
+struct TimeSpan {
+    uint64_t fromNs = 0;
+    uint64_t toNs = 0;
+};
+
 class Capture {
 public:
-    static constexpr uint64_t MinSpanNs = 10'000;          // 10 µs a screen
-    static constexpr uint64_t MaxSpanNs = 10'000'000'000;  // 10 s a screen
+    // A screen is ten divisions; a division is 1, 2 or 5 times a power of ten,
+    // from 10 ns to 1 s, as on a scope's time base.
+    static constexpr int Divisions = 10;
+    static constexpr uint64_t MinDivisionNs = 10;
+    static constexpr uint64_t MaxDivisionNs = 1'000'000'000;
+    static constexpr uint64_t MinSpanNs = Divisions * MinDivisionNs;
+    static constexpr uint64_t MaxSpanNs = Divisions * MaxDivisionNs;
 
     CaptureMode Mode() const { return mode_; }
     uint64_t SpanNs() const { return spanNs_; }
+    uint64_t DivisionNs() const { return spanNs_ / Divisions; }
     uint64_t RightNs() const { return rightNs_; }
     uint64_t LeftNs() const { return rightNs_ > spanNs_ ? rightNs_ - spanNs_ : 0; }
     bool Triggered() const { return triggerNs_ != 0; }
     uint64_t TriggerNs() const { return triggerNs_; }
+    // The time the axis counts from: the trigger of a triggered capture, the
+    // end of a stopped one's record, else the right edge (now).
+    uint64_t ZeroNs() const;
+    // The grid's lines in the window, as times from ZeroNs: whole divisions, so
+    // the zero sits on one and every label is a round number.
+    std::vector<int64_t> GridTimes() const;
+    // The stretch of time the picture has data for: a stopped capture's record,
+    // or all the model holds while live (up to `nowNs`, the last read).
+    TimeSpan Known(const LaneModel& model, uint64_t nowNs) const;
 
     void Run();
     void Stop();
@@ -39,29 +63,45 @@ public:
     // Where the trigger sits in the window, 0 (left) to 1 (right).
     void SetTriggerPosition(double fraction);
 
-    // Scales the span by `factor`, keeping the time at `anchor` (0..1 across) in place.
-    void Zoom(double factor, double anchor);
-    // Stops with the window on [fromNs, toNs), as far as the span's limits allow.
+    // Moves `steps` along the 1-2-5 time base (positive: more time a division),
+    // keeping the time at `anchor` (0..1 across) in place.
+    void StepTimeBase(int steps, double anchor);
+    // The step of the time base nearest `ns` a division, the right edge kept.
+    void SetDivision(uint64_t ns);
+    // Stops with the window on [fromNs, toNs): the smallest step of the time base
+    // that shows it whole, the record being that stretch.
     void View(uint64_t fromNs, uint64_t toNs);
     // Moves the window by `ns` (negative: back in time); a running capture stops.
+    // A stopped one keeps at least a tenth of the window on its record.
     void Pan(int64_t ns);
 
-    // Once a frame: moves the window along with the model up to `nowNs`.
-    void Update(const LaneModel& model, uint64_t nowNs);
+    // Once a frame: moves the window along with the model up to `nowNs`. A
+    // stopped capture holds the model's history from where it stood when it
+    // stopped, so nothing of it is trimmed until Run.
+    void Update(LaneModel& model, uint64_t nowNs);
 
 private:
     uint64_t afterTriggerNs() const;
     void updateNormal(const LaneModel& model, uint64_t nowNs);
+    void stopAt(uint64_t toNs);
+    void followTrigger();
+    void keepRecordInView();
 
     CaptureMode mode_ = CaptureMode::Running;
-    uint64_t spanNs_ = 100'000'000; // 100 ms a screen to begin with
+    uint64_t spanNs_ = 100'000'000; // 10 ms a division to begin with
     uint64_t rightNs_ = 0;
     double position_ = 0.5;
     TriggerSearch search_;
     uint64_t triggerNs_ = 0;
     uint64_t pendingNs_ = 0; // Normal: a trigger whose window is still filling
     uint64_t captures_ = 0;
+    uint64_t nowNs_ = 0;               // the last Update's time
+    uint64_t heldFromNs_ = UINT64_MAX; // UINT64_MAX: nothing held (yet)
+    uint64_t heldToNs_ = 0;            // the end of a stopped capture's record
 };
+
+// The 1-2-5 steps from MinDivisionNs: k = 0 is 10 ns, 1 is 20 ns, 2 is 50 ns, 3 is 100 ns...
+uint64_t DivisionStep(int k);
 
 // The first edge of the given kind on `lane` after `afterNs`, or 0.
 uint64_t FindEdge(const Lane& lane, TriggerEdge edge, uint64_t afterNs);

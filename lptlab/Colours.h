@@ -13,6 +13,7 @@ inline const QColor High{235, 70, 50};     // a line at the high level
 inline const QColor Low{50, 110, 220};     // a line at the low level
 inline const QColor Ground{70, 70, 70};
 inline const QColor Unknown{120, 120, 120};
+inline const QColor NoData{90, 94, 104};   // time outside a capture's record
 inline const QColor Trace{80, 230, 120};
 inline const QColor BitSet{250, 210, 60};
 inline const QColor BitClear{60, 62, 70};

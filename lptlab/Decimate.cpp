@@ -24,8 +24,9 @@ void Decimate(const Lane& lane, const ColumnSpan& span, std::vector<uint8_t>& ou
     auto edge = edges.begin();
     auto stretch = unknown.begin();
     for (int c = 0; c < span.columns; ++c) {
-        const uint64_t a = span.startNs + uint64_t(c * span.nsPerColumn);
-        const uint64_t b = std::max(a + 1, span.startNs + uint64_t((c + 1) * span.nsPerColumn));
+        const int64_t k = span.firstColumn + c;
+        const uint64_t a = span.startNs + uint64_t(double(k) * span.nsPerColumn);
+        const uint64_t b = std::max(a + 1, span.startNs + uint64_t(double(k + 1) * span.nsPerColumn));
         if (b <= span.knownFrom || a > span.knownTo) continue;
         edge = seek(edge, edges.end(), a);
         const auto next = seek(edge, edges.end(), b);
@@ -34,7 +35,9 @@ void Decimate(const Lane& lane, const ColumnSpan& span, std::vector<uint8_t>& ou
         if (next != edge) bits = ColumnLow | ColumnHigh;
         else bits = lane.LevelAfter(before) ? ColumnHigh : ColumnLow;
         while (stretch != unknown.end() && stretch->to <= a) ++stretch;
-        if (stretch != unknown.end() && stretch->from < b) bits |= ColumnUnknown;
+        // Unknown alone, without the levels: a flip that ends a lost stretch is
+        // put at its start, and must not change what columns inside it show.
+        if (stretch != unknown.end() && stretch->from < b) bits = ColumnUnknown;
         out[c] = bits;
         edge = next;
     }

@@ -13,7 +13,7 @@ namespace lab {
 enum ColumnBits : uint8_t {
     ColumnLow = 1,
     ColumnHigh = 2,
-    ColumnUnknown = 4, // part of the column lies in a stretch of unknown level
+    ColumnUnknown = 4, // part of the column lies in a stretch of unknown level (then alone)
 };
 
 struct ColumnSpan {
@@ -22,6 +22,10 @@ struct ColumnSpan {
     int columns = 0;
     uint64_t knownFrom = 0; // no data before: those columns are 0
     uint64_t knownTo = 0;   // nor after
+    // Column c covers from startNs + (firstColumn + c) × nsPerColumn: with
+    // startNs 0, columns counted from time 0 fall on the same times every frame,
+    // so a window that moves by whole columns can keep the ones it has.
+    int64_t firstColumn = 0;
 };
 
 // Fills `out` (resized to span.columns) with ColumnBits per column.

@@ -18,6 +18,8 @@ public:
     QSize ShownSize() const;
     // The most the bench's content is, on any side, where it scrolls.
     static constexpr int MostScrolled = 2048;
+    // Times the image was rendered: what a frame that changed nothing must not add to.
+    int Renders() const { return renders_; }
 
 protected:
     virtual void Render(QImage& image) = 0;
@@ -30,12 +32,22 @@ protected:
         shown_ = true;
         Redraw();
     }
+    bool Shown() const { return shown_; }
+    // For a widget that redraws part of its image itself: the image, and the
+    // part changed, counted as a render and repainted.
+    QImage& Canvas() { return image_; }
+    void Changed(const QRegion& part)
+    {
+        ++renders_;
+        update(part);
+    }
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 
 private:
     QImage image_;
     bool shown_ = false;
+    int renders_ = 0;
 };
 
 } // namespace lab

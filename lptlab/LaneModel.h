@@ -7,14 +7,21 @@
 #include "SimPort.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace lab {
 
 class LaneModel {
 public:
-    // Keeps about `keepNs` of history behind the newest entry.
-    explicit LaneModel(uint64_t keepNs = 60'000'000'000ull);
+    // While live, the lanes keep the last minute behind the newest entry, and
+    // at most MaxEdges edges over all lanes (the older half goes past that): a
+    // minute is what Stop can look back on, and the cap bounds memory for a
+    // writer that flips every line on every write.
+    static constexpr uint64_t KeepNs = 60'000'000'000ull;
+    static constexpr size_t MaxEdges = 4'000'000;
+
+    explicit LaneModel(uint64_t keepNs = KeepNs, size_t maxEdges = MaxEdges);
 
     // The trace begins at `timeNs` with the registers at `regs`.
     void Start(uint64_t timeNs, const lpt::RegisterValues& regs);
@@ -27,6 +34,10 @@ public:
     // The registers are known to be `regs` at `timeNs` (after a loss, the port says
     // what they were just before the next entry it kept).
     void Known(uint64_t timeNs, const lpt::RegisterValues& regs);
+    // Forgets nothing from `fromNs` on, however old it grows: a stopped
+    // capture's record stays whole until Release.
+    void Hold(uint64_t fromNs) { holdNs_ = fromNs; }
+    void Release() { holdNs_ = UINT64_MAX; }
 
     const Lane& LaneOf(lpt::Line line) const { return lanes_[static_cast<int>(line)]; }
     uint64_t FirstNs() const { return firstNs_; } // the oldest time kept
@@ -36,7 +47,14 @@ public:
     const lpt::RegisterValues& Registers() const { return regs_; }
 
 private:
+    void trim();
+
     uint64_t keepNs_;
+    size_t maxEdges_;
+    uint64_t holdNs_ = UINT64_MAX;
+    std::array<uint32_t, 3> registerLanes_{}; // the lanes each register drives, a bit each
+    uint32_t unknownLanes_ = 0;
+    uint64_t nextTrimNs_ = 0;
     std::array<Lane, lpt::LineCount> lanes_;
     lpt::RegisterValues regs_{};
     uint64_t firstNs_ = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Figures of one lane over a stretch of time, as a scope's measurements show
 // them: edges counted, and from whole periods (rising edge to rising edge)
-// the period, frequency and duty cycle.
+// the period, frequency and duty cycle. Only whole periods count, so the
+// window's ends do not move the figures.
 #include "Lane.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ struct Measurement {
     int periods = 0;         // whole periods seen; the figures below need at least one
     double periodNs = 0;
     double frequencyHz = 0;
-    double duty = 0;         // fraction of the periods spent high
+    double duty = 0;         // fraction of a period spent high: the median over the whole periods
     bool unknownInside = false; // part of the stretch has no known level
 };
 

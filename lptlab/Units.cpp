@@ -38,4 +38,20 @@ std::string FormatFrequency(double hz)
     return scaled(hz, units, steps, 3);
 }
 
+std::string FormatAxisTime(int64_t ns, uint64_t divisionNs)
+{
+    if (ns == 0) return "0";
+    static const char* const units[] = {"ns", "µs", "ms", "s"};
+    int k = 0;
+    int64_t unit = 1;
+    while (k < 3 && divisionNs >= uint64_t(unit) * 1000) {
+        unit *= 1000;
+        ++k;
+    }
+    char buf[48];
+    if (ns % unit == 0) std::snprintf(buf, sizeof buf, "%lld %s", (long long)(ns / unit), units[k]);
+    else std::snprintf(buf, sizeof buf, "%g %s", double(ns) / double(unit), units[k]); // off the 1-2-5 grid
+    return buf;
+}
+
 } // namespace lab

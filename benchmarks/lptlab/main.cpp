@@ -1,6 +1,8 @@
 // What the bench costs: drawing a deep trace window, following the journal at
-// stepdrive's write rate (and what it reports when starved), and a live view at
-// 60 frames a second beside a writer going at that rate. Prints figures.
+// stepdrive's write rate (and what it reports when starved), and the whole
+// program's processor share idle and beside writers at pulsegen's and
+// stepdrive's rates. Prints figures; `bench_lptlab SECONDS` sets each share's
+// measuring time.
 #include "AnalyserView.h"
 #include "Clock.h"
 #include "JournalFeed.h"
@@ -13,7 +15,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <csignal>
+#include <cstdlib>
 #include <ctime>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -46,7 +52,7 @@ void traceFrame()
     lanes.Start(1'000'000'000, {0, 0x7F, 0});
     for (long pass = 0; pass < WritesPerSecond; ++pass)
         lanes.Add({1'000'000'000 + uint64_t(pass) * 1'000'000'000 / WritesPerSecond, lpt::Register::Data, phaseAt(pass, 3000)});
-    capture.Zoom(1e9 / double(capture.SpanNs()), 1);
+    capture.SetDivision(100'000'000); // 1 s a screen
     capture.Update(lanes, lanes.LastNs());
     capture.Stop();
     lab::AnalyserView view(lanes, capture);
@@ -65,10 +71,28 @@ void traceFrame()
                 view.width() - lab::AnalyserView::LabelWidth, percentile(ms, 0.5), percentile(ms, 0.99));
 }
 
-// A writer at stepdrive's rate, in 1 ms bursts on absolute deadlines.
+// Writes on absolute 1 ms deadlines: `perMs` a millisecond (stepdrive's phases),
+// or with perMs 0 one flip of D0 a millisecond (pulsegen at 500 Hz).
+void writeUntil(const std::string& name, int perMs, const std::atomic<bool>& stop, std::atomic<long>& writes)
+{
+    lpt::SimPort port(name);
+    uint64_t deadline = platform::MonotonicNs();
+    long pass = 0;
+    while (!stop) {
+        if (perMs == 0) port.Write(lpt::Register::Data, uint8_t(++pass & 1));
+        for (int k = 0; k < perMs; ++k) port.Write(lpt::Register::Data, phaseAt(pass++, 3000));
+        writes = pass;
+        platform::SleepUntilNs(deadline += 1'000'000);
+    }
+}
+
+// A writer at stepdrive's rate in a thread of this process.
 class Writer {
 public:
-    explicit Writer(const std::string& port) : thread_([this, port] { run(port); }) {}
+    explicit Writer(const std::string& port)
+        : thread_([this, port] { writeUntil(port, WritesPerSecond / 1000, stop_, writes_); })
+    {
+    }
     ~Writer()
     {
         stop_ = true;
@@ -77,17 +101,6 @@ public:
     long Writes() const { return writes_; }
 
 private:
-    void run(const std::string& name)
-    {
-        lpt::SimPort port(name);
-        uint64_t deadline = platform::MonotonicNs();
-        long pass = 0;
-        while (!stop_) {
-            for (int k = 0; k < WritesPerSecond / 1000; ++k) port.Write(lpt::Register::Data, phaseAt(pass++, 3000));
-            writes_ = pass;
-            platform::SleepUntilNs(deadline += 1'000'000);
-        }
-    }
     std::atomic<bool> stop_{false};
     std::atomic<long> writes_{0};
     std::thread thread_;
@@ -115,31 +128,60 @@ void follow(const std::string& name, int pumpEveryMs, double seconds)
                 cpu ? double(lanes.Entries()) / (double(cpu) / 1e9) / 1e6 : 0.0);
 }
 
-void liveView(const std::string& name, double seconds)
+uint64_t processCpuNs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return uint64_t(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1'000'000'000u +
+           uint64_t(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1000u;
+}
+
+// The writer as a process of its own, so the window's process share is its own.
+pid_t spawnWriter(const std::string& name, int perMs)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::atomic<bool> never{false};
+        std::atomic<long> writes{0};
+        writeUntil(name, perMs, never, writes);
+        _exit(0);
+    }
+    if (pid < 0) std::perror("fork");
+    return pid;
+}
+
+// The whole lptlab process (every thread) for `seconds` of its own event loop,
+// as a share of one core: the window is offscreen, so no X server is counted.
+double liveShare(const std::string& name, int writerPerMs, double seconds)
 {
     lab::LabWindow window(std::make_unique<lab::JournalFeed>(std::make_unique<lpt::SimPort>(name)));
     window.resize(1250, 840);
     window.show();
-    Writer writer(name);
-    const uint64_t c0 = threadCpuNs();
+    const pid_t writer = writerPerMs >= 0 ? spawnWriter(name, writerPerMs) : -1;
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit); // settle: the first frames draw everything
+    loop.exec();
+    const uint64_t c0 = processCpuNs();
     QElapsedTimer wall;
     wall.start();
-    QEventLoop loop;
     QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
     loop.exec();
-    const double cpu = double(threadCpuNs() - c0);
-    std::vector<double> tick;
-    for (int k = 0; k < 120; ++k) {
-        const uint64_t t0 = threadCpuNs();
-        window.Tick();
-        tick.push_back(double(threadCpuNs() - t0) / 1e6);
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    const double share = 100.0 * double(processCpuNs() - c0) / double(wall.nsecsElapsed());
+    if (writer > 0) {
+        kill(writer, SIGTERM);
+        waitpid(writer, nullptr, 0);
     }
-    std::printf("live view at %d ms a frame beside %d writes/s for %.0f s: %.1f %% of a core, %llu entries, %llu lost; "
-                "a frame's reading and drawing alone (no painting on screen): median %.3f ms of processor time\n",
-                lab::LabWindow::FrameMs, WritesPerSecond, seconds, 100.0 * cpu / (double(wall.nsecsElapsed())),
-                (unsigned long long)window.Lanes().Entries(), (unsigned long long)window.Lanes().LostTotal(),
-                percentile(tick, 0.5));
+    return share;
+}
+
+void liveViews(const std::string& name, double seconds)
+{
+    const double idle = liveShare(name, -1, seconds);
+    const double pulse = liveShare(name, 0, seconds);
+    const double step = liveShare(name, WritesPerSecond / 1000, seconds);
+    std::printf("lptlab live view, whole process, %.0f s each at %d ms a frame (offscreen, no X server): "
+                "idle %.1f %%, beside a 500 Hz writer %.1f %%, beside %d writes/s %.1f %% of a core\n",
+                seconds, lab::LabWindow::FrameMs, idle, pulse, WritesPerSecond, step);
 }
 
 } // namespace
@@ -153,7 +195,7 @@ int main(int argc, char** argv)
     traceFrame();
     follow(name, 16, 3);
     follow(name, 2500, 5); // starved: the journal holds about 2 s of these writes
-    liveView(name, 3);
+    liveViews(name, argc > 1 ? std::atof(argv[1]) : 5);
     lpt::SimPort::Unlink(name);
     return 0;
 }

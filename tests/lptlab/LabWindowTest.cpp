@@ -2,6 +2,8 @@
 // drive the status lines, the connector writes outputs, and the lanes follow the
 // journal, with a gap where the journal lapped them.
 #include "AnalyserView.h"
+#include "Clock.h"
+#include "Colours.h"
 #include "ConnectorView.h"
 #include "InputPanel.h"
 #include "JournalFeed.h"
@@ -12,9 +14,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QWheelEvent>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <utility>
+#include <thread>
 
 using lpt::Register;
 
@@ -203,6 +209,124 @@ TEST_F(LabWindowTest, EachButtonsLabelSitsWellInsideIt)
         // Three quarters of a line's height clear on either side.
         EXPECT_GE(b->width(), fm.horizontalAdvance(b->text()) + fm.height() * 3 / 2) << b->text().toStdString();
     }
+}
+
+// pulsegen at 500 Hz: D0 flips every millisecond on absolute deadlines.
+class SquareWave {
+public:
+    explicit SquareWave(const std::string& port)
+        : thread_([this, port] {
+              lpt::SimPort p(port);
+              uint8_t level = 0;
+              for (uint64_t next = platform::MonotonicNs(); !stop_;) {
+                  p.Write(Register::Data, level ^= 1);
+                  platform::SleepUntilNs(next += 1'000'000);
+              }
+          })
+    {
+    }
+    ~SquareWave()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+int readoutEdges(const lab::AnalyserView* view)
+{
+    const auto m = QRegularExpression(QStringLiteral("D0: (\\d+) edges")).match(view->Readout());
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+void wheel(lab::AnalyserView* view, QPoint at, int notches)
+{
+    for (int k = 0; k < std::abs(notches); ++k) {
+        QWheelEvent e(at, view->mapToGlobal(at), {}, {0, notches > 0 ? 120 : -120}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &e);
+    }
+}
+
+TEST_F(LabWindowTest, AnIdleFrameDoesNotRedrawTheAnalyserAndANewEdgeDoes)
+{
+    window.resize(1280, 1000);
+    lab::AnalyserView* view = window.Analyser();
+    port.Port().Write(Register::Data, 0x01);
+    window.Tick();
+    QTest::qWait(150); // the edge moves off the live window's right... and stays in it: 100 ms a screen
+    window.Tick();
+    const int renders = view->Renders();
+    for (int k = 0; k < 10; ++k) {
+        QTest::qWait(20);
+        window.Tick();
+    }
+    EXPECT_EQ(view->Renders(), renders) << "nothing new on the port and the edge has left the window";
+    port.Port().Write(Register::Data, 0x00);
+    window.Tick();
+    EXPECT_GT(view->Renders(), renders) << "a new edge at the right edge is drawn at once";
+}
+
+TEST_F(LabWindowTest, ALiveViewRedrawnLaneByLaneIsTheViewDrawnWhole)
+{
+    window.resize(1280, 1000);
+    lab::AnalyserView* view = window.Analyser();
+    SquareWave wave(port.Name());
+    QTest::qWait(300); // frames redraw the D0 strip only
+    window.Tick();
+    const QImage partial = view->Image().copy();
+    view->Redraw();
+    EXPECT_TRUE(partial == view->Image());
+}
+
+TEST_F(LabWindowTest, ASingleCaptureSurvivesZoomingOutAndBackWhileTheWaveGoesOn)
+{
+    window.resize(1280, 1000);
+    lab::AnalyserView* view = window.Analyser();
+    const lab::Capture& c = view->CaptureState();
+    SquareWave wave(port.Name());
+    QTest::qWait(300);
+    QPushButton* single = nullptr;
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Single")) single = b;
+    ASSERT_NE(single, nullptr);
+    QTest::mouseClick(single, Qt::LeftButton);
+    for (int k = 0; k < 100 && c.Mode() != lab::CaptureMode::Stopped; ++k) QTest::qWait(20);
+    ASSERT_EQ(c.Mode(), lab::CaptureMode::Stopped);
+    ASSERT_TRUE(c.Triggered());
+    const uint64_t left = c.LeftNs(), end = c.RightNs(), span = c.SpanNs();
+    window.Tick();
+    const int shown = readoutEdges(view);
+    ASSERT_GT(shown, 40);
+
+    // Out to the longest span about the trigger, with the wave still going.
+    const QPoint trigger(lab::AnalyserView::LabelWidth + int((c.TriggerNs() - left) * double(view->width() - lab::AnalyserView::LabelWidth) / span), lab::AnalyserView::LaneTop(0) + 5);
+    int notches = 0;
+    for (; c.SpanNs() < lab::Capture::MaxSpanNs && notches < 100; ++notches) wheel(view, trigger, -1);
+    QTest::qWait(200);
+    ASSERT_EQ(c.SpanNs(), lab::Capture::MaxSpanNs);
+    const auto& d0 = window.Lanes().LaneOf(lpt::Line::D0).Edges();
+    const auto recorded = std::count_if(d0.begin(), d0.end(), [&](uint64_t t) { return t >= c.LeftNs() && t < end; });
+    EXPECT_EQ(readoutEdges(view), recorded) << "the record and nothing after it: " << view->Readout().toStdString();
+    EXPECT_GT(recorded, shown);
+    // Past the end of the record the D0 lane shows no level.
+    const QImage& image = view->Image();
+    const int endX = lab::AnalyserView::LabelWidth + int((end - c.LeftNs()) / (double(c.SpanNs()) / (view->width() - lab::AnalyserView::LabelWidth)));
+    ASSERT_LT(endX + 10, view->width());
+    int traced = 0;
+    for (int x = endX + 2; x < view->width(); ++x)
+        for (int y = lab::AnalyserView::LaneTop(0); y < lab::AnalyserView::LaneTop(1); ++y)
+            traced += image.pixel(x, y) == lab::colours::Trace.rgb();
+    EXPECT_EQ(traced, 0);
+
+    wheel(view, trigger, notches); // and back in to where it was
+    QTest::qWait(100);
+    EXPECT_EQ(c.SpanNs(), span);
+    EXPECT_NEAR(double(c.LeftNs()), double(left), double(span) / 1000);
+    EXPECT_EQ(readoutEdges(view), shown);
 }
 
 } // namespace

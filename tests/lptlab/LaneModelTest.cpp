@@ -84,7 +84,7 @@ TEST(LaneModelGap, LostEntriesLeaveEveryLineUnknownUntilItsRegisterIsWritten)
     std::vector<uint8_t> cols;
     lab::Decimate(d0, span, cols);
     EXPECT_EQ(cols[1], lab::ColumnLow);
-    EXPECT_EQ(cols[2], lab::ColumnLow | lab::ColumnHigh | lab::ColumnUnknown); // the rise at 200, then the gap
+    EXPECT_EQ(cols[2], lab::ColumnUnknown); // the rise at 200 shares its column with the gap: drawn as unknown
     for (int c = 3; c <= 8; ++c) EXPECT_TRUE(cols[c] & lab::ColumnUnknown) << c;
     EXPECT_EQ(cols[9], lab::ColumnLow);
 }
