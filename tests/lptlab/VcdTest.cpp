@@ -88,7 +88,9 @@ TEST(VcdWriter, TheUnitKeepsTheSpanWithinWhatViewersHoldAndTheFinestIntervalReso
     for (const UnitCase& c : cases) {
         const uint64_t unit = lpt::VcdWriter::ChooseUnitNs(c.spanNs, c.finestNs);
         EXPECT_EQ(unit, c.unitNs) << c.spanNs << " ns, finest " << c.finestNs;
-        if (c.spanNs < UINT64_MAX / 2) EXPECT_LE(c.spanNs / unit, lpt::VcdWriter::MaxSamples);
+        if (c.spanNs < UINT64_MAX / 2) {
+            EXPECT_LE(c.spanNs / unit, lpt::VcdWriter::MaxSamples);
+        }
     }
     for (uint64_t unit = 1; unit <= 1'000'000'000; unit *= 10)
         EXPECT_EQ(lpt::VcdWriter::ParseUnit(lpt::VcdWriter::UnitText(unit)), unit);
