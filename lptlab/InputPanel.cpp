@@ -116,13 +116,16 @@ void InputPanel::update(int r)
     Row& row = rows_[r];
     uint64_t now = platform::MonotonicNs();
     const uint64_t until = row.model.ReleaseNs();
-    if (until > now + FinishNs) row.release->start(int((until - now - FinishNs) / 1'000'000));
-    else
+    if (until > now && until <= now + FinishNs)
         while (until > now) now = platform::MonotonicNs();
-    const bool low = row.model.Low(now);
-    if (low == row.low) return;
-    row.low = low;
-    emit LevelChanged(Rows[r].line, !low);
+    if (const bool low = row.model.Low(now); low != row.low) {
+        row.low = low;
+        emit LevelChanged(Rows[r].line, !low);
+        if (low) row.model.Reached(platform::MonotonicNs());
+    }
+    now = platform::MonotonicNs();
+    if (const uint64_t next = row.model.ReleaseNs(); next > now)
+        row.release->start(int((next - now > FinishNs ? next - now - FinishNs : 0) / 1'000'000));
 }
 
 } // namespace lab

@@ -191,6 +191,10 @@ void LabWindow::connectControls()
 
 void LabWindow::Tick()
 {
+    // One reading of the clock for the whole frame: the window's right edge and how
+    // far the lanes are known must be the same time, or the newest column flickers
+    // between known and not from frame to frame.
+    const uint64_t now = feed_->NowNs();
     if (trouble_.ShouldTry(platform::MonotonicNs())) {
         try {
             if (!begun_) feed_->Begin(lanes_, motor_);
@@ -198,7 +202,7 @@ void LabWindow::Tick()
             if (inputsOwed_) applyInputs();
             feed_->Pump(lanes_, motor_);
             regs_ = feed_->Now();
-            readNs_ = feed_->NowNs();
+            readNs_ = now;
             portAnswered();
         } catch (const lpt::PortError& e) {
             portFailed(e);
@@ -210,7 +214,6 @@ void LabWindow::Tick()
         portNotice_ = notice;
         status_->setText(notice.isEmpty() ? usualStatus_ : notice);
     }
-    const uint64_t now = feed_->NowNs();
     connector_->SetRegisters(regs_);
     registers_->SetRegisters(regs_);
     MotorState m;

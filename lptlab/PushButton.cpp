@@ -18,4 +18,9 @@ void PushButton::Up(uint64_t nowNs)
     if (holdUntilNs_ < nowNs) holdUntilNs_ = nowNs;
 }
 
+void PushButton::Reached(uint64_t nowNs)
+{
+    if (holdUntilNs_ < nowNs + TapNs) holdUntilNs_ = nowNs + TapNs;
+}
+
 } // namespace lab

@@ -19,6 +19,9 @@ public:
     void Down(uint64_t nowNs);
     void Up(uint64_t nowNs);
     void Latch(bool on) { latched_ = on; }
+    // The press reached the wire at `nowNs`, a little after Down: a program counts the
+    // tap from there, so its hold runs a whole period from that moment.
+    void Reached(uint64_t nowNs);
 
     bool Low(uint64_t nowNs) const { return down_ || latched_ || nowNs < holdUntilNs_; }
     // When the line goes high by itself unless something else happens; 0 when it will not.

@@ -75,4 +75,15 @@ TEST(PushButton, ATapEndsByItselfAHoldWithTheButtonAndTheSwitchLatches)
     EXPECT_FALSE(b.Low(9000 * Ms));
 }
 
+TEST(PushButton, ATapsHoldRunsAWholePeriodFromWhenThePressReachedTheWire)
+{
+    lab::PushButton b;
+    b.Down(1000 * Ms);
+    b.Up(1000 * Ms);
+    b.Reached(1000 * Ms + 20'000); // the write landed 20 us after the click
+    EXPECT_TRUE(b.Low(1100 * Ms + 19'999));
+    EXPECT_FALSE(b.Low(1100 * Ms + 20'000));
+    EXPECT_EQ(b.ReleaseNs(), 1100 * Ms + 20'000);
+}
+
 } // namespace

@@ -15,6 +15,7 @@ spelling() {
     Equal) echo "=" ;;
     Minus) echo '\-' ;;
     Copy) echo "Ctrl+C" ;;
+    Open) echo "Ctrl+O" ;;
     *) echo "$1" ;;
   esac
 }
