@@ -76,11 +76,13 @@ void AnalyserView::Refresh()
 
 void AnalyserView::redrawLanes(uint32_t lanes)
 {
-    // Beside pulsegen only D0 changes: its strip, the marks over it and the
-    // readout are drawn again and repainted, the other sixteen lanes left alone.
+    // Beside pulsegen only D0 changes: its strip, the marks over it, the decoded
+    // rows and the readout are drawn again and repainted, the other sixteen lanes
+    // left alone.
     QImage& image = Canvas();
     const QRect readout(0, height() - ReadoutHeight, width(), ReadoutHeight);
     QRegion changed(readout);
+    changed += QRect(0, LaneTop(lpt::LineCount), width(), DecodedLanes::Height);
     QPainter p(&image);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (int lane = 0; lane < lpt::LineCount; ++lane) {
