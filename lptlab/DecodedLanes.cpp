@@ -11,6 +11,7 @@ namespace lab {
 
 namespace {
 constexpr int MinSegmentPx = 3; // narrower values are drawn as a busy stretch
+constexpr int MinTextPx = 5;    // no text fits a narrower box
 
 QString hex(LineMask value, int digits) { return QStringLiteral("%1").arg(value, digits, 16, QChar('0')).toUpper(); }
 
@@ -43,8 +44,8 @@ void DecodedLanes::Draw(QPainter& p, const Axis& axis) const
         const int top = axis.top + row * RowHeight;
         p.fillRect(0, top, axis.width, RowHeight - 1, colours::Panel.darker(130));
         p.setPen(colours::Text);
-        p.drawText(QRect(6, top, axis.labelWidth - 10, RowHeight), Qt::AlignVCenter,
-                   row == Bus ? tr("bus D7–D0") : tr("step D3–D0"));
+        texts_.Draw(p, QRect(6, top, axis.labelWidth - 10, RowHeight), Qt::AlignVCenter,
+                    row == Bus ? tr("bus D7–D0") : tr("step D3–D0"));
         drawRow(p, axis, Row(row));
     }
 }
@@ -102,10 +103,10 @@ void DecodedLanes::drawRow(QPainter& p, const Axis& axis, Row row) const
         p.setBrush(colour.darker(400));
         p.drawPath(shape);
         const QRectF box(x0 + slope + 1, top, x1 - x0 - 2 * slope - 2, bottom - top + 1);
-        if (p.fontMetrics().horizontalAdvance(text) > box.width()) text = shortText;
-        if (!text.isEmpty() && p.fontMetrics().horizontalAdvance(text) <= box.width()) {
+        if (box.width() >= MinTextPx && texts_.Width(p, text) > box.width()) text = shortText;
+        if (box.width() >= MinTextPx && !text.isEmpty() && texts_.Width(p, text) <= box.width()) {
             p.setPen(colours::Text);
-            p.drawText(box, Qt::AlignCenter, text);
+            texts_.Draw(p, box, Qt::AlignCenter, text);
         }
         previous = uint8_t(*s.value);
     }

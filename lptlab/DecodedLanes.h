@@ -5,6 +5,8 @@
 // under the mouse for its readout.
 #include "LaneModel.h"
 
+#include "TextCache.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -38,6 +40,7 @@ private:
     void drawRow(QPainter& p, const Axis& axis, Row row) const;
 
     const LaneModel& model_;
+    mutable TextCache texts_; // the rows show the same few dozen texts frame after frame
 };
 
 } // namespace lab

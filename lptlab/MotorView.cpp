@@ -8,51 +8,127 @@
 
 namespace lab {
 
+namespace {
+constexpr double DialRadius = 60;
+constexpr int DialY = 110;
+constexpr int FiguresTop = 215, FiguresHeight = 70;
+
+int perRevolution(const MotorState& s) { return std::max(s.stepsPerRevolution, 1); }
+
+// The marker's angle: 0 at the top, clockwise with the 1, 2, 4, 8 sequence.
+double markerAngle(const MotorState& s)
+{
+    return std::fmod(s.steps, perRevolution(s)) / perRevolution(s) * 2 * M_PI;
+}
+
+QString figures(const MotorState& s)
+{
+    return QStringLiteral("%1 steps/s   %2 rpm\nposition %3 steps\ninvalid patterns %4")
+        .arg(s.stepsPerSecond, 0, 'f', 0)
+        .arg(Rpm(s.stepsPerSecond, perRevolution(s)), 0, 'f', 1)
+        .arg(s.steps, 0, 'f', 1)
+        .arg(s.invalid);
+}
+} // namespace
+
 MotorView::MotorView(QWidget* parent) : ImageWidget(parent) { setMinimumSize(sizeHint()); }
 
-void MotorView::SetState(const MotorState& state) { Display(state_, state); }
+QPointF MotorView::centre() const { return {width() / 2.0, double(DialY)}; }
+
+QRectF MotorView::coilRect(int k) const
+{
+    const double a = k * M_PI / 2;
+    const QPointF at = centre() + QPointF(std::sin(a), -std::cos(a)) * (DialRadius + 21);
+    return {at - QPointF(16, 15), QSizeF(32, 30)};
+}
+
+QRect MotorView::coilArea(int k) const { return coilRect(k).toAlignedRect().adjusted(-2, -2, 2, 2); }
+
+QRect MotorView::dialArea() const
+{
+    const int r = int(DialRadius) + 2;
+    return QRect(int(centre().x()) - r - 1, DialY - r - 1, 2 * r + 3, 2 * r + 3);
+}
+
+QRect MotorView::figuresArea() const { return QRect(0, FiguresTop, width(), FiguresHeight); }
+
+// A running motor changes its figures and marker every frame but its coils
+// only now and then: only the parts that changed are drawn again.
+void MotorView::SetState(const MotorState& state)
+{
+    if (!Shown() || Canvas().size() != ShownSize() * devicePixelRatioF()) {
+        state_ = state;
+        Redraw();
+        return;
+    }
+    if (state == state_) return;
+    const MotorState before = state_;
+    state_ = state;
+    QPainter p(&Canvas());
+    p.setRenderHint(QPainter::Antialiasing);
+    QRegion changed;
+    for (int k = 0; k < 4; ++k)
+        if (((before.coils ^ state.coils) >> k) & 1) changed += drawPart(p, coilArea(k), [&] { drawCoil(p, k); });
+    if (markerAngle(before) != markerAngle(state)) changed += drawPart(p, dialArea(), [&] { drawDial(p); });
+    if (figures(before) != figures(state)) changed += drawPart(p, figuresArea(), [&] { drawFigures(p); });
+    p.end();
+    if (!changed.isEmpty()) Changed(changed);
+}
+
+template <typename Draw>
+QRect MotorView::drawPart(QPainter& p, const QRect& area, Draw draw)
+{
+    p.fillRect(area, colours::Background);
+    p.save();
+    p.setClipRect(area);
+    draw();
+    p.restore();
+    return area;
+}
 
 void MotorView::Render(QImage& image)
 {
     image.fill(colours::Background);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPointF c(width() / 2.0, 110);
-    const double r = 60;
-    // Coils: bit k at k quarter turns clockwise from the top.
-    for (int k = 0; k < 4; ++k) {
-        const double a = k * M_PI / 2;
-        const QPointF centre = c + QPointF(std::sin(a), -std::cos(a)) * (r + 21);
-        const QRectF coil(centre - QPointF(16, 15), QSizeF(32, 30));
-        const bool on = (state_.coils >> k) & 1;
-        p.setPen(QPen(colours::Dim, 1));
-        p.setBrush(on ? colours::High : colours::BitClear);
-        p.drawRoundedRect(coil, 4, 4);
-        p.setPen(on ? Qt::black : colours::Text);
-        p.drawText(coil, Qt::AlignCenter, QStringLiteral("D%1").arg(k));
-    }
+    for (int k = 0; k < 4; ++k) drawCoil(p, k);
+    drawDial(p);
+    drawFigures(p);
+}
+
+void MotorView::drawCoil(QPainter& p, int k)
+{
+    p.setFont(QFont()); // the figures set their own size
+    const QRectF coil = coilRect(k);
+    const bool on = (state_.coils >> k) & 1;
+    p.setPen(QPen(colours::Dim, 1));
+    p.setBrush(on ? colours::High : colours::BitClear);
+    p.drawRoundedRect(coil, 4, 4);
+    p.setPen(on ? Qt::black : colours::Text);
+    texts_.Draw(p, coil, Qt::AlignCenter, QStringLiteral("D%1").arg(k));
+}
+
+void MotorView::drawDial(QPainter& p)
+{
+    const QPointF c = centre();
     p.setPen(QPen(colours::Dim, 2));
     p.setBrush(colours::Panel);
-    p.drawEllipse(c, r, r);
-    // The marker: 0° at the top, clockwise with the 1, 2, 4, 8 sequence.
-    const int perRev = std::max(state_.stepsPerRevolution, 1);
-    const double angle = std::fmod(state_.steps, perRev) / perRev * 2 * M_PI;
-    const QPointF tip = c + QPointF(std::sin(angle), -std::cos(angle)) * (r - 6);
+    p.drawEllipse(c, DialRadius, DialRadius);
+    const double angle = markerAngle(state_);
+    const QPointF tip = c + QPointF(std::sin(angle), -std::cos(angle)) * (DialRadius - 6);
     p.setPen(QPen(colours::BitSet, 5, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(c, tip);
     p.setBrush(colours::BitSet);
     p.drawEllipse(c, 6, 6);
+}
 
+void MotorView::drawFigures(QPainter& p)
+{
     QFont f = p.font();
     f.setPixelSize(13);
     p.setFont(f);
     p.setPen(colours::Text);
-    const QString text = QStringLiteral("%1 steps/s   %2 rpm\nposition %3 steps\ninvalid patterns %4")
-                             .arg(state_.stepsPerSecond, 0, 'f', 0)
-                             .arg(Rpm(state_.stepsPerSecond, perRev), 0, 'f', 1)
-                             .arg(state_.steps, 0, 'f', 1)
-                             .arg(state_.invalid);
-    p.drawText(QRect(0, 215, width(), 70), Qt::AlignHCenter | Qt::AlignTop, text);
+    p.drawText(figuresArea(), Qt::AlignHCenter | Qt::AlignTop, figures(state_));
 }
 
 } // namespace lab

@@ -4,6 +4,7 @@
 // angle, and the figures: speed in steps a second and rpm, position, invalid
 // patterns.
 #include "ImageWidget.h"
+#include "TextCache.h"
 
 #include <cstdint>
 
@@ -28,7 +29,20 @@ protected:
     void Render(QImage& image) override;
 
 private:
+    QPointF centre() const;
+    QRectF coilRect(int k) const;
+    // What each part covers, its antialiased edges included.
+    QRect coilArea(int k) const;
+    QRect dialArea() const;
+    QRect figuresArea() const;
+    template <typename Draw>
+    QRect drawPart(QPainter& p, const QRect& area, Draw draw);
+    void drawCoil(QPainter& p, int k);
+    void drawDial(QPainter& p);
+    void drawFigures(QPainter& p);
+
     MotorState state_;
+    TextCache texts_;
 };
 
 } // namespace lab

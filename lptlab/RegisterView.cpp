@@ -19,19 +19,19 @@ void RegisterView::Render(QImage& image)
     f.setPixelSize(12);
     p.setFont(f);
     p.setPen(colours::Dim);
-    for (int bit = 7; bit >= 0; --bit) p.drawText(QRect(120 + (7 - bit) * 24, 2, 22, 16), Qt::AlignCenter, QString::number(bit));
+    for (int bit = 7; bit >= 0; --bit) texts_.Draw(p, QRect(120 + (7 - bit) * 24, 2, 22, 16), Qt::AlignCenter, QString::number(bit));
     for (int r = 0; r < 3; ++r) {
         const int y = 22 + r * 26;
         p.setPen(colours::Text);
-        p.drawText(QRect(4, y, 70, 22), Qt::AlignVCenter,
-                   QString::fromLatin1(lpt::RegisterName(static_cast<lpt::Register>(r))));
-        p.drawText(QRect(70, y, 46, 22), Qt::AlignVCenter, QString::asprintf("0x%02X", unsigned(regs_[r])));
+        texts_.Draw(p, QRect(4, y, 70, 22), Qt::AlignVCenter,
+                    QString::fromLatin1(lpt::RegisterName(static_cast<lpt::Register>(r))));
+        texts_.Draw(p, QRect(70, y, 46, 22), Qt::AlignVCenter, QString::asprintf("0x%02X", unsigned(regs_[r])));
         for (int bit = 7; bit >= 0; --bit) {
             const QRect box(120 + (7 - bit) * 24, y + 1, 20, 20);
             const bool set = (regs_[r] >> bit) & 1;
             p.fillRect(box, set ? colours::BitSet : colours::BitClear);
             p.setPen(set ? Qt::black : colours::Dim);
-            p.drawText(box, Qt::AlignCenter, set ? "1" : "0");
+            texts_.Draw(p, box, Qt::AlignCenter, set ? QStringLiteral("1") : QStringLiteral("0"));
         }
     }
 }

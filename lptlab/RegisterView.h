@@ -3,6 +3,7 @@
 // inverts Busy, nStrobe, nAutoFd and nSelectIn between the two).
 #include "ImageWidget.h"
 #include "PortPins.h"
+#include "TextCache.h"
 
 namespace lab {
 
@@ -17,6 +18,7 @@ protected:
 
 private:
     lpt::RegisterValues regs_{};
+    TextCache texts_;
 };
 
 } // namespace lab

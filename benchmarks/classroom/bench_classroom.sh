@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# bench_classroom [SECONDS]: a class on one machine. Under one X server of its
+# bench_classroom [SECONDS] [pulsegen|stepdrive]: a class on one machine. Under one X server of its
 # own, N = 1, 2, 4, 8 pulsegen windows at 500 Hz, then N = 1, 2 stepdrive runs at
 # 1000 Hz, each on its own simulated port, started and driven as a user would
 # (xdotool, the status lines), with the floor probe beside them: a real-time
@@ -9,11 +9,14 @@
 # its 1 ms grid and the ticks it skipped, whether its trace still moves;
 # stepdrive's steps a second against 4000 and its gaps over 1 ms between writes.
 # Every figure is read over the last SECONDS (3 by default) of each setting.
+# Naming one program runs only its settings.
 set -euo pipefail
 
 bin=$(cd "$(dirname "$0")" && pwd)
 export PATH="$bin:$PATH"
 secs=${1:-3}
+only=${2:-}
+case "$only" in ""|pulsegen|stepdrive) ;; *) echo "usage: bench_classroom [SECONDS] [pulsegen|stepdrive]" >&2; exit 2 ;; esac
 tick=$(getconf CLK_TCK)
 TMP=$(mktemp -d)
 PIDS=()
@@ -107,7 +110,7 @@ report_share() {
 }
 
 # pulse_figures PORT: edges, the share more than 100 us off the 1 ms grid they
-# keep, ticks skipped (gaps of two periods or more).
+# keep, ticks skipped (points of the grid that got no edge).
 pulse_figures() {
   data_writes "$1" | awk '{ print $1 }' >"$TMP/edges"
   # Each edge's offset from the grid of the first, then the grid's own offset:
@@ -119,7 +122,10 @@ pulse_figures() {
     { t[++n] = $1; e = $2 - grid; if (e < 0) e = -e; if (e > 100e3) far++ }
     END {
       if (n < 2) { printf "no edges"; exit }
-      for (i = 2; i <= n; i++) { k = int((t[i] - t[i - 1]) / 1e6 + 0.5); if (k > 1) skipped += k - 1 }
+      # Points of the grid between the first edge and the last with no edge of
+      # their own: a late edge still counts for its point, a missing one does not.
+      skipped = int((t[n] - t[1]) / 1e6 + 0.5) + 1 - n
+      if (skipped < 0) skipped = 0
       printf "edges %d, more than 100 us off the grid %.2f%%, ticks skipped %d", n, 100 * far / n, skipped
     }'
 }
@@ -160,6 +166,7 @@ echo "classroom on one machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /
 echo "(figures are as loaded as the machine is now: other work shares it; compare them with the floor)"
 
 for n in 1 2 4 8; do
+  [ "$only" = stepdrive ] && break
   echo "== $n x pulsegen at 500 Hz, ${secs} s"
   for i in $(seq 1 "$n"); do
     start pulsegen "class-$$-pg$i"
@@ -185,6 +192,7 @@ for n in 1 2 4 8; do
 done
 
 for n in 1 2; do
+  [ "$only" = pulsegen ] && break
   echo "== $n x stepdrive at 1000 Hz (4000 steps/s), ${secs} s"
   for i in $(seq 1 "$n"); do
     start stepdrive "class-$$-sd$i"

@@ -71,18 +71,31 @@ void traceFrame()
                 view.width() - lab::AnalyserView::LabelWidth, percentile(ms, 0.5), percentile(ms, 0.99));
 }
 
-// Writes on absolute 1 ms deadlines: `perMs` a millisecond (stepdrive's phases),
-// or with perMs 0 one flip of D0 a millisecond (pulsegen at 500 Hz).
+// Writes as the programs do: with perMs 0 one flip of D0 a millisecond
+// (pulsegen at 500 Hz); else `perMs` passes a millisecond of stepdrive at
+// 3000 Hz, each phase change at its own time and the rewrites of a phase
+// between them in a burst after it, as stepdrive's sleeping loop writes them.
 void writeUntil(const std::string& name, int perMs, const std::atomic<bool>& stop, std::atomic<long>& writes)
 {
     lpt::SimPort port(name);
-    uint64_t deadline = platform::MonotonicNs();
+    const uint64_t origin = platform::MonotonicNs();
+    const uint64_t passNs = perMs > 0 ? 1'000'000u / uint64_t(perMs) : 1'000'000u;
+    uint64_t deadline = origin;
     long pass = 0;
     while (!stop) {
-        if (perMs == 0) port.Write(lpt::Register::Data, uint8_t(++pass & 1));
-        for (int k = 0; k < perMs; ++k) port.Write(lpt::Register::Data, phaseAt(pass++, 3000));
+        if (perMs == 0) {
+            port.Write(lpt::Register::Data, uint8_t(++pass & 1));
+            deadline += 1'000'000;
+        } else {
+            const uint64_t now = platform::MonotonicNs();
+            while (origin + uint64_t(pass) * passNs <= now) port.Write(lpt::Register::Data, phaseAt(pass++, 3000));
+            // On to the pass that changes the phase.
+            long next = pass;
+            while (phaseAt(next, 3000) == phaseAt(pass - 1, 3000)) ++next;
+            deadline = origin + uint64_t(next) * passNs;
+        }
         writes = pass;
-        platform::SleepUntilNs(deadline += 1'000'000);
+        platform::SleepUntilNs(deadline);
     }
 }
 
