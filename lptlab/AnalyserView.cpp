@@ -126,8 +126,8 @@ void AnalyserView::drawOverlay(QImage& image)
     font.setPixelSize(11);
     p.setFont(font);
     const TimeSpan known = capture_.Known(model_, nowNs_);
-    decoded_.Draw(p, {LaneTop(lpt::LineCount), LabelWidth, width(), capture_.LeftNs(), nsPerPixel(), known.fromNs,
-                      known.toNs});
+    decoded_.Update({LabelWidth, width(), capture_.LeftNs(), nsPerPixel(), known.fromNs, known.toNs, image.devicePixelRatio()});
+    p.drawImage(QPoint(0, LaneTop(lpt::LineCount)), decoded_.Image());
     drawMarkers(p);
     updateReadout();
     p.setPen(colours::Text);

@@ -6,6 +6,9 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace lab {
 
@@ -33,84 +36,239 @@ QString stepText(const Step& s)
     const QString phase = QString::fromLatin1(PhaseName(s.phase));
     return s.direction == StepDirection::None ? phase : stepArrow(s) + " " + phase;
 }
+
+LineMask linesOf(DecodedLanes::Row row) { return row == DecodedLanes::Bus ? DataBusLines : CoilLines; }
 } // namespace
 
-void DecodedLanes::Draw(QPainter& p, const Axis& axis) const
+DecodedLanes::Layout DecodedLanes::layout(const Axis& axis) const
 {
-    QFont f = p.font();
-    f.setPixelSize(11);
-    p.setFont(f);
-    for (int row = 0; row < Rows; ++row) {
-        const int top = axis.top + row * RowHeight;
-        p.fillRect(0, top, axis.width, RowHeight - 1, colours::Panel.darker(130));
-        p.setPen(colours::Text);
-        texts_.Draw(p, QRect(6, top, axis.labelWidth - 10, RowHeight), Qt::AlignVCenter,
-                    row == Bus ? tr("bus D7–D0") : tr("step D3–D0"));
-        drawRow(p, axis, Row(row));
+    Layout l;
+    l.axis = axis;
+    l.nsPerColumn = axis.nsPerPixel / axis.pixelRatio;
+    // Rounded up as the lanes' columns are, so the rows' values line up with them.
+    l.first = int64_t(std::ceil(double(axis.leftNs) / l.nsPerColumn));
+    const int label = int(std::lround(axis.labelWidth * axis.pixelRatio));
+    l.columns = std::max(int(std::lround(axis.width * axis.pixelRatio)) - label, 0);
+    const double origin = double(l.first) * l.nsPerColumn;
+    l.fromNs = std::max(uint64_t(std::ceil(origin)), axis.knownFrom);
+    l.toNs = std::min(uint64_t(origin + l.nsPerColumn * l.columns), axis.knownTo);
+    return l;
+}
+
+double DecodedLanes::xAt(uint64_t t) const
+{
+    // The column counted from time 0 less the first's number: a time's place moves
+    // by exactly the shift between two frames, so what is shifted and what is
+    // drawn anew meet without a seam.
+    const double label = std::lround(drawn_.axis.labelWidth * drawn_.axis.pixelRatio);
+    return (label + (double(t) / drawn_.nsPerColumn - double(drawn_.first))) / drawn_.axis.pixelRatio;
+}
+
+int DecodedLanes::columnAt(uint64_t t) const { return int(std::floor(xAt(t) * drawn_.axis.pixelRatio)); }
+
+uint64_t DecodedLanes::minNs() const { return uint64_t(drawn_.axis.nsPerPixel * MinSegmentPx) + 1; }
+
+bool DecodedLanes::reusable(const Layout& next) const
+{
+    const Axis &a = next.axis, &b = drawn_.axis;
+    // Whole device pixels only: a shift by a fraction of one would blur.
+    const bool wholeRatio = a.pixelRatio == std::round(a.pixelRatio);
+    return valid_ && wholeRatio && a.pixelRatio == b.pixelRatio && a.labelWidth == b.labelWidth &&
+           a.width == b.width && next.nsPerColumn == drawn_.nsPerColumn && a.knownFrom == b.knownFrom &&
+           model_.FirstNs() == firstNs_ && model_.Entries() >= entries_ && model_.LostTotal() == lost_ &&
+           next.first >= drawn_.first && next.first - drawn_.first < next.columns && next.toNs >= drawn_.toNs &&
+           next.fromNs < next.toNs;
+}
+
+void DecodedLanes::Update(const Axis& axis)
+{
+    const Layout next = layout(axis);
+    const bool sameData = model_.Entries() == entries_ && model_.LostTotal() == lost_ && model_.FirstNs() == firstNs_;
+    if (valid_ && next == drawn_ && sameData) return;
+    const bool reuse = reusable(next);
+    const int64_t delta = next.first - drawn_.first;
+    const uint64_t oldToNs = drawn_.toNs; // the last frame cut its values here
+    const uint64_t dirtyNs = std::min(settledNs_, oldToNs);
+    drawn_ = next;
+    entries_ = model_.Entries();
+    lost_ = model_.LostTotal();
+    firstNs_ = model_.FirstNs();
+    settledNs_ = model_.LastNs();
+    valid_ = true;
+    if (!reuse) {
+        drawAll();
+        return;
+    }
+
+    shift(int(delta));
+    QPainter p(&image_);
+    const int label = int(std::lround(axis.labelWidth * axis.pixelRatio)), right = label + next.columns;
+    for (int r = 0; r < Rows; ++r) {
+        const Row row = Row(r);
+        std::vector<WordSegment>& segs = segments_[row];
+        segs.erase(segs.begin(), std::find_if(segs.begin(), segs.end(), [&](const WordSegment& s) { return s.toNs > next.fromNs; }));
+        if (segs.empty()) { // nothing left of the last frame's values
+            findAll(row);
+            drawSegments(p, row, label, right);
+            continue;
+        }
+        // The values new entries can reach, and those the last frame cut at its
+        // right edge, are found again from the first of them. A value's end is
+        // final once a change ends it; a busy stretch goes on while changes come
+        // within minNs of its end.
+        const auto dirty = std::find_if(segs.begin(), segs.end(), [&](const WordSegment& s) {
+            return s.toNs > dirtyNs || s.toNs >= oldToNs || (s.busy && s.toNs + minNs() > dirtyNs);
+        });
+        const size_t k = size_t(dirty - segs.begin());
+        const uint64_t redoFrom = dirty != segs.end() ? dirty->fromNs : segs.back().toNs;
+        segs.erase(dirty, segs.end());
+        const std::vector<WordSegment> tail = WordSegments(model_, linesOf(row), redoFrom, next.toNs, minNs());
+        segs.insert(segs.end(), tail.begin(), tail.end());
+        segs.front().fromNs = std::max(segs.front().fromNs, next.fromNs);
+        // From a column before the first value found again: its crossing with the
+        // one before is drawn anew too.
+        const uint64_t redrawNs = k < segs.size() ? segs[k].fromNs : segs.back().toNs;
+        const int redrawFrom = k == 0 ? label : std::max(label, columnAt(redrawNs) - 1);
+        // The value cut by the left edge is centred on what shows of it: drawn
+        // again whenever the edge moved, with its crossing into the next value.
+        const int leftTo = segs.size() > 1 ? columnAt(segs[1].fromNs) + 2 : right;
+        if (delta == 0) drawSegments(p, row, redrawFrom, right);
+        else if (leftTo >= redrawFrom) drawSegments(p, row, label, right);
+        else {
+            drawSegments(p, row, label, leftTo);
+            drawSegments(p, row, redrawFrom, right);
+        }
     }
 }
 
-void DecodedLanes::drawRow(QPainter& p, const Axis& axis, Row row) const
+void DecodedLanes::shift(int columns)
 {
-    const LineMask lines = row == Bus ? DataBusLines : CoilLines;
-    const double right = double(axis.leftNs) + axis.nsPerPixel * (axis.width - axis.labelWidth);
-    const uint64_t from = std::max(axis.leftNs, axis.knownFrom);
-    const uint64_t to = std::min<uint64_t>(uint64_t(std::max(right, 0.0)), axis.knownTo);
-    if (from >= to) return;
-    const int top = axis.top + row * RowHeight + 4, bottom = axis.top + (row + 1) * RowHeight - 5;
-    const int mid = (top + bottom) / 2;
-    auto xAt = [&](uint64_t t) { return axis.labelWidth + (double(t) - double(axis.leftNs)) / axis.nsPerPixel; };
-    const std::vector<WordSegment> segments =
-        WordSegments(model_, lines, from, to, uint64_t(axis.nsPerPixel * MinSegmentPx) + 1);
-    p.save();
-    p.setClipRect(axis.labelWidth, top - 2, axis.width - axis.labelWidth, bottom - top + 4);
-    p.setRenderHint(QPainter::Antialiasing);
-    std::optional<uint8_t> previous; // the coils before the segment: what its step starts from
-    if (const auto last = LastChange(model_, lines, from); last && *last > 0)
-        if (const auto w = WordAt(model_, lines, *last - 1)) previous = uint8_t(*w);
-    for (const WordSegment& s : segments) {
-        const double x0 = xAt(s.fromNs), x1 = xAt(s.toNs);
-        if (s.busy || !s.value) { // many changes, or levels not known: hatched
-            p.fillRect(QRectF(x0, top, x1 - x0, bottom - top + 1),
-                       QBrush(s.busy ? colours::Trace.darker(170) : colours::Unknown, Qt::BDiagPattern));
-            // The next step starts from whatever the busy stretch ended on.
-            const std::optional<LineMask> end = s.busy ? WordAt(model_, lines, s.toNs - 1) : std::nullopt;
-            previous = end ? std::optional<uint8_t>(uint8_t(*end)) : std::nullopt;
-            continue;
-        }
-        // A bus value is a hexagon: crossings at its changes, flat between.
-        const double slope = std::min(3.0, (x1 - x0) / 2);
-        QPainterPath shape;
-        shape.moveTo(x0, mid);
-        shape.lineTo(x0 + slope, top);
-        shape.lineTo(x1 - slope, top);
-        shape.lineTo(x1, mid);
-        shape.lineTo(x1 - slope, bottom);
-        shape.lineTo(x0 + slope, bottom);
-        shape.closeSubpath();
-        QString text, shortText; // the short one when the full one does not fit
-        QColor colour = colours::Trace;
-        if (row == Bus) {
-            text = hex(*s.value, 2);
-        } else {
-            const Step step = ClassifyStep(previous, uint8_t(*s.value));
-            text = stepText(step);
-            shortText = stepArrow(step);
-            if (step.phase == StepPhase::Invalid) colour = colours::Trigger;
-            else if (step.phase == StepPhase::Off) colour = colours::Dim;
-        }
-        p.setPen(QPen(colour, 1));
-        p.setBrush(colour.darker(400));
-        p.drawPath(shape);
-        const QRectF box(x0 + slope + 1, top, x1 - x0 - 2 * slope - 2, bottom - top + 1);
-        if (box.width() >= MinTextPx && texts_.Width(p, text) > box.width()) text = shortText;
-        if (box.width() >= MinTextPx && !text.isEmpty() && texts_.Width(p, text) <= box.width()) {
-            p.setPen(colours::Text);
-            texts_.Draw(p, box, Qt::AlignCenter, text);
-        }
-        previous = uint8_t(*s.value);
+    if (columns <= 0) return;
+    const int label = int(std::lround(drawn_.axis.labelWidth * drawn_.axis.pixelRatio));
+    const int kept = image_.width() - label - columns;
+    uchar* bits = image_.bits();
+    for (int y = 0; y < image_.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(bits + y * image_.bytesPerLine());
+        if (kept > 0) std::memmove(line + label, line + label + columns, size_t(kept) * sizeof(QRgb));
     }
+}
+
+void DecodedLanes::drawAll()
+{
+    const QSize size(int(std::lround(drawn_.axis.width * drawn_.axis.pixelRatio)),
+                     int(std::lround(Height * drawn_.axis.pixelRatio)));
+    if (image_.size() != size) image_ = QImage(size, QImage::Format_RGB32);
+    image_.setDevicePixelRatio(drawn_.axis.pixelRatio);
+    image_.fill(colours::Background);
+    QPainter p(&image_);
+    QFont f = p.font();
+    f.setPixelSize(11);
+    p.setFont(f);
+    const int label = int(std::lround(drawn_.axis.labelWidth * drawn_.axis.pixelRatio));
+    for (int r = 0; r < Rows; ++r) {
+        const Row row = Row(r);
+        const int top = r * RowHeight;
+        p.fillRect(0, top, drawn_.axis.labelWidth, RowHeight - 1, colours::Panel.darker(130));
+        p.setPen(colours::Text);
+        texts_.Draw(p, QRect(6, top, drawn_.axis.labelWidth - 10, RowHeight), Qt::AlignVCenter,
+                    row == Bus ? tr("bus D7–D0") : tr("step D3–D0"));
+        findAll(row);
+        drawSegments(p, row, label, label + drawn_.columns);
+    }
+}
+
+void DecodedLanes::findAll(Row row)
+{
+    // From the change that began the value at the left edge, as a moving window
+    // finds its values: a window drawn at once looks as the shifted frames did.
+    std::vector<WordSegment>& segs = segments_[row];
+    segs.clear();
+    if (drawn_.fromNs >= drawn_.toNs) return;
+    const uint64_t anchor =
+        std::max(LastChange(model_, linesOf(row), drawn_.fromNs).value_or(drawn_.fromNs), drawn_.axis.knownFrom);
+    segs = WordSegments(model_, linesOf(row), anchor, drawn_.toNs, minNs());
+    segs.erase(segs.begin(), std::find_if(segs.begin(), segs.end(), [&](const WordSegment& s) { return s.toNs > drawn_.fromNs; }));
+    if (!segs.empty()) segs.front().fromNs = std::max(segs.front().fromNs, drawn_.fromNs);
+}
+
+void DecodedLanes::drawSegments(QPainter& p, Row row, int fromColumn, int toColumn)
+{
+    if (toColumn <= fromColumn) return;
+    const double ratio = drawn_.axis.pixelRatio;
+    const QRectF area(fromColumn / ratio, row * RowHeight, (toColumn - fromColumn) / ratio, RowHeight - 1);
+    p.save();
+    p.setClipRect(area);
+    p.fillRect(area, colours::Panel.darker(130));
+    QFont f = p.font();
+    f.setPixelSize(11);
+    p.setFont(f);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Hatching counted from time 0, so it moves with the values it marks.
+    p.setBrushOrigin(QPointF((std::lround(drawn_.axis.labelWidth * ratio) - drawn_.first % 8) / ratio, 0));
+    // Every value whose shape, with its half-pixel outline, reaches a column of the area.
+    const std::vector<WordSegment>& segs = segments_[row];
+    const auto first = std::find_if(segs.begin(), segs.end(), [&](const WordSegment& s) { return columnAt(s.toNs) + 1 >= fromColumn; });
+    for (size_t i = size_t(first - segs.begin()); i < segs.size() && columnAt(segs[i].fromNs) <= toColumn + 1; ++i)
+        drawSegment(p, row, segs[i], row == Stepper ? coilsBefore(i) : std::nullopt);
     p.restore();
+    drawnColumns_ += uint64_t(toColumn - fromColumn);
+}
+
+std::optional<uint8_t> DecodedLanes::coilsBefore(size_t index) const
+{
+    const std::vector<WordSegment>& segs = segments_[Stepper];
+    if (index == 0) {
+        const auto last = LastChange(model_, CoilLines, segs[0].fromNs);
+        if (!last || *last == 0) return std::nullopt;
+        const auto w = WordAt(model_, CoilLines, *last - 1);
+        return w ? std::optional<uint8_t>(uint8_t(*w)) : std::nullopt;
+    }
+    const WordSegment& before = segs[index - 1];
+    // A step after a busy stretch starts from whatever the stretch ended on.
+    const std::optional<LineMask> end = before.busy ? WordAt(model_, CoilLines, before.toNs - 1) : before.value;
+    return end ? std::optional<uint8_t>(uint8_t(*end)) : std::nullopt;
+}
+
+void DecodedLanes::drawSegment(QPainter& p, Row row, const WordSegment& s, std::optional<uint8_t> previous)
+{
+    const int top = row * RowHeight + 4, bottom = (row + 1) * RowHeight - 5;
+    const int mid = (top + bottom) / 2;
+    const double x0 = xAt(s.fromNs), x1 = xAt(s.toNs);
+    if (s.busy || !s.value) { // many changes, or levels not known: hatched
+        p.fillRect(QRectF(x0, top, x1 - x0, bottom - top + 1),
+                   QBrush(s.busy ? colours::Trace.darker(170) : colours::Unknown, Qt::BDiagPattern));
+        return;
+    }
+    // A bus value is a hexagon: crossings at its changes, flat between.
+    const double slope = std::min(3.0, (x1 - x0) / 2);
+    QPainterPath shape;
+    shape.moveTo(x0, mid);
+    shape.lineTo(x0 + slope, top);
+    shape.lineTo(x1 - slope, top);
+    shape.lineTo(x1, mid);
+    shape.lineTo(x1 - slope, bottom);
+    shape.lineTo(x0 + slope, bottom);
+    shape.closeSubpath();
+    QString text, shortText; // the short one when the full one does not fit
+    QColor colour = colours::Trace;
+    if (row == Bus) {
+        text = hex(*s.value, 2);
+    } else {
+        const Step step = ClassifyStep(previous, uint8_t(*s.value));
+        text = stepText(step);
+        shortText = stepArrow(step);
+        if (step.phase == StepPhase::Invalid) colour = colours::Trigger;
+        else if (step.phase == StepPhase::Off) colour = colours::Dim;
+    }
+    p.setPen(QPen(colour, 1));
+    p.setBrush(colour.darker(400));
+    p.drawPath(shape);
+    const QRectF box(x0 + slope + 1, top, x1 - x0 - 2 * slope - 2, bottom - top + 1);
+    if (box.width() >= MinTextPx && texts_.Width(p, text) > box.width()) text = shortText;
+    if (box.width() >= MinTextPx && !text.isEmpty() && texts_.Width(p, text) <= box.width()) {
+        p.setPen(colours::Text);
+        texts_.Draw(p, box, Qt::AlignCenter, text);
+    }
 }
 
 QString DecodedLanes::Describe(Row row, uint64_t t) const
