@@ -11,7 +11,7 @@ namespace lab {
 namespace {
 constexpr double DialRadius = 60;
 constexpr int DialY = 110;
-constexpr int FiguresTop = 215, FiguresHeight = 70;
+constexpr int FiguresTop = 215;
 
 int perRevolution(const MotorState& s) { return std::max(s.stepsPerRevolution, 1); }
 
@@ -21,13 +21,21 @@ double markerAngle(const MotorState& s)
     return std::fmod(s.steps, perRevolution(s)) / perRevolution(s) * 2 * M_PI;
 }
 
-QString figures(const MotorState& s)
+// The figures' lines: a turning motor changes its position every frame, its
+// speed and invalid count seldom, so each line is drawn on its own.
+constexpr int FigureLines = 3;
+constexpr int FigureLineHeight = 16;
+
+QString figure(const MotorState& s, int line)
 {
-    return QStringLiteral("%1 steps/s   %2 rpm\nposition %3 steps\ninvalid patterns %4")
-        .arg(s.stepsPerSecond, 0, 'f', 0)
-        .arg(Rpm(s.stepsPerSecond, perRevolution(s)), 0, 'f', 1)
-        .arg(s.steps, 0, 'f', 1)
-        .arg(s.invalid);
+    switch (line) {
+    case 0:
+        return QStringLiteral("%1 steps/s   %2 rpm")
+            .arg(s.stepsPerSecond, 0, 'f', 0)
+            .arg(Rpm(s.stepsPerSecond, perRevolution(s)), 0, 'f', 1);
+    case 1: return QStringLiteral("position %1 steps").arg(s.steps, 0, 'f', 1);
+    default: return QStringLiteral("invalid patterns %1").arg(s.invalid);
+    }
 }
 } // namespace
 
@@ -50,7 +58,10 @@ QRect MotorView::dialArea() const
     return QRect(int(centre().x()) - r - 1, DialY - r - 1, 2 * r + 3, 2 * r + 3);
 }
 
-QRect MotorView::figuresArea() const { return QRect(0, FiguresTop, width(), FiguresHeight); }
+QRect MotorView::figureArea(int line) const
+{
+    return QRect(0, FiguresTop + line * FigureLineHeight, width(), FigureLineHeight);
+}
 
 // A running motor changes its figures and marker every frame but its coils
 // only now and then: only the parts that changed are drawn again.
@@ -70,7 +81,9 @@ void MotorView::SetState(const MotorState& state)
     for (int k = 0; k < 4; ++k)
         if (((before.coils ^ state.coils) >> k) & 1) changed += drawPart(p, coilArea(k), [&] { drawCoil(p, k); });
     if (markerAngle(before) != markerAngle(state)) changed += drawPart(p, dialArea(), [&] { drawDial(p); });
-    if (figures(before) != figures(state)) changed += drawPart(p, figuresArea(), [&] { drawFigures(p); });
+    for (int line = 0; line < FigureLines; ++line)
+        if (figure(before, line) != figure(state, line))
+            changed += drawPart(p, figureArea(line), [&] { drawFigure(p, line); });
     p.end();
     if (!changed.isEmpty()) Changed(changed);
 }
@@ -93,7 +106,7 @@ void MotorView::Render(QImage& image)
     p.setRenderHint(QPainter::Antialiasing);
     for (int k = 0; k < 4; ++k) drawCoil(p, k);
     drawDial(p);
-    drawFigures(p);
+    for (int line = 0; line < FigureLines; ++line) drawFigure(p, line);
 }
 
 void MotorView::drawCoil(QPainter& p, int k)
@@ -111,9 +124,20 @@ void MotorView::drawCoil(QPainter& p, int k)
 void MotorView::drawDial(QPainter& p)
 {
     const QPointF c = centre();
-    p.setPen(QPen(colours::Dim, 2));
-    p.setBrush(colours::Panel);
-    p.drawEllipse(c, DialRadius, DialRadius);
+    // The rotor's face is the same every frame: drawn once, then copied.
+    const QRect area = dialArea();
+    const qreal ratio = p.device()->devicePixelRatioF();
+    if (face_.size() != area.size() * ratio || face_.devicePixelRatio() != ratio) {
+        face_ = QImage(area.size() * ratio, QImage::Format_RGB32);
+        face_.setDevicePixelRatio(ratio);
+        face_.fill(colours::Background);
+        QPainter f(&face_);
+        f.setRenderHint(QPainter::Antialiasing);
+        f.setPen(QPen(colours::Dim, 2));
+        f.setBrush(colours::Panel);
+        f.drawEllipse(c - area.topLeft(), DialRadius, DialRadius);
+    }
+    p.drawImage(area.topLeft(), face_);
     const double angle = markerAngle(state_);
     const QPointF tip = c + QPointF(std::sin(angle), -std::cos(angle)) * (DialRadius - 6);
     p.setPen(QPen(colours::BitSet, 5, Qt::SolidLine, Qt::RoundCap));
@@ -122,13 +146,13 @@ void MotorView::drawDial(QPainter& p)
     p.drawEllipse(c, 6, 6);
 }
 
-void MotorView::drawFigures(QPainter& p)
+void MotorView::drawFigure(QPainter& p, int line)
 {
     QFont f = p.font();
     f.setPixelSize(13);
     p.setFont(f);
     p.setPen(colours::Text);
-    p.drawText(figuresArea(), Qt::AlignHCenter | Qt::AlignTop, figures(state_));
+    p.drawText(figureArea(line), Qt::AlignHCenter | Qt::AlignTop, figure(state_, line));
 }
 
 } // namespace lab

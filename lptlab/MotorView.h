@@ -34,15 +34,16 @@ private:
     // What each part covers, its antialiased edges included.
     QRect coilArea(int k) const;
     QRect dialArea() const;
-    QRect figuresArea() const;
+    QRect figureArea(int line) const;
     template <typename Draw>
     QRect drawPart(QPainter& p, const QRect& area, Draw draw);
     void drawCoil(QPainter& p, int k);
     void drawDial(QPainter& p);
-    void drawFigures(QPainter& p);
+    void drawFigure(QPainter& p, int line);
 
     MotorState state_;
     TextCache texts_;
+    QImage face_; // the dial without its marker
 };
 
 } // namespace lab
