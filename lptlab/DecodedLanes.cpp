@@ -50,6 +50,7 @@ DecodedLanes::Layout DecodedLanes::layout(const Axis& axis) const
     const int label = int(std::lround(axis.labelWidth * axis.pixelRatio));
     l.columns = std::max(int(std::lround(axis.width * axis.pixelRatio)) - label, 0);
     const double origin = double(l.first) * l.nsPerColumn;
+    l.leftNs = uint64_t(std::ceil(origin));
     l.fromNs = std::max(uint64_t(std::ceil(origin)), axis.knownFrom);
     l.toNs = std::min(uint64_t(origin + l.nsPerColumn * l.columns), axis.knownTo);
     return l;
@@ -61,7 +62,8 @@ double DecodedLanes::xAt(uint64_t t) const
     // by exactly the shift between two frames, so what is shifted and what is
     // drawn anew meet without a seam.
     const double label = std::lround(drawn_.axis.labelWidth * drawn_.axis.pixelRatio);
-    return (label + (double(t) / drawn_.nsPerColumn - double(drawn_.first))) / drawn_.axis.pixelRatio;
+    const double column = t == drawn_.leftNs ? 0 : double(t) / drawn_.nsPerColumn - double(drawn_.first);
+    return (label + column) / drawn_.axis.pixelRatio;
 }
 
 int DecodedLanes::columnAt(uint64_t t) const { return int(std::floor(xAt(t) * drawn_.axis.pixelRatio)); }
@@ -119,19 +121,33 @@ void DecodedLanes::Update(const Axis& axis)
         const auto dirty = std::find_if(segs.begin(), segs.end(), [&](const WordSegment& s) {
             return s.toNs > dirtyNs || s.toNs >= oldToNs || (s.busy && s.toNs + minNs() > dirtyNs);
         });
-        const size_t k = size_t(dirty - segs.begin());
-        const uint64_t redoFrom = dirty != segs.end() ? dirty->fromNs : segs.back().toNs;
-        segs.erase(dirty, segs.end());
-        const std::vector<WordSegment> tail = WordSegments(model_, linesOf(row), redoFrom, next.toNs, minNs());
+        size_t k = size_t(dirty - segs.begin());
+        uint64_t redoFrom = dirty != segs.end() ? dirty->fromNs : segs.back().toNs;
+        // A busy stretch stays busy up to its last change before the new entries:
+        // kept, so a port busy all the time costs only its new columns.
+        if (dirty != segs.end() && dirty->busy)
+            if (const auto last = LastChange(model_, linesOf(row), dirtyNs); last && *last > dirty->fromNs) {
+                dirty->toNs = redoFrom = *last;
+                ++k;
+            }
+        segs.erase(segs.begin() + std::ptrdiff_t(k), segs.end());
+        std::vector<WordSegment> tail = WordSegments(model_, linesOf(row), redoFrom, next.toNs, minNs());
+        if (k > 0 && segs.back().busy && !tail.empty() && tail.front().busy) { // one stretch still
+            segs.back().toNs = tail.front().toNs;
+            tail.erase(tail.begin());
+        }
         segs.insert(segs.end(), tail.begin(), tail.end());
         segs.front().fromNs = std::max(segs.front().fromNs, next.fromNs);
         // From a column before the first value found again: its crossing with the
         // one before is drawn anew too.
-        const uint64_t redrawNs = k < segs.size() ? segs[k].fromNs : segs.back().toNs;
-        const int redrawFrom = k == 0 ? label : std::max(label, columnAt(redrawNs) - 1);
-        // The value cut by the left edge is centred on what shows of it: drawn
-        // again whenever the edge moved, with its crossing into the next value.
-        const int leftTo = segs.size() > 1 ? columnAt(segs[1].fromNs) + 2 : right;
+        const int redrawFrom = k == 0 ? label : std::max(label, columnAt(redoFrom) - 1);
+        // Where the left edge moved, the value it cuts is centred on what shows
+        // of it: drawn again, with its crossing into the next value. Hatching
+        // shifts as it is, but the outline of a value gone off the left may
+        // have reached its first columns.
+        const bool value = !segs.front().busy && segs.front().value;
+        const int leftTo = !value ? label + 2 * int(std::ceil(axis.pixelRatio))
+                           : segs.size() > 1 ? columnAt(segs[1].fromNs) + 2 : right;
         if (delta == 0) drawSegments(p, row, redrawFrom, right);
         else if (leftTo >= redrawFrom) drawSegments(p, row, label, right);
         else {
@@ -233,7 +249,8 @@ void DecodedLanes::drawSegment(QPainter& p, Row row, const WordSegment& s, std::
 {
     const int top = row * RowHeight + 4, bottom = (row + 1) * RowHeight - 5;
     const int mid = (top + bottom) / 2;
-    const double x0 = xAt(s.fromNs), x1 = xAt(s.toNs);
+    // A value running on past the window's left edge starts exactly at it.
+    const double x0 = s.fromNs <= drawn_.leftNs ? xAt(drawn_.leftNs) : xAt(s.fromNs), x1 = xAt(s.toNs);
     if (s.busy || !s.value) { // many changes, or levels not known: hatched
         p.fillRect(QRectF(x0, top, x1 - x0, bottom - top + 1),
                    QBrush(s.busy ? colours::Trace.darker(170) : colours::Unknown, Qt::BDiagPattern));

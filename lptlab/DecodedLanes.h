@@ -59,6 +59,7 @@ private:
         int64_t first = 0;    // the first trace column's number, counted from time 0
         double nsPerColumn = 1; // device columns
         int columns = 0;      // trace columns
+        uint64_t leftNs = 0;           // the time at the first trace column, rounded up
         uint64_t fromNs = 0, toNs = 0; // what has data on screen
         bool operator==(const Layout&) const = default;
     };

@@ -52,6 +52,8 @@ const Writes Cases[] = {
              if (steps[n] >= from) m.Add({steps[n], Register::Data, Phases[n % 4]});
      },
      1e6 / 11, 1},
+    // a stepper far too fast to read: one busy stretch the whole time
+    {"busy all the time", every(20'000, [](uint64_t n) { return Phases[n % 4]; }), 1e6 / 11, 1},
     // bursts of changes too close to read, then a quiet value
     {"bursts",
      [](LaneModel& m, uint64_t from, uint64_t to) {
