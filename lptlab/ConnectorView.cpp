@@ -44,7 +44,35 @@ void ConnectorView::SetWiring(const std::array<QString, lpt::LineCount>& wiring)
     Redraw();
 }
 
-void ConnectorView::SetRegisters(const lpt::RegisterValues& regs) { Display(regs_, regs); }
+// A running program changes a few pins a frame: only those are copied in
+// from the sprites and repainted.
+void ConnectorView::SetRegisters(const lpt::RegisterValues& regs)
+{
+    if (!Shown() || background_.size() != Canvas().size() || Canvas().size() != ShownSize() * devicePixelRatioF()) {
+        Display(regs_, regs);
+        return;
+    }
+    const lpt::RegisterValues before = regs_;
+    regs_ = regs;
+    QRegion changed;
+    QPainter p(&Canvas());
+    for (int pin = 1; pin <= 25; ++pin) {
+        const int line = lpt::LineOnPin(pin);
+        if (line < 0 || lpt::WireLevel(lpt::LineAt(line), before) == lpt::WireLevel(lpt::LineAt(line), regs)) continue;
+        changed += drawPinLevel(p, pin);
+    }
+    p.end();
+    if (!changed.isEmpty()) Changed(changed);
+}
+
+QRect ConnectorView::drawPinLevel(QPainter& p, int pin)
+{
+    const QRect box(PinCentre(pin) - QPoint(Radius + 1, Radius + 1), QSize(2 * Radius + 3, 2 * Radius + 3));
+    const qreal ratio = Canvas().devicePixelRatio();
+    const QRectF source(box.topLeft() * ratio, box.size() * ratio);
+    p.drawImage(box, sprites_[lpt::WireLevel(lpt::LineAt(lpt::LineOnPin(pin)), regs_)], source);
+    return box;
+}
 
 void ConnectorView::drawPin(QPainter& p, int pin, const QColor& fill) const
 {
@@ -112,14 +140,8 @@ void ConnectorView::Render(QImage& image)
     if (background_.size() != image.size()) renderStatic(image);
     QPainter p(&image);
     p.drawImage(0, 0, background_);
-    const qreal ratio = image.devicePixelRatio();
-    for (int pin = 1; pin <= 25; ++pin) {
-        const int line = lpt::LineOnPin(pin);
-        if (line < 0) continue;
-        const QRect box(PinCentre(pin) - QPoint(Radius + 1, Radius + 1), QSize(2 * Radius + 3, 2 * Radius + 3));
-        const QRectF source(box.topLeft() * ratio, box.size() * ratio);
-        p.drawImage(box, sprites_[lpt::WireLevel(lpt::LineAt(line), regs_)], source);
-    }
+    for (int pin = 1; pin <= 25; ++pin)
+        if (lpt::LineOnPin(pin) >= 0) drawPinLevel(p, pin);
 }
 
 void ConnectorView::mousePressEvent(QMouseEvent* event)

@@ -36,6 +36,8 @@ protected:
 private:
     void renderStatic(const QImage& like);
     void drawPin(QPainter& p, int pin, const QColor& fill) const;
+    // Copies the signal pin in its current level from its sprite; returns its box.
+    QRect drawPinLevel(QPainter& p, int pin);
     int wiringHeight() const { return wiring_[0].isEmpty() ? 0 : 26; }
 
     QImage background_;

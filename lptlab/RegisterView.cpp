@@ -9,30 +9,63 @@ namespace lab {
 
 RegisterView::RegisterView(QWidget* parent) : ImageWidget(parent) { setMinimumSize(sizeHint()); }
 
-void RegisterView::SetRegisters(const lpt::RegisterValues& regs) { Display(regs_, regs); }
+namespace {
+constexpr int RowTop = 22, RowPitch = 26;
+}
+
+// A running program changes the data register every frame and the others
+// seldom: only a changed register's row is drawn again.
+void RegisterView::SetRegisters(const lpt::RegisterValues& regs)
+{
+    if (!Shown() || Canvas().size() != ShownSize() * devicePixelRatioF()) {
+        Display(regs_, regs);
+        return;
+    }
+    const lpt::RegisterValues before = regs_;
+    regs_ = regs;
+    QRegion changed;
+    QPainter p(&Canvas());
+    for (int r = 0; r < 3; ++r) {
+        if (before[r] == regs[r]) continue;
+        const QRect row(0, RowTop + r * RowPitch, width(), RowPitch - 2);
+        p.fillRect(row, colours::Background);
+        drawRow(p, r);
+        changed += row;
+    }
+    p.end();
+    if (!changed.isEmpty()) Changed(changed);
+}
 
 void RegisterView::Render(QImage& image)
 {
     image.fill(colours::Background);
     QPainter p(&image);
+    p.setPen(colours::Dim);
+    setFont(p);
+    for (int bit = 7; bit >= 0; --bit) texts_.Draw(p, QRect(120 + (7 - bit) * 24, 2, 22, 16), Qt::AlignCenter, QString::number(bit));
+    for (int r = 0; r < 3; ++r) drawRow(p, r);
+}
+
+void RegisterView::setFont(QPainter& p)
+{
     QFont f = p.font();
     f.setPixelSize(12);
     p.setFont(f);
-    p.setPen(colours::Dim);
-    for (int bit = 7; bit >= 0; --bit) texts_.Draw(p, QRect(120 + (7 - bit) * 24, 2, 22, 16), Qt::AlignCenter, QString::number(bit));
-    for (int r = 0; r < 3; ++r) {
-        const int y = 22 + r * 26;
-        p.setPen(colours::Text);
-        texts_.Draw(p, QRect(4, y, 70, 22), Qt::AlignVCenter,
-                    QString::fromLatin1(lpt::RegisterName(static_cast<lpt::Register>(r))));
-        texts_.Draw(p, QRect(70, y, 46, 22), Qt::AlignVCenter, QString::asprintf("0x%02X", unsigned(regs_[r])));
-        for (int bit = 7; bit >= 0; --bit) {
-            const QRect box(120 + (7 - bit) * 24, y + 1, 20, 20);
-            const bool set = (regs_[r] >> bit) & 1;
-            p.fillRect(box, set ? colours::BitSet : colours::BitClear);
-            p.setPen(set ? Qt::black : colours::Dim);
-            texts_.Draw(p, box, Qt::AlignCenter, set ? QStringLiteral("1") : QStringLiteral("0"));
-        }
+}
+
+void RegisterView::drawRow(QPainter& p, int r)
+{
+    setFont(p);
+    const int y = RowTop + r * RowPitch;
+    p.setPen(colours::Text);
+    texts_.Draw(p, QRect(4, y, 70, 22), Qt::AlignVCenter, QString::fromLatin1(lpt::RegisterName(static_cast<lpt::Register>(r))));
+    texts_.Draw(p, QRect(70, y, 46, 22), Qt::AlignVCenter, QString::asprintf("0x%02X", unsigned(regs_[r])));
+    for (int bit = 7; bit >= 0; --bit) {
+        const QRect box(120 + (7 - bit) * 24, y + 1, 20, 20);
+        const bool set = (regs_[r] >> bit) & 1;
+        p.fillRect(box, set ? colours::BitSet : colours::BitClear);
+        p.setPen(set ? Qt::black : colours::Dim);
+        texts_.Draw(p, box, Qt::AlignCenter, set ? QStringLiteral("1") : QStringLiteral("0"));
     }
 }
 

@@ -5,6 +5,8 @@
 #include "PortPins.h"
 #include "TextCache.h"
 
+class QPainter;
+
 namespace lab {
 
 class RegisterView : public ImageWidget {
@@ -17,6 +19,9 @@ protected:
     void Render(QImage& image) override;
 
 private:
+    void setFont(QPainter& p);
+    void drawRow(QPainter& p, int r);
+
     lpt::RegisterValues regs_{};
     TextCache texts_;
 };
