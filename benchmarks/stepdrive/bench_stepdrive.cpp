@@ -5,10 +5,13 @@
 // pass takes before its wait, how late the step edges reached the port after
 // their deadlines, the shortest step against its period and the stalls. Then
 // again at 1000 Hz with two busy processes on the machine, at ordinary and at
-// real-time priority.
+// real-time priority. The floor probe runs beside every run: the edges' lateness
+// is read against what a thread that sleeps, then spins, gets on this machine
+// at that moment (its processor time is not counted in the run's share).
 #include "Application.h"
 #include "BusyLoad.h"
 #include "Clock.h"
+#include "FloorProbe.h"
 #include "CtrlBitLPT.h"
 #include "PreciseWait.h"
 #include "RealTime.h"
@@ -37,6 +40,7 @@ struct Recording {
     double cpuShare = 0;             // processor time the run got, over its wall time
     long preempted = 0;              // times the run was taken off the processor
     int policy = -1;                 // the loop thread's scheduling during the run
+    FloorProbe::Figures floor;       // beside the run: how late a sleep-then-spin thread got
 };
 
 // Processor time used so far and involuntary context switches.
@@ -90,12 +94,16 @@ Recording runFor(TForm1& form, int frequency, PassWaiting waiting)
     form.Edit1->SetText(IntToStr(frequency));
     const auto [cpuBefore, switchesBefore] = processorUse();
     const uint64_t wallBefore = platform::MonotonicNs();
-    form.Button1->Click();
+    {
+        FloorProbe probe;
+        form.Button1->Click();
+        rec.floor = probe.Stop();
+    }
     const double wall = double(platform::MonotonicNs() - wallBefore) * 1e-9;
     const auto [cpuAfter, switchesAfter] = processorUse();
     LoopClock = MonotonicPassClock();
     LoopWaiting = PassWaiting::SleepBetweenEdges;
-    rec.cpuShare = (cpuAfter - cpuBefore) / wall;
+    rec.cpuShare = (cpuAfter - cpuBefore - rec.floor.cpuSeconds) / wall;
     rec.preempted = switchesAfter - switchesBefore;
     return rec;
 }
@@ -147,9 +155,14 @@ void report(lpt::SimPort& port, TForm1& form, int frequency, const char* waiting
     std::printf("          passes %zu (ended after their deadline %llu), pass cost before the wait: mean %.2f us, p99 %.2f us\n",
                 rec.deadlines.size(), (unsigned long long)rec.latePasses, mean(rec.workNs) / 1e3,
                 percentile(rec.workNs, 0.99) / 1e3);
-    std::printf("          step edges %zu, written after the deadline their pass waited for: p50 %.2f us, p99 %.2f us, max %.2f us\n",
+    const auto over100 = std::count_if(edgeAfterWaitNs.begin(), edgeAfterWaitNs.end(), [](uint64_t ns) { return ns > 100'000; });
+    std::printf("          step edges %zu, written after the deadline their pass waited for: p50 %.2f us, p99 %.2f us, max %.2f us,"
+                " over 100 us %.2f%%\n",
                 edgeAfterWaitNs.size(), percentile(edgeAfterWaitNs, 0.50) / 1e3, percentile(edgeAfterWaitNs, 0.99) / 1e3,
-                percentile(edgeAfterWaitNs, 1.0) / 1e3);
+                percentile(edgeAfterWaitNs, 1.0) / 1e3,
+                edgeAfterWaitNs.empty() ? 0.0 : 100.0 * double(over100) / double(edgeAfterWaitNs.size()));
+    std::printf("          floor probe beside it: 1 ms deadlines p50 %.2f us, p99 %.2f us, max %.2f us, over 100 us %.2f%%\n",
+                rec.floor.medianUs, rec.floor.p99Us, rec.floor.maxUs, 100 * rec.floor.overShare);
     std::printf("          shortest step %.2f us of a %.2f us period (%.3f; never under 0.875)\n",
                 double(shortestStep) / 1e3, periodUs, double(shortestStep) / 1e3 / periodUs);
     std::printf("          stalls over 1 ms between two writes: %llu, longest %.2f ms\n",
