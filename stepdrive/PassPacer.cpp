@@ -4,6 +4,7 @@
 #include "PreciseWait.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 // How far ahead of its deadline a pass that spins every pass sleeps instead.
@@ -12,7 +13,14 @@ constexpr uint64_t SpinEveryPassLeadNs = 200'000;
 
 PassClock MonotonicPassClock()
 {
-    return {platform::MonotonicNs, platform::SleepThenSpin};
+    // A pass already behind its deadline when the pacer read the clock (most of
+    // those after a sleep) goes straight on: no second reading to find that out.
+    auto last = std::make_shared<uint64_t>(0);
+    return {[last] { return *last = platform::MonotonicNs(); },
+            [last](uint64_t sleepUntilNs, uint64_t deadlineNs) {
+                if (sleepUntilNs == 0 && *last >= deadlineNs) return *last;
+                return platform::SleepThenSpin(sleepUntilNs, deadlineNs);
+            }};
 }
 
 void PassPacer::Start()

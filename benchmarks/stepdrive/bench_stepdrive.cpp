@@ -20,6 +20,7 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <algorithm>
 #include <sched.h>
 #include <cstdio>
@@ -37,7 +38,8 @@ struct Recording {
     std::vector<uint64_t> deadlines; // handed to the wait, pass by pass
     std::vector<uint64_t> workNs;    // from the end of one wait to the start of the next
     uint64_t latePasses = 0;         // passes that ended after their deadline
-    double cpuShare = 0;             // processor time the run got, over its wall time
+    double cpuShare = 0;             // processor time a run without the recording got, over its wall time
+    double recordedShare = 0;        // the same for the recorded run
     long preempted = 0;              // times the run was taken off the processor
     int policy = -1;                 // the loop thread's scheduling during the run
     FloorProbe::Figures floor;       // beside the run: how late a sleep-then-spin thread got
@@ -69,14 +71,28 @@ double mean(const std::vector<uint64_t>& v)
     return v.empty() ? 0 : s / double(v.size());
 }
 
-Recording runFor(TForm1& form, int frequency, PassWaiting waiting)
+Recording runFor(lpt::SimPort& port, TForm1& form, int frequency, PassWaiting waiting)
 {
     Recording rec;
+    form.Edit1->SetText(IntToStr(frequency));
+    LoopWaiting = waiting;
+    // The recording reads the clock twice more a pass than the program does: the
+    // share is that of a run as the program makes it, beside the probe as well.
+    const double plainBefore = processorUse().first;
+    const uint64_t plainWallBefore = platform::MonotonicNs();
+    {
+        FloorProbe probe;
+        QTimer::singleShot(int(RunNs / 1'000'000), [&form] { form.Button2Click(); });
+        form.Button1->Click();
+        rec.cpuShare = -probe.Stop().cpuSeconds;
+    }
+    rec.cpuShare = (processorUse().first - plainBefore + rec.cpuShare) / (double(platform::MonotonicNs() - plainWallBefore) * 1e-9);
+    port.Reset(); // the recorded run's writes alone are read
+
     rec.deadlines.reserve(300'000);
     rec.workNs.reserve(300'000);
     uint64_t released = 0;
     uint64_t stopAt = 0;
-    LoopWaiting = waiting;
     LoopClock = {platform::MonotonicNs, [&](uint64_t sleepUntil, uint64_t deadline) {
                      const uint64_t now = platform::MonotonicNs();
                      if (released) rec.workNs.push_back(now - released);
@@ -91,7 +107,6 @@ Recording runFor(TForm1& form, int frequency, PassWaiting waiting)
                      released = platform::MonotonicNs();
                      return woke;
                  }};
-    form.Edit1->SetText(IntToStr(frequency));
     const auto [cpuBefore, switchesBefore] = processorUse();
     const uint64_t wallBefore = platform::MonotonicNs();
     {
@@ -103,7 +118,7 @@ Recording runFor(TForm1& form, int frequency, PassWaiting waiting)
     const auto [cpuAfter, switchesAfter] = processorUse();
     LoopClock = MonotonicPassClock();
     LoopWaiting = PassWaiting::SleepBetweenEdges;
-    rec.cpuShare = (cpuAfter - cpuBefore - rec.floor.cpuSeconds) / wall;
+    rec.recordedShare = (cpuAfter - cpuBefore - rec.floor.cpuSeconds) / wall;
     rec.preempted = switchesAfter - switchesBefore;
     return rec;
 }
@@ -150,8 +165,9 @@ void report(lpt::SimPort& port, TForm1& form, int frequency, const char* waiting
 
     std::printf("%5d Hz  %-8s L=%-4lld shown %5.0f  journal %8.2f  expected %8.2f  ratio %.4f (journal %.4f)\n",
                 frequency, waitingName, loopsPerStep, shown, fromJournal, expected, shown / expected, fromJournal / expected);
-    std::printf("          processor share %.1f%% of a core (getrusage over the run), taken off the processor %ld times (%s)\n",
-                rec.cpuShare * 100, rec.preempted, rec.policy == SCHED_FIFO ? "real-time" : "ordinary");
+    std::printf("          processor share %.1f%% of a core (getrusage over a run as the program makes it; %.1f%% while recording"
+                " every pass), taken off the processor %ld times (%s)\n",
+                rec.cpuShare * 100, rec.recordedShare * 100, rec.preempted, rec.policy == SCHED_FIFO ? "real-time" : "ordinary");
     std::printf("          passes %zu (ended after their deadline %llu), pass cost before the wait: mean %.2f us, p99 %.2f us\n",
                 rec.deadlines.size(), (unsigned long long)rec.latePasses, mean(rec.workNs) / 1e3,
                 percentile(rec.workNs, 0.99) / 1e3);
@@ -200,7 +216,7 @@ int main(int argc, char** argv)
         for (int frequency : {50, 1000, 3000}) {
             for (const auto& [waiting, name] : pacings) {
                 port.Reset();
-                const Recording rec = runFor(form, frequency, waiting);
+                const Recording rec = runFor(port, form, frequency, waiting);
                 report(port, form, frequency, name, rec);
             }
         }
@@ -211,7 +227,7 @@ int main(int argc, char** argv)
             BusyProcesses load(2);
             for (const auto& [waiting, name] : pacings) {
                 port.Reset();
-                const Recording rec = runFor(form, 1000, waiting);
+                const Recording rec = runFor(port, form, 1000, waiting);
                 report(port, form, 1000, name, rec);
             }
         }
