@@ -75,9 +75,13 @@ bool DecodedLanes::reusable(const Layout& next) const
     const Axis &a = next.axis, &b = drawn_.axis;
     // Whole device pixels only: a shift by a fraction of one would blur.
     const bool wholeRatio = a.pixelRatio == std::round(a.pixelRatio);
+    // Entries forgotten before the window (a live view trims its oldest second
+    // now and then) change nothing in it.
+    const bool sameStart = (a.knownFrom == b.knownFrom && model_.FirstNs() == firstNs_) ||
+                           (std::max(a.knownFrom, b.knownFrom) <= next.leftNs && std::max(model_.FirstNs(), firstNs_) <= next.leftNs);
     return valid_ && wholeRatio && a.pixelRatio == b.pixelRatio && a.labelWidth == b.labelWidth &&
-           a.width == b.width && next.nsPerColumn == drawn_.nsPerColumn && a.knownFrom == b.knownFrom &&
-           model_.FirstNs() == firstNs_ && model_.Entries() >= entries_ && model_.LostTotal() == lost_ &&
+           a.width == b.width && next.nsPerColumn == drawn_.nsPerColumn && sameStart &&
+           model_.Entries() >= entries_ && model_.LostTotal() == lost_ &&
            next.first >= drawn_.first && next.first - drawn_.first < next.columns && next.toNs >= drawn_.toNs &&
            next.fromNs < next.toNs;
 }

@@ -35,8 +35,14 @@ uint32_t TraceColumns::Update(const LaneModel& model, uint64_t leftNs, double ns
     // What the previous columns still hold: none when the scale, the start of
     // the data or the model itself changed; else those before the first time
     // new entries (or a longer known stretch) can reach.
-    const bool reusable = valid_ && nsPerColumn == nsPerColumn_ && columns == columns_ &&
-                          known.fromNs == known_.fromNs && model.Entries() >= entries_ && model.FirstNs() == firstNs_;
+    // Entries forgotten before the columns kept (a live view trims its oldest
+    // second now and then) change none of them.
+    const double keptFromNs = double(std::max(first, first_)) * nsPerColumn;
+    const bool sameStart = (known.fromNs == known_.fromNs && model.FirstNs() == firstNs_) ||
+                           (double(std::max(known.fromNs, known_.fromNs)) <= keptFromNs &&
+                            double(std::max(model.FirstNs(), firstNs_)) <= keptFromNs);
+    const bool reusable = valid_ && nsPerColumn == nsPerColumn_ && columns == columns_ && sameStart &&
+                          model.Entries() >= entries_;
     uint64_t dirtyNs = UINT64_MAX;
     if (!sameData) dirtyNs = settledNs_;
     if (known.toNs != known_.toNs) dirtyNs = std::min(dirtyNs, std::min(known.toNs, known_.toNs));

@@ -20,6 +20,7 @@ struct Writes {
     double nsPerPixel;
     double pixelRatio;
     bool losses = false; // entries lost now and then: stretches of unknown levels
+    uint64_t keepNs = LaneModel::KeepNs; // the model forgets what is older
 };
 
 // Every `periodNs` from 0, each write getting `value(n)`.
@@ -64,6 +65,8 @@ const Writes Cases[] = {
     // the same pulse on a screen at twice the pixels
     {"pulse, pixel ratio 2", every(1'000'000, [](uint64_t n) { return uint8_t(n & 1); }), 1e6 / 11, 2},
     {"pulse with losses", every(1'000'000, [](uint64_t n) { return uint8_t(n & 1); }), 1e6 / 11, 1, true},
+    // a live view running longer than it keeps: its oldest entries trimmed as it goes
+    {"busy, oldest forgotten", every(20'000, [](uint64_t n) { return Phases[n % 4]; }), 1e6 / 11, 1, false, 300'000'000},
 };
 
 // Where two images differ, for the failure message: the columns and rows spanned.
@@ -83,7 +86,7 @@ class DecodedRowsLive : public ::testing::TestWithParam<Writes> {};
 TEST_P(DecodedRowsLive, ShiftedFramesMatchAWindowDrawnOnce)
 {
     const Writes& w = GetParam();
-    LaneModel model;
+    LaneModel model(w.keepNs);
     model.Start(0, {0x00, 0x7F, 0x00});
     DecodedLanes kept(model);
     const int width = 1200, label = 92;
@@ -96,7 +99,7 @@ TEST_P(DecodedRowsLive, ShiftedFramesMatchAWindowDrawnOnce)
         w.add(model, added, readTo);
         if (w.losses && frame % 40 == 20) model.Lost(10);
         added = readTo;
-        const DecodedLanes::Axis axis{label, width, now > span ? now - span : 0, w.nsPerPixel, 0, readTo, w.pixelRatio};
+        const DecodedLanes::Axis axis{label, width, now > span ? now - span : 0, w.nsPerPixel, model.FirstNs(), readTo, w.pixelRatio};
         kept.Update(axis);
         drawnIfWhole += uint64_t((width - label) * w.pixelRatio) * DecodedLanes::Rows;
         DecodedLanes fresh(model);

@@ -45,6 +45,29 @@ TEST(TraceColumns, KeptColumnsMatchAFreshDecimationAsTheLiveWindowMoves)
     EXPECT_LT(kept.Decimated(), decimatedFull / 4) << "only new columns are decimated";
 }
 
+TEST(TraceColumns, ColumnsStayReusedWhileTheOldestEntriesAreForgotten)
+{
+    // A view live for longer than the model keeps: its oldest entries are trimmed
+    // every few thousand writes, all of them before the window.
+    LaneModel m(300'000'000);
+    m.Start(0, {0x00, 0x7F, 0x00});
+    TraceColumns kept;
+    const int columns = 1100;
+    const double npc = 100'000'000.0 / columns;
+    uint64_t t = 0, decimatedFull = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        for (uint64_t end = t + 16'666'667; t < end; t += 20'000) m.Add({t, Register::Data, uint8_t(1u << (t / 20'000 % 4))});
+        const TimeSpan known{m.FirstNs(), t};
+        const uint64_t left = t > 100'000'000 ? t - 100'000'000 : 0;
+        kept.Update(m, left, npc, columns, known);
+        decimatedFull += uint64_t(columns) * lpt::LineCount;
+        expectSameAsFresh(kept, m, left, npc, columns, known);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(m.FirstNs(), 3'000'000'000u) << "the model forgot its oldest entries";
+    EXPECT_LT(kept.Decimated(), decimatedFull / 4) << "only new columns are decimated";
+}
+
 TEST(TraceColumns, AnIdleFrameChangesNothing)
 {
     LaneModel m;
