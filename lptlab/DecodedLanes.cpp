@@ -204,8 +204,9 @@ void DecodedLanes::findAll(Row row)
     std::vector<WordSegment>& segs = segments_[row];
     segs.clear();
     if (drawn_.fromNs >= drawn_.toNs) return;
+    // No change before: the value has held since the data begins.
     const uint64_t anchor =
-        std::max(LastChange(model_, linesOf(row), drawn_.fromNs).value_or(drawn_.fromNs), drawn_.axis.knownFrom);
+        std::max(LastChange(model_, linesOf(row), drawn_.fromNs).value_or(drawn_.axis.knownFrom), drawn_.axis.knownFrom);
     segs = WordSegments(model_, linesOf(row), anchor, drawn_.toNs, minNs());
     segs.erase(segs.begin(), std::find_if(segs.begin(), segs.end(), [&](const WordSegment& s) { return s.toNs > drawn_.fromNs; }));
     if (!segs.empty()) segs.front().fromNs = std::max(segs.front().fromNs, drawn_.fromNs);
