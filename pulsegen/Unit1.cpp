@@ -113,7 +113,11 @@ void TForm1::ticksWaiting()
 void TForm1::drawFrame()
 {
     lastFrameNs_ = platform::MonotonicNs();
-    Application->Dispatch([this] { DrawQueuedTicks(); });
+    Application->Dispatch([this] {
+        // A frame's ticks are some two hundred short segments: drawn as one run.
+        TCanvas::Run run(*Canvas());
+        DrawQueuedTicks();
+    });
     tickNotifier_->setEnabled(true);
 }
 

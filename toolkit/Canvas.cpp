@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <memory>
 
 void TCanvas::begin(QPainter& p) const
 {
@@ -12,8 +13,47 @@ void TCanvas::begin(QPainter& p) const
     if (!clip_.isEmpty()) p.setClipRegion(clip_);
 }
 
+TCanvas::~TCanvas() { endLines(); }
+
+TCanvas::TCanvas(const TCanvas& other)
+    : Pen(other.Pen), Brush(other.Brush), Font(other.Font), OnChange(other.OnChange), image_(other.image_),
+      clip_(other.clip_), penPos_(other.penPos_)
+{
+}
+
+TCanvas& TCanvas::operator=(const TCanvas& other)
+{
+    if (this == &other) return *this;
+    endLines();
+    Pen = other.Pen;
+    Brush = other.Brush;
+    Font = other.Font;
+    OnChange = other.OnChange;
+    image_ = other.image_;
+    clip_ = other.clip_;
+    penPos_ = other.penPos_;
+    return *this;
+}
+
+TCanvas::Run::Run(TCanvas& canvas) : canvas_(canvas) { ++canvas_.runs_; }
+
+TCanvas::Run::~Run()
+{
+    if (--canvas_.runs_ > 0) return;
+    canvas_.endLines();
+    const QRect area = canvas_.runArea_;
+    canvas_.runArea_ = QRect();
+    canvas_.changed(area);
+}
+
+void TCanvas::endLines() const { linePainter_.reset(); }
+
 void TCanvas::changed(const QRect& r) const
 {
+    if (runs_ > 0) {
+        runArea_ |= r;
+        return;
+    }
     if (OnChange && !r.isEmpty()) OnChange(r.intersected(image_->rect()));
 }
 
@@ -30,7 +70,14 @@ static QPen outlinePen(const TPen& pen)
 void TCanvas::LineTo(int x, int y)
 {
     const QPoint from = penPos_, to(x, y);
-    {
+    if (runs_ > 0) {
+        if (!linePainter_) {
+            linePainter_ = std::make_unique<QPainter>(image_);
+            begin(*linePainter_);
+        }
+        linePainter_->setPen(outlinePen(Pen));
+        linePainter_->drawLine(from, to);
+    } else {
         QPainter p(image_);
         begin(p);
         p.setPen(outlinePen(Pen));
@@ -43,6 +90,7 @@ void TCanvas::LineTo(int x, int y)
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
+    endLines();
     if (x2 <= x1 || y2 <= y1) return;
     QPainter p(image_);
     begin(p);
@@ -56,6 +104,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
 {
+    endLines();
     if (x2 <= x1 || y2 <= y1) return;
     QPainter p(image_);
     begin(p);
@@ -69,6 +118,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
 
 void TCanvas::FillRect(const QRect& r)
 {
+    endLines();
     QPainter p(image_);
     begin(p);
     p.fillRect(r, Brush.Color.Q());
@@ -78,6 +128,7 @@ void TCanvas::FillRect(const QRect& r)
 
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
+    endLines();
     const QFont f = Font.ToQFont(false);
     const QFontMetrics m(f);
     const QRect box(x, y, m.horizontalAdvance(text), m.height());
@@ -94,6 +145,8 @@ void TCanvas::TextOut(int x, int y, const QString& text)
 
 void TCanvas::CopyRect(const QRect& dest, const TCanvas& source, const QRect& from)
 {
+    endLines();
+    source.endLines();
     QPainter p(image_);
     begin(p);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -104,6 +157,7 @@ void TCanvas::CopyRect(const QRect& dest, const TCanvas& source, const QRect& fr
 
 void TCanvas::Draw(int x, int y, const TBitmap& picture)
 {
+    endLines();
     const QImage& src = picture.Image();
     const QRect target = QRect(x, y, src.width(), src.height()).intersected(image_->rect());
     if (target.isEmpty()) return;
@@ -132,12 +186,14 @@ void TCanvas::Draw(int x, int y, const TBitmap& picture)
 
 TColor TCanvas::Pixel(int x, int y) const
 {
+    endLines();
     if (!image_->rect().contains(x, y)) return clBlack;
     return TColor::FromRgb(image_->pixel(x, y));
 }
 
 void TCanvas::SetPixel(int x, int y, TColor c)
 {
+    endLines();
     if (!image_->rect().contains(x, y)) return;
     image_->setPixel(x, y, c.Rgb());
     changed(QRect(x, y, 1, 1));

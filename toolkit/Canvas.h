@@ -5,13 +5,14 @@
 #include "Font.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
 #include <functional>
+#include <memory>
 
 class TBitmap;
-class QPainter;
 
 struct TPen {
     TColor Color = clBlack;
@@ -30,6 +31,26 @@ inline QRect Rect(int left, int top, int right, int bottom) { return QRect(QPoin
 class TCanvas {
 public:
     explicit TCanvas(QImage* target = nullptr) : image_(target) {}
+    ~TCanvas();
+    // A copy draws on the same target with the same tools, outside any run.
+    TCanvas(const TCanvas& other);
+    TCanvas& operator=(const TCanvas& other);
+
+    // Lines drawn in a run, such as a trace drawn a segment at a time: while a
+    // Run lives, LineTo keeps one painter open, and the area the run changed is
+    // reported once when it ends. Opening a painter and reporting an area for
+    // every short segment cost more than drawing it. Live only for one call's
+    // drawing: nothing else may paint on the target meanwhile.
+    class Run {
+    public:
+        explicit Run(TCanvas& canvas);
+        ~Run();
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+
+    private:
+        TCanvas& canvas_;
+    };
 
     TPen Pen;
     TBrush Brush;
@@ -38,10 +59,18 @@ public:
     // Called with the area each operation changed, so a window can show it.
     std::function<void(const QRect&)> OnChange;
 
-    void SetTarget(QImage* target) { image_ = target; }
+    void SetTarget(QImage* target)
+    {
+        endLines();
+        image_ = target;
+    }
     QImage* Image() const { return image_; }
     // Limits drawing to an area (a repaint's exposed part); an empty region lifts it.
-    void SetClip(const QRegion& clip) { clip_ = clip; }
+    void SetClip(const QRegion& clip)
+    {
+        endLines();
+        clip_ = clip;
+    }
 
     QPoint PenPos() const { return penPos_; }
     void MoveTo(int x, int y) { penPos_ = {x, y}; }
@@ -65,8 +94,13 @@ public:
 private:
     void begin(QPainter& p) const;
     void changed(const QRect& r) const;
+    // Ends a run's painter, so the target can be painted or read otherwise.
+    void endLines() const;
 
     QImage* image_ = nullptr;
     QRegion clip_;
     QPoint penPos_{0, 0};
+    int runs_ = 0;
+    mutable QRect runArea_;
+    mutable std::unique_ptr<QPainter> linePainter_;
 };

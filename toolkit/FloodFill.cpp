@@ -6,6 +6,7 @@
 
 void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style)
 {
+    endLines();
     QImage& img = *image_;
     if (!img.rect().contains(x, y)) return;
     const int w = img.width(), h = img.height();

@@ -2,6 +2,7 @@
 #include "Bitmap.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 struct Picture {
@@ -76,4 +77,40 @@ TEST(Canvas, TextIsWrittenOnAnOpaqueBrushBackground)
             ASSERT_TRUE(c == clWhite || c == clSilver || c == clMaroon) << x << "," << y;
         }
     EXPECT_GT(maroon, 20);
+}
+
+TEST(Canvas, LinesDrawnInARunAreTheLinesDrawnOneByOneAndReportTheirAreaOnce)
+{
+    // Segments with the pen changing between them, a rectangle among them (it
+    // must not meet the run's open painter), and more segments after it.
+    auto draw = [](TCanvas& c) {
+        c.MoveTo(2, 30);
+        for (int i = 0; i < 12; ++i) {
+            c.Pen.Color = i % 3 ? clBlue : clRed;
+            c.Pen.Width = 1 + i % 2;
+            c.LineTo(3 + i * 3, i % 2 ? 5 : 30);
+        }
+        c.Pen.Color = clBlack;
+        c.Brush.Color = clRed;
+        c.Rectangle(10, 10, 20, 20);
+        c.LineTo(38, 38);
+    };
+    Picture one, run;
+    std::vector<QRect> oneReports, runReports;
+    one.c().OnChange = [&](const QRect& r) { oneReports.push_back(r); };
+    run.c().OnChange = [&](const QRect& r) { runReports.push_back(r); };
+    draw(one.c());
+    {
+        TCanvas::Run batch(run.c());
+        draw(run.c());
+        EXPECT_TRUE(runReports.empty()) << "reported while the run lasts";
+    }
+    EXPECT_EQ(run.bmp.Canvas()->Image()->copy(), one.bmp.Canvas()->Image()->copy());
+    ASSERT_EQ(runReports.size(), 1u);
+    QRect all;
+    for (const QRect& r : oneReports) all |= r;
+    EXPECT_EQ(runReports[0], all);
+    // After the run the canvas reports each change again.
+    run.c().LineTo(0, 0);
+    EXPECT_EQ(runReports.size(), 2u);
 }
