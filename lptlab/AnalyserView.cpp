@@ -126,7 +126,9 @@ void AnalyserView::drawOverlay(QImage& image)
     font.setPixelSize(11);
     p.setFont(font);
     const TimeSpan known = capture_.Known(model_, nowNs_);
-    decoded_.Update({LabelWidth, width(), capture_.LeftNs(), nsPerPixel(), known.fromNs, known.toNs, image.devicePixelRatio()});
+    // As wide as the view's own image, which is bounded by what the screens show.
+    const int shownWidth = int(std::ceil(image.width() / image.devicePixelRatio()));
+    decoded_.Update({LabelWidth, shownWidth, capture_.LeftNs(), nsPerPixel(), known.fromNs, known.toNs, image.devicePixelRatio()});
     p.drawImage(QPoint(0, LaneTop(lpt::LineCount)), decoded_.Image());
     drawMarkers(p);
     updateReadout();
