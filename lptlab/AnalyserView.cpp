@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <climits>
+#include <cmath>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
