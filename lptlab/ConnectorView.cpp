@@ -48,7 +48,7 @@ void ConnectorView::SetWiring(const std::array<QString, lpt::LineCount>& wiring)
 // from the sprites and repainted.
 void ConnectorView::SetRegisters(const lpt::RegisterValues& regs)
 {
-    if (!Shown() || background_.size() != Canvas().size() || Canvas().size() != ShownSize() * devicePixelRatioF()) {
+    if (!InPlace() || background_.size() != Canvas().size()) {
         Display(regs_, regs);
         return;
     }

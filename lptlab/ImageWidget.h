@@ -33,6 +33,9 @@ protected:
         Redraw();
     }
     bool Shown() const { return shown_; }
+    // Whether the image on show can be drawn on in place: it has been rendered,
+    // at the size the widget now has.
+    bool InPlace() const { return shown_ && image_.size() == ShownSize() * devicePixelRatioF(); }
     // For a widget that redraws part of its image itself: the image, and the
     // part changed, counted as a render and repainted.
     QImage& Canvas() { return image_; }

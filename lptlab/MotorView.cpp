@@ -67,7 +67,7 @@ QRect MotorView::figureArea(int line) const
 // only now and then: only the parts that changed are drawn again.
 void MotorView::SetState(const MotorState& state)
 {
-    if (!Shown() || Canvas().size() != ShownSize() * devicePixelRatioF()) {
+    if (!InPlace()) {
         state_ = state;
         Redraw();
         return;

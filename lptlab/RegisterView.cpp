@@ -17,7 +17,7 @@ constexpr int RowTop = 22, RowPitch = 26;
 // seldom: only a changed register's row is drawn again.
 void RegisterView::SetRegisters(const lpt::RegisterValues& regs)
 {
-    if (!Shown() || Canvas().size() != ShownSize() * devicePixelRatioF()) {
+    if (!InPlace()) {
         Display(regs_, regs);
         return;
     }

@@ -6,12 +6,45 @@
 #include "RegisterView.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 
 using lab::MotorState;
-using lab::MotorView;
 using lpt::RegisterValues;
 
 namespace {
+
+std::string describe(const MotorState& s)
+{
+    std::ostringstream out;
+    out << "coils " << int(s.coils) << ", steps " << s.steps << ", rate " << s.stepsPerSecond;
+    return out.str();
+}
+
+std::string describe(const RegisterValues& r)
+{
+    std::ostringstream out;
+    out << "data " << int(r[0]) << ", status " << int(r[1]) << ", control " << int(r[2]);
+    return out.str();
+}
+
+// Sets each state in turn on one view, comparing it with a view given only that
+// state; then the last state again, which must draw nothing.
+template <typename View, typename State, size_t N, typename Set>
+void expectPartsMatchWhole(const State (&states)[N], Set set)
+{
+    View kept;
+    kept.resize(kept.sizeHint());
+    for (const State& s : states) {
+        set(kept, s);
+        View whole;
+        whole.resize(kept.size());
+        set(whole, s);
+        ASSERT_TRUE(kept.Image() == whole.Image()) << describe(s);
+    }
+    const int renders = kept.Renders();
+    set(kept, states[N - 1]);
+    EXPECT_EQ(kept.Renders(), renders) << "the same state again";
+}
 
 MotorState at(uint8_t coils, double steps, double rate, long long invalid = 0, int perRev = 200)
 {
@@ -24,34 +57,12 @@ MotorState at(uint8_t coils, double steps, double rate, long long invalid = 0, i
     return s;
 }
 
-TEST(MotorView, PartsRedrawnOneByOneMatchAViewDrawnWhole)
-{
-    // Each change alone and together: coils, marker, one figure line, all.
-    const MotorState states[] = {
-        at(0x1, 0, 0),          at(0x2, 1, 4000),        at(0x2, 1.5, 4000),     at(0x4, 2.5, 4000),
-        at(0xC, 2.5, 4000, 3),  at(0x0, 2.5, 0, 3),      at(0x9, 150, 1200, 3),  at(0x9, 150, 1200, 3, 48),
-        at(0xF, -7, 25.5, 4, 48), at(0x1, 1e6, 3000, 4, 200),
-    };
-    MotorView kept;
-    kept.resize(kept.sizeHint());
-    for (const MotorState& s : states) {
-        kept.SetState(s);
-        MotorView whole;
-        whole.resize(kept.size());
-        whole.SetState(s);
-        ASSERT_TRUE(kept.Image() == whole.Image()) << "coils " << int(s.coils) << ", steps " << s.steps;
-    }
-}
-
-TEST(MotorView, AStateAlreadyShownDrawsNothing)
-{
-    MotorView view;
-    view.resize(view.sizeHint());
-    view.SetState(at(0x3, 10, 100));
-    const int renders = view.Renders();
-    view.SetState(at(0x3, 10, 100));
-    EXPECT_EQ(view.Renders(), renders);
-}
+// Each change alone and together: coils, marker, one figure line, all.
+const MotorState MotorStates[] = {
+    at(0x1, 0, 0),          at(0x2, 1, 4000),       at(0x2, 1.5, 4000),     at(0x4, 2.5, 4000),
+    at(0xC, 2.5, 4000, 3),  at(0x0, 2.5, 0, 3),     at(0x9, 150, 1200, 3),  at(0x9, 150, 1200, 3, 48),
+    at(0xF, -7, 25.5, 4, 48), at(0x1, 1e6, 3000, 4, 200),
+};
 
 // Each register alone and together, every bit of data, both levels of every line.
 const RegisterValues RegisterStates[] = {
@@ -59,26 +70,21 @@ const RegisterValues RegisterStates[] = {
     {0x5A, 0x87, 0x05}, {0xA5, 0x78, 0x0A}, {0xA5, 0x78, 0x0A}, {0x00, 0xFF, 0xFF},
 };
 
-template <typename View>
-void expectPartsMatchWhole()
+TEST(MotorView, PartsRedrawnOneByOneMatchAViewDrawnWhole)
 {
-    View kept;
-    kept.resize(kept.sizeHint());
-    for (const RegisterValues& regs : RegisterStates) {
-        kept.SetRegisters(regs);
-        View whole;
-        whole.resize(kept.size());
-        whole.SetRegisters(regs);
-        ASSERT_TRUE(kept.Image() == whole.Image()) << "data " << int(regs[0]) << ", status " << int(regs[1])
-                                                   << ", control " << int(regs[2]);
-    }
-    const int renders = kept.Renders();
-    kept.SetRegisters(RegisterStates[std::size(RegisterStates) - 1]);
-    EXPECT_EQ(kept.Renders(), renders) << "the same registers again";
+    expectPartsMatchWhole<lab::MotorView>(MotorStates, [](lab::MotorView& v, const MotorState& s) { v.SetState(s); });
 }
 
-TEST(RegisterView, RowsRedrawnOneByOneMatchAViewDrawnWhole) { expectPartsMatchWhole<lab::RegisterView>(); }
+TEST(RegisterView, RowsRedrawnOneByOneMatchAViewDrawnWhole)
+{
+    expectPartsMatchWhole<lab::RegisterView>(RegisterStates,
+                                             [](lab::RegisterView& v, const RegisterValues& r) { v.SetRegisters(r); });
+}
 
-TEST(ConnectorView, PinsRedrawnOneByOneMatchAViewDrawnWhole) { expectPartsMatchWhole<lab::ConnectorView>(); }
+TEST(ConnectorView, PinsRedrawnOneByOneMatchAViewDrawnWhole)
+{
+    expectPartsMatchWhole<lab::ConnectorView>(RegisterStates,
+                                              [](lab::ConnectorView& v, const RegisterValues& r) { v.SetRegisters(r); });
+}
 
 } // namespace
