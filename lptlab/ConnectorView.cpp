@@ -48,21 +48,16 @@ void ConnectorView::SetWiring(const std::array<QString, lpt::LineCount>& wiring)
 // from the sprites and repainted.
 void ConnectorView::SetRegisters(const lpt::RegisterValues& regs)
 {
-    if (!InPlace() || background_.size() != Canvas().size()) {
-        Display(regs_, regs);
-        return;
-    }
-    const lpt::RegisterValues before = regs_;
-    regs_ = regs;
-    QRegion changed;
-    QPainter p(&Canvas());
-    for (int pin = 1; pin <= 25; ++pin) {
-        const int line = lpt::LineOnPin(pin);
-        if (line < 0 || lpt::WireLevel(lpt::LineAt(line), before) == lpt::WireLevel(lpt::LineAt(line), regs)) continue;
-        changed += drawPinLevel(p, pin);
-    }
-    p.end();
-    if (!changed.isEmpty()) Changed(changed);
+    const bool spritesFit = background_.size() == Canvas().size();
+    DisplayChanges(regs_, regs, [this](QPainter& p, const lpt::RegisterValues& before) {
+        QRegion changed;
+        for (int pin = 1; pin <= 25; ++pin) {
+            const int line = lpt::LineOnPin(pin);
+            if (line >= 0 && lpt::WireLevel(lpt::LineAt(line), before) != lpt::WireLevel(lpt::LineAt(line), regs_))
+                changed += drawPinLevel(p, pin);
+        }
+        return changed;
+    }, spritesFit);
 }
 
 QRect ConnectorView::drawPinLevel(QPainter& p, int pin)

@@ -3,6 +3,8 @@
 // screens can show): state changes ask for Redraw, which renders once; paintEvent
 // only copies the image.
 #include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <QWidget>
 
 namespace lab {
@@ -32,10 +34,26 @@ protected:
         shown_ = true;
         Redraw();
     }
+    // As Display, but where the image on show can be drawn on in place (it has
+    // been rendered, at the size the widget now has, and `inPlace` agrees),
+    // `drawChanges(painter, before)` draws only what differs from the value
+    // shown before and returns the area it drew, which alone is repainted.
+    template <typename T, typename DrawChanges>
+    void DisplayChanges(T& held, const T& value, DrawChanges drawChanges, bool inPlace = true)
+    {
+        if (!inPlace || !shown_ || image_.size() != ShownSize() * devicePixelRatioF()) {
+            Display(held, value);
+            return;
+        }
+        if (held == value) return;
+        const T before = held;
+        held = value;
+        QPainter p(&image_);
+        const QRegion changed = drawChanges(p, before);
+        p.end();
+        if (!changed.isEmpty()) Changed(changed);
+    }
     bool Shown() const { return shown_; }
-    // Whether the image on show can be drawn on in place: it has been rendered,
-    // at the size the widget now has.
-    bool InPlace() const { return shown_ && image_.size() == ShownSize() * devicePixelRatioF(); }
     // For a widget that redraws part of its image itself: the image, and the
     // part changed, counted as a render and repainted.
     QImage& Canvas() { return image_; }

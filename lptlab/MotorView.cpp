@@ -67,25 +67,17 @@ QRect MotorView::figureArea(int line) const
 // only now and then: only the parts that changed are drawn again.
 void MotorView::SetState(const MotorState& state)
 {
-    if (!InPlace()) {
-        state_ = state;
-        Redraw();
-        return;
-    }
-    if (state == state_) return;
-    const MotorState before = state_;
-    state_ = state;
-    QPainter p(&Canvas());
-    p.setRenderHint(QPainter::Antialiasing);
-    QRegion changed;
-    for (int k = 0; k < 4; ++k)
-        if (((before.coils ^ state.coils) >> k) & 1) changed += drawPart(p, coilArea(k), [&] { drawCoil(p, k); });
-    if (markerAngle(before) != markerAngle(state)) changed += drawPart(p, dialArea(), [&] { drawDial(p); });
-    for (int line = 0; line < FigureLines; ++line)
-        if (figure(before, line) != figure(state, line))
-            changed += drawPart(p, figureArea(line), [&] { drawFigure(p, line); });
-    p.end();
-    if (!changed.isEmpty()) Changed(changed);
+    DisplayChanges(state_, state, [this](QPainter& p, const MotorState& before) {
+        p.setRenderHint(QPainter::Antialiasing);
+        QRegion changed;
+        for (int k = 0; k < 4; ++k)
+            if (((before.coils ^ state_.coils) >> k) & 1) changed += drawPart(p, coilArea(k), [&] { drawCoil(p, k); });
+        if (markerAngle(before) != markerAngle(state_)) changed += drawPart(p, dialArea(), [&] { drawDial(p); });
+        for (int line = 0; line < FigureLines; ++line)
+            if (figure(before, line) != figure(state_, line))
+                changed += drawPart(p, figureArea(line), [&] { drawFigure(p, line); });
+        return changed;
+    });
 }
 
 template <typename Draw>

@@ -17,23 +17,17 @@ constexpr int RowTop = 22, RowPitch = 26;
 // seldom: only a changed register's row is drawn again.
 void RegisterView::SetRegisters(const lpt::RegisterValues& regs)
 {
-    if (!InPlace()) {
-        Display(regs_, regs);
-        return;
-    }
-    const lpt::RegisterValues before = regs_;
-    regs_ = regs;
-    QRegion changed;
-    QPainter p(&Canvas());
-    for (int r = 0; r < 3; ++r) {
-        if (before[r] == regs[r]) continue;
-        const QRect row(0, RowTop + r * RowPitch, width(), RowPitch - 2);
-        p.fillRect(row, colours::Background);
-        drawRow(p, r);
-        changed += row;
-    }
-    p.end();
-    if (!changed.isEmpty()) Changed(changed);
+    DisplayChanges(regs_, regs, [this](QPainter& p, const lpt::RegisterValues& before) {
+        QRegion changed;
+        for (int r = 0; r < 3; ++r) {
+            if (before[r] == regs_[r]) continue;
+            const QRect row(0, RowTop + r * RowPitch, width(), RowPitch - 2);
+            p.fillRect(row, colours::Background);
+            drawRow(p, r);
+            changed += row;
+        }
+        return changed;
+    });
 }
 
 void RegisterView::Render(QImage& image)
