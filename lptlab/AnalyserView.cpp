@@ -73,17 +73,16 @@ void AnalyserView::Refresh()
                            Canvas().size() == size() * devicePixelRatioF();
     if (!sameFrame) Redraw();
     else if (lanes) redrawLanes(lanes);
+    else if (const QRegion readout = refreshReadout(Canvas()); !readout.isEmpty()) Changed(readout);
 }
 
 void AnalyserView::redrawLanes(uint32_t lanes)
 {
-    // Beside pulsegen only D0 changes: its strip, the marks over it, the decoded
-    // rows and the readout are drawn again and repainted, the other sixteen lanes
-    // left alone.
+    // Beside pulsegen only D0 changes: its strip, the marks over it and the
+    // decoded rows are drawn again and repainted, the other sixteen lanes left
+    // alone, and the readout only when its text changed.
     QImage& image = Canvas();
-    const QRect readout(0, height() - ReadoutHeight, width(), ReadoutHeight);
-    QRegion changed(readout);
-    changed += QRect(0, LaneTop(lpt::LineCount), width(), DecodedLanes::Height);
+    QRegion changed(QRect(0, LaneTop(lpt::LineCount), width(), DecodedLanes::Height));
     QPainter p(&image);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (int lane = 0; lane < lpt::LineCount; ++lane) {
@@ -92,12 +91,25 @@ void AnalyserView::redrawLanes(uint32_t lanes)
         p.drawImage(strip, background_, QRectF(strip.topLeft() * image.devicePixelRatio(), strip.size() * image.devicePixelRatio()));
         changed += strip;
     }
-    p.drawImage(readout, background_, QRectF(readout.topLeft() * image.devicePixelRatio(), readout.size() * image.devicePixelRatio()));
     p.end();
     for (int lane = 0; lane < lpt::LineCount; ++lane)
         if (lanes & (1u << lane)) drawLane(image, lane);
     drawOverlay(image);
-    Changed(changed);
+    Changed(changed + refreshReadout(image));
+}
+
+// Figures read at the frame rate flicker past unread, and laying out their text
+// is a good part of a live frame: while only time moves they are read ten times
+// a second, and drawn when they changed. Frames with nothing else to draw still
+// come here, so the last figures show within that time.
+QRegion AnalyserView::refreshReadout(QImage& image)
+{
+    if (!readoutDue()) return {};
+    const QString shown = readout_;
+    updateReadout();
+    if (readout_ == shown) return {};
+    drawReadout(image);
+    return QRect(0, height() - ReadoutHeight, width(), ReadoutHeight);
 }
 
 void AnalyserView::Render(QImage& image)
@@ -118,6 +130,8 @@ void AnalyserView::Render(QImage& image)
     image = background_;
     for (int lane = 0; lane < lpt::LineCount; ++lane) drawLane(image, lane);
     drawOverlay(image);
+    if (readoutDue()) updateReadout();
+    drawReadout(image);
 }
 
 void AnalyserView::drawOverlay(QImage& image)
@@ -132,10 +146,21 @@ void AnalyserView::drawOverlay(QImage& image)
     decoded_.Update({LabelWidth, shownWidth, capture_.LeftNs(), nsPerPixel(), known.fromNs, known.toNs, image.devicePixelRatio()});
     p.drawImage(QPoint(0, LaneTop(lpt::LineCount)), decoded_.Image());
     drawMarkers(p);
-    updateReadout();
+}
+
+void AnalyserView::drawReadout(QImage& image)
+{
+    const QRect readout(0, height() - ReadoutHeight, width(), ReadoutHeight);
+    const qreal ratio = image.devicePixelRatio();
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(readout, background_, QRectF(readout.topLeft() * ratio, readout.size() * ratio));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    QFont font = p.font();
+    font.setPixelSize(11);
+    p.setFont(font);
     p.setPen(colours::Text);
-    p.drawText(QRect(6, height() - ReadoutHeight + 2, width() - 12, ReadoutHeight - 4), Qt::AlignLeft | Qt::AlignVCenter,
-               readout_);
+    p.drawText(readout.adjusted(6, 2, -6, -2), Qt::AlignLeft | Qt::AlignVCenter, readout_);
 }
 
 int AnalyserView::xAtOffset(int64_t fromZeroNs) const
@@ -252,8 +277,20 @@ uint64_t AnalyserView::cursorAt(QPointF pos, Qt::KeyboardModifiers modifiers) co
                       known.toNs);
 }
 
+// A new frame (zoom, pan, cursors, the measured line, a resize) or a new decoded
+// value under the mouse is read at once.
+bool AnalyserView::readoutDue() const
+{
+    return !readoutRead_ || !(frame() == readoutFrame_) || decodedText_ != readoutDecoded_ ||
+           nowNs_ - readoutNs_ >= ReadoutRefreshNs || nowNs_ < readoutNs_;
+}
+
 void AnalyserView::updateReadout()
 {
+    readoutRead_ = true;
+    readoutFrame_ = frame();
+    readoutDecoded_ = decodedText_;
+    readoutNs_ = nowNs_;
     QString cursors = tr("Click: cursor A, right click: cursor B, wheel: zoom, drag: pan");
     if (cursorA_ && cursorB_) {
         const double dt = std::fabs(double(cursorB_) - double(cursorA_));

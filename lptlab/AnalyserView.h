@@ -38,7 +38,10 @@ public:
     // column or the frame around the lanes changed, so an idle port or a
     // stopped capture costs no drawing.
     void Refresh();
+    // The readout as it is on show. While only time moves it is read again at
+    // most every ReadoutRefreshNs; anything the user changes shows at once.
     QString Readout() const { return readout_; }
+    static constexpr uint64_t ReadoutRefreshNs = 100'000'000;
     const Capture& CaptureState() const { return capture_; }
     // The top of a lane's strip in widget coordinates.
     static int LaneTop(int lane) { return AxisHeight + lane * LaneHeight; }
@@ -66,7 +69,8 @@ private:
     Frame frame() const;
     uint32_t updateColumns();
     void redrawLanes(uint32_t lanes);
-    void drawOverlay(QImage& image); // the marks and the readout
+    void drawOverlay(QImage& image); // the decoded rows and the marks
+    void drawReadout(QImage& image);
 
     int traceWidth() const { return std::max(width() - LabelWidth, 1); }
     double nsPerPixel() const { return double(capture_.SpanNs()) / traceWidth(); }
@@ -78,6 +82,8 @@ private:
     void drawLane(QImage& image, int lane);
     void drawMarkers(QPainter& p);
     uint64_t cursorAt(QPointF pos, Qt::KeyboardModifiers modifiers) const;
+    bool readoutDue() const;
+    QRegion refreshReadout(QImage& image); // the part it redrew
     void updateReadout();
 
     const LaneModel& model_;
@@ -89,6 +95,11 @@ private:
     int dragFromX_ = -1;
     bool dragged_ = false;
     QString readout_;
+    // What the readout on show was read for.
+    Frame readoutFrame_;
+    QString readoutDecoded_;
+    uint64_t readoutNs_ = 0;
+    bool readoutRead_ = false;
     DecodedLanes decoded_;
     int decodedRow_ = -1; // the decoded row under the mouse, or -1
     QString decodedText_; // what it says there

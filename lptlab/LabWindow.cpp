@@ -195,7 +195,9 @@ void LabWindow::Tick()
     // far the lanes are known must be the same time, or the newest column flickers
     // between known and not from frame to frame.
     const uint64_t now = feed_->NowNs();
-    if (trouble_.ShouldTry(platform::MonotonicNs())) {
+    // The feed's time stands still in a saved capture: what paces the figures is this.
+    const uint64_t frameNs = platform::MonotonicNs();
+    if (trouble_.ShouldTry(frameNs)) {
         try {
             if (!begun_) feed_->Begin(lanes_, motor_);
             begun_ = true;
@@ -222,7 +224,7 @@ void LabWindow::Tick()
     m.stepsPerSecond = motor_.StepsPerSecond(now);
     m.stepsPerRevolution = stepsPerRev_->value();
     m.invalid = motor_.InvalidPatterns();
-    motorView_->SetState(m);
+    motorView_->SetState(m, frameNs);
     capture_.Update(lanes_, now);
     // Nothing more comes in a saved capture: a search or a window still open at its end is over.
     if (!feed_->Live() && capture_.Mode() == CaptureMode::Armed) capture_.Stop();

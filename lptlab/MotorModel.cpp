@@ -2,6 +2,8 @@
 
 #include "Decoders.h"
 
+#include <algorithm>
+
 namespace lab {
 
 namespace {
@@ -34,7 +36,7 @@ void MotorModel::Feed(uint64_t timeNs, uint8_t value)
     held_ = pos;
     if (delta == 0) return;
     halfSteps_ += delta;
-    moves_.push_back({timeNs, delta});
+    moves_.push_back({timeNs, halfSteps_});
     while (moves_.size() > 1 && moves_.front().timeNs + 2'000'000'000ull < timeNs) moves_.pop_front();
 }
 
@@ -42,16 +44,12 @@ double MotorModel::StepsPerSecond(uint64_t nowNs, uint64_t windowNs) const
 {
     if (moves_.empty() || moves_.back().timeNs + windowNs < nowNs) return 0;
     // Over whole moves inside the window: from the first move's time to the last's.
-    long long half = 0;
-    uint64_t first = moves_.back().timeNs;
-    int count = 0;
-    for (auto it = moves_.rbegin(); it != moves_.rend() && it->timeNs + windowNs >= moves_.back().timeNs; ++it) {
-        if (count > 0) half += it[-1].halfSteps; // moves after the first one counted
-        first = it->timeNs;
-        ++count;
-    }
-    if (count < 2 || moves_.back().timeNs == first) return 0;
-    return half / 2.0 * 1e9 / double(moves_.back().timeNs - first);
+    const Move& last = moves_.back();
+    const uint64_t from = last.timeNs > windowNs ? last.timeNs - windowNs : 0;
+    const auto first = std::lower_bound(moves_.begin(), moves_.end(), from,
+                                        [](const Move& m, uint64_t t) { return m.timeNs < t; });
+    if (last.timeNs == first->timeNs) return 0;
+    return double(last.halfStepsAfter - first->halfStepsAfter) / 2.0 * 1e9 / double(last.timeNs - first->timeNs);
 }
 
 } // namespace lab

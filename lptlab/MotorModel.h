@@ -27,7 +27,7 @@ public:
 private:
     struct Move {
         uint64_t timeNs;
-        int halfSteps;
+        long long halfStepsAfter; // the position it ended at, so a window's steps are one subtraction
     };
     uint8_t coils_ = 0;
     int held_ = -1; // the half-step position 0 to 7 the coils hold, -1 before any

@@ -23,7 +23,6 @@ double markerAngle(const MotorState& s)
 
 // The figures' lines: a turning motor changes its position every frame, its
 // speed and invalid count seldom, so each line is drawn on its own.
-constexpr int FigureLines = 3;
 constexpr int FigureLineHeight = 16;
 
 QString figure(const MotorState& s, int line)
@@ -65,16 +64,26 @@ QRect MotorView::figureArea(int line) const
 
 // A running motor changes its figures and marker every frame but its coils
 // only now and then: only the parts that changed are drawn again.
-void MotorView::SetState(const MotorState& state)
+void MotorView::SetState(const MotorState& state, uint64_t nowNs)
 {
-    DisplayChanges(state_, state, [this](QPainter& p, const MotorState& before) {
+    Drawn next{state, drawn_.figures};
+    // Figures changing at the frame rate flicker past unread, and laying out
+    // their text is the costliest part of a frame: while they keep changing they
+    // follow the state ten times a second. The first change after a still spell
+    // shows at once, and the last one within FigureRefreshNs.
+    if (!Shown() || nowNs - figuresNs_ >= FigureRefreshNs || nowNs < figuresNs_) {
+        for (int line = 0; line < FigureLines; ++line) next.figures[size_t(line)] = figure(state, line);
+        if (next.figures != drawn_.figures || !Shown()) figuresNs_ = nowNs;
+    }
+    DisplayChanges(drawn_, next, [this](QPainter& p, const Drawn& before) {
         p.setRenderHint(QPainter::Antialiasing);
         QRegion changed;
         for (int k = 0; k < 4; ++k)
-            if (((before.coils ^ state_.coils) >> k) & 1) changed += drawPart(p, coilArea(k), [&] { drawCoil(p, k); });
-        if (markerAngle(before) != markerAngle(state_)) changed += drawPart(p, dialArea(), [&] { drawDial(p); });
+            if (((before.state.coils ^ drawn_.state.coils) >> k) & 1)
+                changed += drawPart(p, coilArea(k), [&] { drawCoil(p, k); });
+        if (markerAngle(before.state) != markerAngle(drawn_.state)) changed += drawPart(p, dialArea(), [&] { drawDial(p); });
         for (int line = 0; line < FigureLines; ++line)
-            if (figure(before, line) != figure(state_, line))
+            if (before.figures[size_t(line)] != drawn_.figures[size_t(line)])
                 changed += drawPart(p, figureArea(line), [&] { drawFigure(p, line); });
         return changed;
     });
@@ -105,7 +114,7 @@ void MotorView::drawCoil(QPainter& p, int k)
 {
     p.setFont(QFont()); // the figures set their own size
     const QRectF coil = coilRect(k);
-    const bool on = (state_.coils >> k) & 1;
+    const bool on = (drawn_.state.coils >> k) & 1;
     p.setPen(QPen(colours::Dim, 1));
     p.setBrush(on ? colours::High : colours::BitClear);
     p.drawRoundedRect(coil, 4, 4);
@@ -130,7 +139,7 @@ void MotorView::drawDial(QPainter& p)
         f.drawEllipse(c - area.topLeft(), DialRadius, DialRadius);
     }
     p.drawImage(area.topLeft(), face_);
-    const double angle = markerAngle(state_);
+    const double angle = markerAngle(drawn_.state);
     const QPointF tip = c + QPointF(std::sin(angle), -std::cos(angle)) * (DialRadius - 6);
     p.setPen(QPen(colours::BitSet, 5, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(c, tip);
@@ -144,7 +153,7 @@ void MotorView::drawFigure(QPainter& p, int line)
     f.setPixelSize(13);
     p.setFont(f);
     p.setPen(colours::Text);
-    p.drawText(figureArea(line), Qt::AlignHCenter | Qt::AlignTop, figure(state_, line));
+    p.drawText(figureArea(line), Qt::AlignHCenter | Qt::AlignTop, drawn_.figures[size_t(line)]);
 }
 
 } // namespace lab

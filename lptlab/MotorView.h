@@ -6,6 +6,8 @@
 #include "ImageWidget.h"
 #include "TextCache.h"
 
+#include <QString>
+#include <array>
 #include <cstdint>
 
 namespace lab {
@@ -22,7 +24,13 @@ struct MotorState {
 class MotorView : public ImageWidget {
 public:
     explicit MotorView(QWidget* parent = nullptr);
-    void SetState(const MotorState& state);
+    // Shows `state` at `nowNs` (any steady clock): the coils and the marker at
+    // once, the figures at most every FigureRefreshNs while they keep changing.
+    void SetState(const MotorState& state, uint64_t nowNs);
+    static constexpr int FigureLines = 3;
+    static constexpr uint64_t FigureRefreshNs = 100'000'000;
+    // A line of figures as it is on show.
+    QString Figure(int line) const { return drawn_.figures[size_t(line)]; }
     QSize sizeHint() const override { return {230, 300}; }
 
 protected:
@@ -41,7 +49,15 @@ private:
     void drawDial(QPainter& p);
     void drawFigure(QPainter& p, int line);
 
-    MotorState state_;
+    // What the image shows: the coils and marker of `state`, and the figures as
+    // last read, which may be of an earlier state.
+    struct Drawn {
+        MotorState state;
+        std::array<QString, FigureLines> figures;
+        bool operator==(const Drawn&) const = default;
+    };
+    Drawn drawn_;
+    uint64_t figuresNs_ = 0; // when the figures on show were read
     TextCache texts_;
     QImage face_; // the dial without its marker
 };

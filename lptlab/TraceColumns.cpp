@@ -47,7 +47,7 @@ uint32_t TraceColumns::Update(const LaneModel& model, uint64_t leftNs, double ns
     if (!sameData) dirtyNs = settledNs_;
     if (known.toNs != known_.toNs) dirtyNs = std::min(dirtyNs, std::min(known.toNs, known_.toNs));
     const int64_t dirtyColumn = int64_t(std::floor(double(dirtyNs) / nsPerColumn));
-    std::array<std::vector<uint8_t>, lpt::LineCount> next;
+    auto& next = next_; // the frame before last's columns: their memory, not their values
     for (auto& lane : next) lane.assign(size_t(columns), 0);
     nsPerColumn_ = nsPerColumn;
     known_ = known;

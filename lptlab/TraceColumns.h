@@ -30,6 +30,7 @@ private:
     void decimate(const LaneModel& model, int64_t fromColumn, int count, std::vector<uint8_t>* into, int at);
 
     std::array<std::vector<uint8_t>, lpt::LineCount> lanes_;
+    std::array<std::vector<uint8_t>, lpt::LineCount> next_; // built each frame, then swapped with lanes_
     std::vector<uint8_t> scratch_;
     bool valid_ = false;
     double nsPerColumn_ = 0;

@@ -298,6 +298,7 @@ TEST_F(LabWindowTest, ASingleCaptureSurvivesZoomingOutAndBackWhileTheWaveGoesOn)
     ASSERT_EQ(c.Mode(), lab::CaptureMode::Stopped);
     ASSERT_TRUE(c.Triggered());
     const uint64_t left = c.LeftNs(), end = c.RightNs(), span = c.SpanNs();
+    QTest::qWait(int(lab::AnalyserView::ReadoutRefreshNs / 1'000'000) + 50); // the record's figures are due
     window.Tick();
     const int shown = readoutEdges(view);
     ASSERT_GT(shown, 40);

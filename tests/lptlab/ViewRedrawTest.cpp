@@ -72,7 +72,46 @@ const RegisterValues RegisterStates[] = {
 
 TEST(MotorView, PartsRedrawnOneByOneMatchAViewDrawnWhole)
 {
-    expectPartsMatchWhole<lab::MotorView>(MotorStates, [](lab::MotorView& v, const MotorState& s) { v.SetState(s); });
+    uint64_t now = 0; // a second between states: every figure is due
+    expectPartsMatchWhole<lab::MotorView>(MotorStates, [&](lab::MotorView& v, const MotorState& s) {
+        v.SetState(s, now += 1'000'000'000);
+    });
+}
+
+// While the figures keep changing they follow at most every 100 ms; the marker
+// follows every state. What is on show is what the view drawn whole shows.
+TEST(MotorView, FiguresFollowTenTimesASecondAndTheMarkerEveryFrame)
+{
+    constexpr uint64_t Ms = 1'000'000;
+    const struct {
+        uint64_t atMs;
+        double steps;
+        const char* position; // the position line on show after it
+    } frames[] = {
+        {0, 0, "position 0.0 steps"},      // the first state: everything drawn
+        {1000, 10, "position 10.0 steps"}, // the first change after a still spell: at once
+        {1016, 11, "position 10.0 steps"}, {1050, 12, "position 10.0 steps"},
+        {1100, 13, "position 13.0 steps"}, // due again
+        {1116, 14, "position 13.0 steps"}, {1132, 14, "position 13.0 steps"},
+        {1216, 14, "position 14.0 steps"}, // the last value, once due, though the motor stopped
+        {1232, 14, "position 14.0 steps"},
+        {5000, 20, "position 20.0 steps"},
+    };
+    lab::MotorView view;
+    view.resize(view.sizeHint());
+    QImage before;
+    double steps = -1;
+    for (const auto& f : frames) {
+        view.SetState(at(0x1, f.steps, 0), f.atMs * Ms);
+        EXPECT_EQ(view.Figure(1).toStdString(), f.position) << "at " << f.atMs << " ms";
+        if (!before.isNull() && f.steps != steps) {
+            EXPECT_FALSE(view.Image() == before) << "the marker moves at " << f.atMs << " ms";
+        }
+        steps = f.steps;
+        before = view.Image().copy();
+        view.Redraw();
+        EXPECT_TRUE(view.Image() == before) << "drawn in place as drawn whole, at " << f.atMs << " ms";
+    }
 }
 
 TEST(RegisterView, RowsRedrawnOneByOneMatchAViewDrawnWhole)
