@@ -5,7 +5,6 @@
 #include "Units.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -262,15 +261,10 @@ void DecodedLanes::drawSegment(QPainter& p, Row row, const WordSegment& s, std::
         return;
     }
     // A bus value is a hexagon: crossings at its changes, flat between.
-    const double slope = std::min(3.0, (x1 - x0) / 2);
-    QPainterPath shape;
-    shape.moveTo(x0, mid);
-    shape.lineTo(x0 + slope, top);
-    shape.lineTo(x1 - slope, top);
-    shape.lineTo(x1, mid);
-    shape.lineTo(x1 - slope, bottom);
-    shape.lineTo(x0 + slope, bottom);
-    shape.closeSubpath();
+    constexpr double Slope = 3;
+    const double slope = std::min(Slope, (x1 - x0) / 2);
+    const QPointF shape[] = {{x0, double(mid)}, {x0 + slope, double(top)},    {x1 - slope, double(top)},
+                             {x1, double(mid)}, {x1 - slope, double(bottom)}, {x0 + slope, double(bottom)}};
     QString text, shortText; // the short one when the full one does not fit
     QColor colour = colours::Trace;
     if (row == Bus) {
@@ -283,8 +277,10 @@ void DecodedLanes::drawSegment(QPainter& p, Row row, const WordSegment& s, std::
         else if (step.phase == StepPhase::Off) colour = colours::Dim;
     }
     p.setPen(QPen(colour, 1));
-    p.setBrush(colour.darker(400));
-    p.drawPath(shape);
+    // A diamond's inside is all edge: its outline alone draws it, at half the cost,
+    // which counts where a fast motor lays thousands of them a second.
+    p.setBrush(slope < Slope ? QBrush(Qt::NoBrush) : QBrush(colour.darker(400)));
+    p.drawPolygon(shape, 6);
     const QRectF box(x0 + slope + 1, top, x1 - x0 - 2 * slope - 2, bottom - top + 1);
     if (box.width() >= MinTextPx && texts_.Width(p, text) > box.width()) text = shortText;
     if (box.width() >= MinTextPx && !text.isEmpty() && texts_.Width(p, text) <= box.width()) {
