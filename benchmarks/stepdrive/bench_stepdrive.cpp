@@ -1,4 +1,4 @@
-// Runs the stepper's loop for 2 s at 50, 1000 and 3000 Hz on a private simulated
+// Runs the stepper's loop for 2 s at 50 (three times: 400 edges a run), 1000 and 3000 Hz on a private simulated
 // port, with the real pacing, sleeping between edges and (to compare, in the same
 // run) spinning every pass, and prints the processor share the run took, how fast
 // the motor really went against what the loop's constants promise, how long one
@@ -173,10 +173,10 @@ void report(lpt::SimPort& port, TForm1& form, int frequency, const char* waiting
                 percentile(rec.workNs, 0.99) / 1e3);
     const auto over100 = std::count_if(edgeAfterWaitNs.begin(), edgeAfterWaitNs.end(), [](uint64_t ns) { return ns > 100'000; });
     std::printf("          step edges %zu, written after the deadline their pass waited for: p50 %.2f us, p99 %.2f us, max %.2f us,"
-                " over 100 us %.2f%%\n",
+                " over 100 us %.2f%% (%lld)\n",
                 edgeAfterWaitNs.size(), percentile(edgeAfterWaitNs, 0.50) / 1e3, percentile(edgeAfterWaitNs, 0.99) / 1e3,
                 percentile(edgeAfterWaitNs, 1.0) / 1e3,
-                edgeAfterWaitNs.empty() ? 0.0 : 100.0 * double(over100) / double(edgeAfterWaitNs.size()));
+                edgeAfterWaitNs.empty() ? 0.0 : 100.0 * double(over100) / double(edgeAfterWaitNs.size()), (long long)over100);
     std::printf("          floor probe beside it: 1 ms deadlines p50 %.2f us, p99 %.2f us, max %.2f us, over 100 us %.2f%%\n",
                 rec.floor.medianUs, rec.floor.p99Us, rec.floor.maxUs, 100 * rec.floor.overShare);
     std::printf("          shortest step %.2f us of a %.2f us period (%.3f; never under 0.875)\n",
@@ -213,7 +213,9 @@ int main(int argc, char** argv)
                     (unsigned long long)PassRate);
         const std::pair<PassWaiting, const char*> pacings[] = {{PassWaiting::SleepBetweenEdges, "sleep"},
                                                                {PassWaiting::SpinEveryPass, "spin"}};
-        for (int frequency : {50, 1000, 3000}) {
+        // A 50 Hz run has only 400 edges, one late edge a quarter of a percent,
+        // and the journal holds one run: three runs of it, each reported.
+        for (int frequency : {50, 50, 50, 1000, 3000}) {
             for (const auto& [waiting, name] : pacings) {
                 port.Reset();
                 const Recording rec = runFor(port, form, frequency, waiting);
