@@ -259,6 +259,8 @@ TEST_F(LabWindowTest, AnIdleFrameDoesNotRedrawTheAnalyserAndANewEdgeDoes)
     window.Tick();
     QTest::qWait(150); // the edge moves off the live window's right... and stays in it: 100 ms a screen
     window.Tick();
+    QTest::qWait(int(lab::AnalyserView::ReadoutRefreshNs / 1'000'000) + 20); // and the readout has said so
+    window.Tick();
     const int renders = view->Renders();
     for (int k = 0; k < 10; ++k) {
         QTest::qWait(20);
