@@ -46,7 +46,11 @@ TCanvas::Run::~Run()
     canvas_.changed(area);
 }
 
-void TCanvas::endLines() const { linePainter_.reset(); }
+void TCanvas::endLines() const
+{
+    drawStretch();
+    linePainter_.reset();
+}
 
 void TCanvas::changed(const QRect& r) const
 {
@@ -67,16 +71,40 @@ static QPen outlinePen(const TPen& pen)
     return q;
 }
 
+namespace {
+// The unit step from `a` towards `b` along an axis; none when they are not on one.
+QPoint axisStep(QPoint a, QPoint b)
+{
+    if (a.y() == b.y() && a.x() != b.x()) return {a.x() < b.x() ? 1 : -1, 0};
+    if (a.x() == b.x() && a.y() != b.y()) return {0, a.y() < b.y() ? 1 : -1};
+    return {};
+}
+} // namespace
+
+void TCanvas::drawStretch() const
+{
+    if (!stretch_) return;
+    if (!linePainter_) {
+        linePainter_ = std::make_unique<QPainter>(image_);
+        begin(*linePainter_);
+    }
+    linePainter_->setPen(outlinePen(stretch_->pen));
+    linePainter_->drawLine(stretch_->from, stretch_->to);
+    stretch_.reset();
+}
+
 void TCanvas::LineTo(int x, int y)
 {
     const QPoint from = penPos_, to(x, y);
     if (runs_ > 0) {
-        if (!linePainter_) {
-            linePainter_ = std::make_unique<QPainter>(image_);
-            begin(*linePainter_);
+        const QPoint step = axisStep(from, to);
+        if (stretch_ && stretch_->to == from && stretch_->pen == Pen && !step.isNull() &&
+            step == axisStep(stretch_->from, stretch_->to)) {
+            stretch_->to = to;
+        } else {
+            drawStretch();
+            stretch_ = Stretch{from, to, Pen};
         }
-        linePainter_->setPen(outlinePen(Pen));
-        linePainter_->drawLine(from, to);
     } else {
         QPainter p(image_);
         begin(p);

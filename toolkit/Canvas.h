@@ -11,12 +11,14 @@
 #include <QRegion>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TBitmap;
 
 struct TPen {
     TColor Color = clBlack;
     int Width = 1;
+    bool operator==(const TPen&) const = default;
 };
 
 struct TBrush {
@@ -37,10 +39,12 @@ public:
     TCanvas& operator=(const TCanvas& other);
 
     // Lines drawn in a run, such as a trace drawn a segment at a time: while a
-    // Run lives, LineTo keeps one painter open, and the area the run changed is
-    // reported once when it ends. Opening a painter and reporting an area for
-    // every short segment cost more than drawing it. Live only for one call's
-    // drawing: nothing else may paint on the target meanwhile.
+    // Run lives, LineTo keeps one painter open, segments going on in a straight
+    // horizontal or vertical line with one pen are drawn as one line, and the
+    // area the run changed is reported once when it ends. Opening a painter,
+    // stroking and reporting an area for every short segment cost more than
+    // drawing it. Live only for one call's drawing: nothing else may paint on or
+    // read the target meanwhile but this canvas, which draws what is pending first.
     class Run {
     public:
         explicit Run(TCanvas& canvas);
@@ -96,6 +100,7 @@ private:
     void changed(const QRect& r) const;
     // Ends a run's painter, so the target can be painted or read otherwise.
     void endLines() const;
+    void drawStretch() const;
 
     QImage* image_ = nullptr;
     QRegion clip_;
@@ -103,4 +108,12 @@ private:
     int runs_ = 0;
     mutable QRect runArea_;
     mutable std::unique_ptr<QPainter> linePainter_;
+    // In a run, segments going on along one horizontal or vertical line with one
+    // pen are drawn as one line when the stretch ends: the same pixels (each
+    // segment ends where the next begins), one stroke for a trace's many.
+    struct Stretch {
+        QPoint from, to;
+        TPen pen;
+    };
+    mutable std::optional<Stretch> stretch_;
 };

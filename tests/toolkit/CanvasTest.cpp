@@ -114,3 +114,54 @@ TEST(Canvas, LinesDrawnInARunAreTheLinesDrawnOneByOneAndReportTheirAreaOnce)
     run.c().LineTo(0, 0);
     EXPECT_EQ(runReports.size(), 2u);
 }
+
+// A run draws segments going on along one line with one pen as one line: the
+// pixels are those of the segments one by one, across every way a stretch ends.
+TEST(Canvas, StraightStretchesInARunAreTheSegmentsDrawnOneByOne)
+{
+    struct Segment {
+        int x, y;
+        int width = 2;
+        TColor colour = clBlue;
+        bool moveFirst = false;
+    };
+    const Segment segments[] = {
+        {5, 5},  {6, 5},  {7, 5},  {9, 5},  {12, 5},           // right, unit and longer steps
+        {12, 6}, {12, 9}, {12, 10},                           // down
+        {11, 10, 1, clRed}, {8, 10, 1, clRed},                // left, a new pen
+        {10, 10, 1, clRed},                                   // back the way it came
+        {14, 10, 2, clRed},                                   // the same line, wider
+        {14, 10, 2, clRed},                                   // no length
+        {20, 20, 1, clBlue, true}, {20, 25, 1, clBlue},       // a move, then on in line with nothing between
+        {20, 20, 1, clBlue}, {20, 16},                        // up, back over itself
+        {25, 21}, {26, 21}, {30, 21},                         // a slant, then right
+        {30, 30, 3, clMaroon}, {30, 34, 3, clMaroon},         // down, three wide
+        {30, 34, 3, clMaroon}, {30, 36, 3, clMaroon},
+    };
+    auto draw = [&](TCanvas& c) {
+        c.MoveTo(4, 5);
+        for (const Segment& s : segments) {
+            c.Pen.Width = s.width;
+            c.Pen.Color = s.colour;
+            if (s.moveFirst) c.MoveTo(s.x, s.y - 7);
+            c.LineTo(s.x, s.y);
+        }
+    };
+    auto stretchOnPixel = [](TCanvas& c) {
+        c.MoveTo(2, 38);
+        c.LineTo(8, 38);
+        c.LineTo(12, 38);
+    };
+    Picture one, run;
+    draw(one.c());
+    stretchOnPixel(one.c());
+    {
+        TCanvas::Run batch(run.c());
+        draw(run.c());
+        stretchOnPixel(run.c());
+        EXPECT_EQ(run.at(10, 38), clMaroon) << "a read in the run sees the stretch not yet ended";
+        run.c().LineTo(12, 30);
+    }
+    one.c().LineTo(12, 30);
+    EXPECT_EQ(run.bmp.Canvas()->Image()->copy(), one.bmp.Canvas()->Image()->copy());
+}
