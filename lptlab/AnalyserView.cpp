@@ -88,7 +88,7 @@ void AnalyserView::redrawLanes(uint32_t lanes)
     for (int lane = 0; lane < lpt::LineCount; ++lane) {
         if (!(lanes & (1u << lane))) continue;
         const QRect strip(LabelWidth, LaneTop(lane), width() - LabelWidth, LaneHeight);
-        p.drawImage(strip, background_, QRectF(strip.topLeft() * image.devicePixelRatio(), strip.size() * image.devicePixelRatio()));
+        copyBackground(p, strip);
         changed += strip;
     }
     p.end();
@@ -108,8 +108,19 @@ QRegion AnalyserView::refreshReadout(QImage& image)
     const QString shown = readout_;
     updateReadout();
     if (readout_ == shown) return {};
+    const QRect readout(0, height() - ReadoutHeight, width(), ReadoutHeight);
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    copyBackground(p, readout);
+    p.end();
     drawReadout(image);
-    return QRect(0, height() - ReadoutHeight, width(), ReadoutHeight);
+    return readout;
+}
+
+void AnalyserView::copyBackground(QPainter& p, const QRect& area)
+{
+    const qreal ratio = background_.devicePixelRatio();
+    p.drawImage(area, background_, QRectF(area.topLeft() * ratio, area.size() * ratio));
 }
 
 void AnalyserView::Render(QImage& image)
@@ -151,11 +162,7 @@ void AnalyserView::drawOverlay(QImage& image)
 void AnalyserView::drawReadout(QImage& image)
 {
     const QRect readout(0, height() - ReadoutHeight, width(), ReadoutHeight);
-    const qreal ratio = image.devicePixelRatio();
     QPainter p(&image);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(readout, background_, QRectF(readout.topLeft() * ratio, readout.size() * ratio));
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     QFont font = p.font();
     font.setPixelSize(11);
     p.setFont(font);

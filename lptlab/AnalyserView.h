@@ -70,7 +70,9 @@ private:
     uint32_t updateColumns();
     void redrawLanes(uint32_t lanes);
     void drawOverlay(QImage& image); // the decoded rows and the marks
-    void drawReadout(QImage& image);
+    void drawReadout(QImage& image); // its text, over the background
+    // The grid and labels back over `area`, with a painter in Source mode.
+    void copyBackground(QPainter& p, const QRect& area);
 
     int traceWidth() const { return std::max(width() - LabelWidth, 1); }
     double nsPerPixel() const { return double(capture_.SpanNs()) / traceWidth(); }

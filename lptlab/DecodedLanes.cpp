@@ -2,6 +2,7 @@
 
 #include "Colours.h"
 #include "Decoders.h"
+#include "TraceColumns.h"
 #include "Units.h"
 
 #include <QPainter>
@@ -46,8 +47,8 @@ DecodedLanes::Layout DecodedLanes::layout(const Axis& axis) const
     l.nsPerColumn = axis.nsPerPixel / axis.pixelRatio;
     // Rounded up as the lanes' columns are, so the rows' values line up with them.
     l.first = int64_t(std::ceil(double(axis.leftNs) / l.nsPerColumn));
-    const int label = int(std::lround(axis.labelWidth * axis.pixelRatio));
-    l.columns = std::max(int(std::lround(axis.width * axis.pixelRatio)) - label, 0);
+    l.label = int(std::lround(axis.labelWidth * axis.pixelRatio));
+    l.columns = std::max(int(std::lround(axis.width * axis.pixelRatio)) - l.label, 0);
     const double origin = double(l.first) * l.nsPerColumn;
     l.leftNs = uint64_t(std::ceil(origin));
     l.fromNs = std::max(uint64_t(std::ceil(origin)), axis.knownFrom);
@@ -60,9 +61,8 @@ double DecodedLanes::xAt(uint64_t t) const
     // The column counted from time 0 less the first's number: a time's place moves
     // by exactly the shift between two frames, so what is shifted and what is
     // drawn anew meet without a seam.
-    const double label = std::lround(drawn_.axis.labelWidth * drawn_.axis.pixelRatio);
     const double column = t == drawn_.leftNs ? 0 : double(t) / drawn_.nsPerColumn - double(drawn_.first);
-    return (label + column) / drawn_.axis.pixelRatio;
+    return (drawn_.label + column) / drawn_.axis.pixelRatio;
 }
 
 int DecodedLanes::columnAt(uint64_t t) const { return int(std::floor(xAt(t) * drawn_.axis.pixelRatio)); }
@@ -76,8 +76,7 @@ bool DecodedLanes::reusable(const Layout& next) const
     const bool wholeRatio = a.pixelRatio == std::round(a.pixelRatio);
     // Entries forgotten before the window (a live view trims its oldest second
     // now and then) change nothing in it.
-    const bool sameStart = (a.knownFrom == b.knownFrom && model_.FirstNs() == firstNs_) ||
-                           (std::max(a.knownFrom, b.knownFrom) <= next.leftNs && std::max(model_.FirstNs(), firstNs_) <= next.leftNs);
+    const bool sameStart = StartSparesFrom(next.leftNs, b.knownFrom, a.knownFrom, firstNs_, model_.FirstNs());
     return valid_ && wholeRatio && a.pixelRatio == b.pixelRatio && a.labelWidth == b.labelWidth &&
            a.width == b.width && next.nsPerColumn == drawn_.nsPerColumn && sameStart &&
            model_.Entries() >= entries_ && model_.LostTotal() == lost_ &&
@@ -107,7 +106,7 @@ void DecodedLanes::Update(const Axis& axis)
 
     shift(int(delta));
     QPainter p(&image_);
-    const int label = int(std::lround(axis.labelWidth * axis.pixelRatio)), right = label + next.columns;
+    const int label = next.label, right = label + next.columns;
     for (int r = 0; r < Rows; ++r) {
         const Row row = Row(r);
         std::vector<WordSegment>& segs = segments_[row];
@@ -163,7 +162,7 @@ void DecodedLanes::Update(const Axis& axis)
 void DecodedLanes::shift(int columns)
 {
     if (columns <= 0) return;
-    const int label = int(std::lround(drawn_.axis.labelWidth * drawn_.axis.pixelRatio));
+    const int label = drawn_.label;
     const int kept = image_.width() - label - columns;
     uchar* bits = image_.bits();
     for (int y = 0; y < image_.height(); ++y) {
@@ -183,7 +182,7 @@ void DecodedLanes::drawAll()
     QFont f = p.font();
     f.setPixelSize(11);
     p.setFont(f);
-    const int label = int(std::lround(drawn_.axis.labelWidth * drawn_.axis.pixelRatio));
+    const int label = drawn_.label;
     for (int r = 0; r < Rows; ++r) {
         const Row row = Row(r);
         const int top = r * RowHeight;
@@ -224,7 +223,7 @@ void DecodedLanes::drawSegments(QPainter& p, Row row, int fromColumn, int toColu
     p.setFont(f);
     p.setRenderHint(QPainter::Antialiasing);
     // Hatching counted from time 0, so it moves with the values it marks.
-    p.setBrushOrigin(QPointF((std::lround(drawn_.axis.labelWidth * ratio) - drawn_.first % 8) / ratio, 0));
+    p.setBrushOrigin(QPointF((drawn_.label - drawn_.first % 8) / ratio, 0));
     // Every value whose shape, with its half-pixel outline, reaches a column of the area.
     const std::vector<WordSegment>& segs = segments_[row];
     const auto first = std::find_if(segs.begin(), segs.end(), [&](const WordSegment& s) { return columnAt(s.toNs) + 1 >= fromColumn; });

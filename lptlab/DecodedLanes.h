@@ -58,6 +58,7 @@ private:
         Axis axis;
         int64_t first = 0;    // the first trace column's number, counted from time 0
         double nsPerColumn = 1; // device columns
+        int label = 0;        // device columns of the rows' names, before the traces
         int columns = 0;      // trace columns
         uint64_t leftNs = 0;           // the time at the first trace column, rounded up
         uint64_t fromNs = 0, toNs = 0; // what has data on screen

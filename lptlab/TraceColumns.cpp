@@ -38,9 +38,7 @@ uint32_t TraceColumns::Update(const LaneModel& model, uint64_t leftNs, double ns
     // Entries forgotten before the columns kept (a live view trims its oldest
     // second now and then) change none of them.
     const double keptFromNs = double(std::max(first, first_)) * nsPerColumn;
-    const bool sameStart = (known.fromNs == known_.fromNs && model.FirstNs() == firstNs_) ||
-                           (double(std::max(known.fromNs, known_.fromNs)) <= keptFromNs &&
-                            double(std::max(model.FirstNs(), firstNs_)) <= keptFromNs);
+    const bool sameStart = StartSparesFrom(keptFromNs, known_.fromNs, known.fromNs, firstNs_, model.FirstNs());
     const bool reusable = valid_ && nsPerColumn == nsPerColumn_ && columns == columns_ && sameStart &&
                           model.Entries() >= entries_;
     uint64_t dirtyNs = UINT64_MAX;

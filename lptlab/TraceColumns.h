@@ -8,11 +8,23 @@
 #include "Capture.h"
 #include "LaneModel.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
 
 namespace lab {
+
+// Whether what a view drew from `keptFromNs` on still holds after the data's
+// start was read again: it does when neither the known stretch's start nor the
+// model's first entry moved, or when both lie at or before it, then and now (a
+// live view forgets its oldest entries now and then, before its window).
+template <typename Ns>
+bool StartSparesFrom(Ns keptFromNs, uint64_t knownFromBefore, uint64_t knownFrom, uint64_t firstBefore, uint64_t first)
+{
+    return (knownFrom == knownFromBefore && first == firstBefore) ||
+           (Ns(std::max(knownFrom, knownFromBefore)) <= keptFromNs && Ns(std::max(first, firstBefore)) <= keptFromNs);
+}
 
 class TraceColumns {
 public:

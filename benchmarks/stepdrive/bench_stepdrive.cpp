@@ -1,13 +1,14 @@
-// Runs the stepper's loop for 2 s at 50 (three times: 400 edges a run), 1000 and 3000 Hz on a private simulated
-// port, with the real pacing, sleeping between edges and (to compare, in the same
-// run) spinning every pass, and prints the processor share the run took, how fast
-// the motor really went against what the loop's constants promise, how long one
-// pass takes before its wait, how late the step edges reached the port after
-// their deadlines, the shortest step against its period and the stalls. Then
-// again at 1000 Hz with two busy processes on the machine, at ordinary and at
-// real-time priority. The floor probe runs beside every run: the edges' lateness
-// is read against what a thread that sleeps, then spins, gets on this machine
-// at that moment (its processor time is not counted in the run's share).
+// Runs the stepper's loop for 2 s at 50 (three times: 400 edges a run), 1000 and
+// 3000 Hz on a private simulated port, with the real pacing, sleeping between
+// edges and (to compare, in the same run) spinning every pass, and prints the
+// processor share the run took, how fast the motor really went against what the
+// loop's constants promise, how long one pass takes before its wait, how late the
+// step edges reached the port after their deadlines, the shortest step against
+// its period and the stalls. Then again at 1000 Hz with two busy processes on the
+// machine, at ordinary and at real-time priority. The floor probe runs beside
+// every run: the edges' lateness is read against what a thread that sleeps, then
+// spins, gets on this machine at that moment (its processor time is not counted
+// in the run's share).
 #include "Application.h"
 #include "BusyLoad.h"
 #include "Clock.h"
@@ -80,13 +81,14 @@ Recording runFor(lpt::SimPort& port, TForm1& form, int frequency, PassWaiting wa
     // share is that of a run as the program makes it, beside the probe as well.
     const double plainBefore = processorUse().first;
     const uint64_t plainWallBefore = platform::MonotonicNs();
+    double probeCpu = 0;
     {
         FloorProbe probe;
         QTimer::singleShot(int(RunNs / 1'000'000), [&form] { form.Button2Click(); });
         form.Button1->Click();
-        rec.cpuShare = -probe.Stop().cpuSeconds;
+        probeCpu = probe.Stop().cpuSeconds;
     }
-    rec.cpuShare = (processorUse().first - plainBefore + rec.cpuShare) / (double(platform::MonotonicNs() - plainWallBefore) * 1e-9);
+    rec.cpuShare = (processorUse().first - plainBefore - probeCpu) / (double(platform::MonotonicNs() - plainWallBefore) * 1e-9);
     port.Reset(); // the recorded run's writes alone are read
 
     rec.deadlines.reserve(300'000);
