@@ -38,6 +38,21 @@ size_t LevelQueue::Drain(const std::function<void(uint8_t)>& step, size_t max)
 {
     clearWake();
     wakePending_.exchange(false, std::memory_order_acq_rel);
+    const size_t handed = take(step, max);
+    if (pushed_.load(std::memory_order_acquire) != popped_.load(std::memory_order_relaxed) &&
+        !wakePending_.exchange(true, std::memory_order_acq_rel))
+        wake();
+    return handed;
+}
+
+size_t LevelQueue::DrainWhileVisiting(const std::function<void(uint8_t)>& step, size_t max)
+{
+    const size_t handed = take(step, max);
+    return handed > 0 ? handed : Drain(step, max);
+}
+
+size_t LevelQueue::take(const std::function<void(uint8_t)>& step, size_t max)
+{
     uint64_t tail = popped_.load(std::memory_order_relaxed);
     const uint64_t head = pushed_.load(std::memory_order_acquire);
     size_t handed = 0;
@@ -46,8 +61,6 @@ size_t LevelQueue::Drain(const std::function<void(uint8_t)>& step, size_t max)
         popped_.store(++tail, std::memory_order_release);
         ++handed;
     }
-    if (pushed_.load(std::memory_order_acquire) != tail && !wakePending_.exchange(true, std::memory_order_acq_rel))
-        wake();
     return handed;
 }
 

@@ -32,6 +32,11 @@ public:
     // Window's thread: hands up to `max` waiting levels, oldest first, to `step`,
     // and asks for another wake-up when some are still waiting. Returns how many.
     size_t Drain(const std::function<void(uint8_t)>& step, size_t max);
+    // Window's thread, while it comes back on its own (a frame at a time): as
+    // Drain, but a pending wake-up stays pending, so the levels pushed meanwhile
+    // cost the timer thread no system call. When none were waiting it re-arms
+    // the wake-up as Drain does, for the caller to watch again.
+    size_t DrainWhileVisiting(const std::function<void(uint8_t)>& step, size_t max);
     // Window's thread, with no timer running: forgets whatever is waiting.
     void Discard();
 
@@ -41,6 +46,7 @@ public:
     uint64_t Wakes() const { return wakes_.load(std::memory_order_acquire); }
 
 private:
+    size_t take(const std::function<void(uint8_t)>& step, size_t max);
     void wake();
     void clearWake();
 

@@ -110,15 +110,20 @@ void TForm1::ticksWaiting()
     frameTimer_->start(sinceNs >= periodNs ? 0 : int((periodNs - sinceNs + 999'999) / 1'000'000));
 }
 
+// While ticks keep coming, each frame times the next one: the thread wakes once
+// a frame, and the timer thread makes no wake-up for it. A frame that finds no
+// tick hands the waiting back to the wake-up.
 void TForm1::drawFrame()
 {
     lastFrameNs_ = platform::MonotonicNs();
-    Application->Dispatch([this] {
+    size_t drawn = 0;
+    Application->Dispatch([&] {
         // A frame's ticks are some two hundred short segments: drawn as one run.
         TCanvas::Run run(*Canvas());
-        DrawQueuedTicks();
+        drawn = TickLevels.DrainWhileVisiting([this](uint8_t level) { DrawTraceStep(level); }, TicksPerDrain);
     });
-    tickNotifier_->setEnabled(true);
+    if (drawn > 0) frameTimer_->start(FramePeriodMs());
+    else tickNotifier_->setEnabled(true);
 }
 
 void TForm1::FormDestroy()

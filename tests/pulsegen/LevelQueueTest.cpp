@@ -65,6 +65,31 @@ TEST(LevelQueue, ADrainTakesItsShareAndAsksAgainForTheRest)
     EXPECT_EQ(q->Popped(), 25u);
 }
 
+// A consumer that comes back on its own keeps the wake-up pending, so levels
+// pushed between its visits make none; a visit that finds nothing re-arms it.
+TEST(LevelQueue, AVisitingConsumerTakesLevelsWithoutWakeUpsAndReArmsWhenNoneCame)
+{
+    auto q = openQueue();
+    std::vector<uint8_t> got;
+    const auto visit = [&](size_t max) { return q->DrainWhileVisiting([&](uint8_t v) { got.push_back(v); }, max); };
+    for (int i = 0; i < 5; ++i) q->Push(uint8_t(i));
+    ASSERT_EQ(q->Wakes(), 1u);
+    EXPECT_EQ(visit(3), 3u);
+    EXPECT_EQ(visit(3), 2u);
+    for (int i = 5; i < 9; ++i) q->Push(uint8_t(i));
+    EXPECT_EQ(q->Wakes(), 1u) << "levels between visits make no wake-up";
+    EXPECT_EQ(visit(100), 4u);
+
+    EXPECT_EQ(visit(100), 0u);
+    EXPECT_FALSE(wakePending(*q)) << "a visit that found nothing clears the wake-up";
+    q->Push(9);
+    EXPECT_EQ(q->Wakes(), 2u) << "and the next level wakes the consumer again";
+    EXPECT_TRUE(wakePending(*q));
+    EXPECT_EQ(visit(100), 1u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(got[i], i) << i;
+    EXPECT_EQ(q->Popped(), 10u);
+}
+
 TEST(LevelQueue, EveryLevelArrivesOnceInOrderWhileTheConsumerLagsBehind)
 {
     auto q = openQueue();

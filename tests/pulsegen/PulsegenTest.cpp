@@ -405,26 +405,38 @@ TEST_F(Pulsegen, ClosingTheWindowWhileRunningCancelsTheTimerFirst)
 }
 
 // The window draws once per screen frame, whatever number of ticks came since
-// the last: at 500 Hz and 60 frames a second, eight or so at a time, with one
-// wake-up of the window's thread for them all.
+// the last: at 500 Hz and 60 frames a second, eight or so at a time. While they
+// keep coming each frame times the next, so the timer thread wakes the window's
+// thread once, not once a frame. A second run after a pause is drawn as well:
+// the frame that found no tick handed the waiting back to the wake-up.
 TEST_F(Pulsegen, AtFiveHundredHertzTheWindowDrawsOncePerFrameNotPerTick)
 {
     setFrequency("500");
-    const uint64_t wakesBefore = TickLevels.Wakes();
-    const uint64_t pushedBefore = TickLevels.Pushed();
-    const uint64_t start = platform::MonotonicNs();
-    form->BitBtn1->Click();
-    // The window's thread looks every 300 us, more often than the ticks come.
-    ASSERT_TRUE(waitFor([&] { return platform::MonotonicNs() - start >= 300 * Ms; }));
-    form->BitBtn2->Click();
-    const double elapsedMs = double(platform::MonotonicNs() - start) / double(Ms);
+    for (int run = 0; run < 2; ++run) {
+        const uint64_t wakesBefore = TickLevels.Wakes();
+        const uint64_t pushedBefore = TickLevels.Pushed();
+        const uint64_t start = platform::MonotonicNs();
+        form->BitBtn1->Click();
+        // The window's thread looks every 300 us, more often than the ticks come.
+        ASSERT_TRUE(waitFor([&] { return platform::MonotonicNs() - start >= 300 * Ms; }));
+        const uint64_t drawnWhileRunning = TickLevels.Popped() - pushedBefore;
+        form->BitBtn2->Click();
+        const double frames = double(platform::MonotonicNs() - start) / double(Ms) / TForm1::FramePeriodMs();
 
-    const uint64_t ticks = TickLevels.Pushed() - pushedBefore;
-    const uint64_t wakes = TickLevels.Wakes() - wakesBefore;
-    ASSERT_GE(ticks, 60u) << "the timer did not run";
-    EXPECT_LE(double(wakes), elapsedMs / TForm1::FramePeriodMs() + 2)
-        << wakes << " wake-ups for " << ticks << " ticks in " << elapsedMs << " ms";
-    EXPECT_EQ(TickLevels.Popped(), TickLevels.Pushed());
+        const uint64_t ticks = TickLevels.Pushed() - pushedBefore;
+        const uint64_t wakes = TickLevels.Wakes() - wakesBefore;
+        ASSERT_GE(ticks, 60u) << "the timer did not run";
+        EXPECT_GE(double(drawnWhileRunning), double(ticks) / 2) << "run " << run << ": the trace fell behind";
+        // Only a frame that found no tick (the timer held up a whole frame) lets
+        // the next tick wake the thread again.
+        EXPECT_LE(double(wakes), 1 + frames / 4)
+            << "run " << run << ": " << wakes << " wake-ups for " << ticks << " ticks in " << frames << " frames";
+        EXPECT_EQ(TickLevels.Popped(), TickLevels.Pushed());
+        // Long enough for the frame after Stop to find nothing.
+        ASSERT_TRUE(waitFor([&, stopped = platform::MonotonicNs()] {
+            return platform::MonotonicNs() - stopped >= uint64_t(3 * TForm1::FramePeriodMs()) * Ms;
+        }));
+    }
 }
 
 // Drawn a frame at a time, the trace is the same, pixel for pixel, as drawn
