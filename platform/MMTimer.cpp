@@ -233,13 +233,15 @@ void run(std::shared_ptr<Timer> t)
 MMRESULT timeSetEvent(unsigned uDelay, unsigned /*uResolution*/, LPTIMECALLBACK fptc, uintptr_t dwUser,
                       unsigned fuEvent)
 {
+    // The first tick is due uDelay after the call, not after the allocation below.
+    const uint64_t calledNs = platform::MonotonicNs();
     constexpr unsigned known = TIME_PERIODIC | TIME_KILL_SYNCHRONOUS;
     if (uDelay < TimerPeriodMin || uDelay > TimerPeriodMax || !fptc || (fuEvent & ~known)) return 0;
     auto t = std::make_shared<Timer>();
     t->callback = fptc;
     t->user = dwUser;
     t->periodic = fuEvent & TIME_PERIODIC;
-    t->schedule = {platform::MonotonicNs(), uint64_t(uDelay) * 1'000'000u};
+    t->schedule = {calledNs, uint64_t(uDelay) * 1'000'000u};
     return registry().Add(t, run);
 }
 
