@@ -78,21 +78,21 @@ gpiosim_guest all gpio:$Chip $Sys $Config/pi/bank0
 
 # The status inputs as lptctl watch sees them, driven by the simulator's
 # pulls. The pulls are set while lptctl holds the lines: its request's pull-up
-# bias sets the simulator's pull too, as an internal pull-up would.
+# bias sets the simulator's pull too, as an internal pull-up would. One line
+# changes at a time: two set one after the other could be read between them
+# by a watch polling every 10 ms on a slow guest.
 check_lptctl_status() {
   LPT_PORT=gpio lptctl watch --interval 10 >/tmp/status 2>/tmp/status.err &
   watcher=$!
   for i in $(seq 50); do [ -s /tmp/status ] && break; sleep 0.1; done
-  echo pull-down >$Sys/sim_gpio0/pull # GPIO21, Busy: a low wire reads 1
-  echo pull-down >$Sys/sim_gpio1/pull # GPIO20, nAck
-  sleep 0.3
-  echo pull-up >$Sys/sim_gpio0/pull
-  echo pull-up >$Sys/sim_gpio1/pull
-  sleep 0.3
+  for step in "pull-down 0" "pull-down 1" "pull-up 0" "pull-up 1"; do # GPIO21 Busy (a low wire reads 1), GPIO20 nAck
+    echo ${step% *} >$Sys/sim_gpio${step#* }/pull
+    sleep 0.3
+  done
   kill -INT $watcher
   wait $watcher || fail "lptctl watch ended with status $?: $(cat /tmp/status.err)"
   seen=$(sed 's/^ *[0-9.]* //' /tmp/status | tr '\n' '|')
-  [ "$seen" = "data 0x00 status 0x7F control 0x00|data 0x00 status 0xBF control 0x00|data 0x00 status 0x7F control 0x00|" ] ||
+  [ "$seen" = "data 0x00 status 0x7F control 0x00|data 0x00 status 0xFF control 0x00|data 0x00 status 0xBF control 0x00|data 0x00 status 0x3F control 0x00|data 0x00 status 0x7F control 0x00|" ] ||
     fail "lptctl watch saw '$seen'"
 }
 check lptctl_status
