@@ -98,23 +98,21 @@ void AnalyserView::redrawLanes(uint32_t lanes)
     Changed(changed + refreshReadout(image));
 }
 
-// Figures read at the frame rate flicker past unread, and laying out their text
-// is a good part of a live frame: while only time moves they are read ten times
-// a second, and drawn when they changed. Frames with nothing else to draw still
-// come here, so the last figures show within that time.
+// While only time moves the figures are read at their pace and drawn when they
+// changed. Frames with nothing else to draw still come here, so the last
+// figures show within FigureRefreshNs.
 QRegion AnalyserView::refreshReadout(QImage& image)
 {
     if (!readoutDue()) return {};
     const QString shown = readout_;
     updateReadout();
     if (readout_ == shown) return {};
-    const QRect readout(0, height() - ReadoutHeight, width(), ReadoutHeight);
     QPainter p(&image);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    copyBackground(p, readout);
+    copyBackground(p, readoutArea());
     p.end();
     drawReadout(image);
-    return readout;
+    return readoutArea();
 }
 
 void AnalyserView::copyBackground(QPainter& p, const QRect& area)
@@ -161,13 +159,12 @@ void AnalyserView::drawOverlay(QImage& image)
 
 void AnalyserView::drawReadout(QImage& image)
 {
-    const QRect readout(0, height() - ReadoutHeight, width(), ReadoutHeight);
     QPainter p(&image);
     QFont font = p.font();
     font.setPixelSize(11);
     p.setFont(font);
     p.setPen(colours::Text);
-    p.drawText(readout.adjusted(6, 2, -6, -2), Qt::AlignLeft | Qt::AlignVCenter, readout_);
+    p.drawText(readoutArea().adjusted(6, 2, -6, -2), Qt::AlignLeft | Qt::AlignVCenter, readout_);
 }
 
 int AnalyserView::xAtOffset(int64_t fromZeroNs) const
@@ -289,7 +286,7 @@ uint64_t AnalyserView::cursorAt(QPointF pos, Qt::KeyboardModifiers modifiers) co
 bool AnalyserView::readoutDue() const
 {
     return !readoutRead_ || !(frame() == readoutFrame_) || decodedText_ != readoutDecoded_ ||
-           nowNs_ - readoutNs_ >= ReadoutRefreshNs || nowNs_ < readoutNs_;
+           FiguresDue(readoutNs_, nowNs_);
 }
 
 void AnalyserView::updateReadout()

@@ -39,9 +39,8 @@ public:
     // stopped capture costs no drawing.
     void Refresh();
     // The readout as it is on show. While only time moves it is read again at
-    // most every ReadoutRefreshNs; anything the user changes shows at once.
+    // most every FigureRefreshNs; anything the user changes shows at once.
     QString Readout() const { return readout_; }
-    static constexpr uint64_t ReadoutRefreshNs = 100'000'000;
     const Capture& CaptureState() const { return capture_; }
     // The top of a lane's strip in widget coordinates.
     static int LaneTop(int lane) { return AxisHeight + lane * LaneHeight; }
@@ -85,6 +84,7 @@ private:
     void drawMarkers(QPainter& p);
     uint64_t cursorAt(QPointF pos, Qt::KeyboardModifiers modifiers) const;
     bool readoutDue() const;
+    QRect readoutArea() const { return QRect(0, height() - ReadoutHeight, width(), ReadoutHeight); }
     QRegion refreshReadout(QImage& image); // the part it redrew
     void updateReadout();
 

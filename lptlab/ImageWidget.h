@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
+#include <cstdint>
 
 namespace lab {
 
@@ -22,6 +23,10 @@ public:
     static constexpr int MostScrolled = 2048;
     // Times the image was rendered: what a frame that changed nothing must not add to.
     int Renders() const { return renders_; }
+    // Figures that change at the frame rate flicker past unread, and laying out
+    // their text is a good part of a live frame: while only time moves, a view
+    // reads them again at most this often.
+    static constexpr uint64_t FigureRefreshNs = 100'000'000;
 
 protected:
     virtual void Render(QImage& image) = 0;
@@ -54,6 +59,12 @@ protected:
         if (!changed.isEmpty()) Changed(changed);
     }
     bool Shown() const { return shown_; }
+    // Whether figures read at `readNs` are due again at `nowNs` (of any steady
+    // clock; a time before `readNs` comes from another one, and is due).
+    static bool FiguresDue(uint64_t readNs, uint64_t nowNs)
+    {
+        return nowNs - readNs >= FigureRefreshNs || nowNs < readNs;
+    }
     // For a widget that redraws part of its image itself: the image, and the
     // part changed, counted as a render and repainted.
     QImage& Canvas() { return image_; }

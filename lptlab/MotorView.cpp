@@ -67,11 +67,10 @@ QRect MotorView::figureArea(int line) const
 void MotorView::SetState(const MotorState& state, uint64_t nowNs)
 {
     Drawn next{state, drawn_.figures};
-    // Figures changing at the frame rate flicker past unread, and laying out
-    // their text is the costliest part of a frame: while they keep changing they
-    // follow the state ten times a second. The first change after a still spell
-    // shows at once, and the last one within FigureRefreshNs.
-    if (!Shown() || nowNs - figuresNs_ >= FigureRefreshNs || nowNs < figuresNs_) {
+    // While the figures keep changing they follow the state at the figures' pace;
+    // the first change after a still spell shows at once, and the last one within
+    // FigureRefreshNs.
+    if (!Shown() || FiguresDue(figuresNs_, nowNs)) {
         for (int line = 0; line < FigureLines; ++line) next.figures[size_t(line)] = figure(state, line);
         if (next.figures != drawn_.figures || !Shown()) figuresNs_ = nowNs;
     }

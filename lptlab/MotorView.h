@@ -28,7 +28,6 @@ public:
     // once, the figures at most every FigureRefreshNs while they keep changing.
     void SetState(const MotorState& state, uint64_t nowNs);
     static constexpr int FigureLines = 3;
-    static constexpr uint64_t FigureRefreshNs = 100'000'000;
     // A line of figures as it is on show.
     QString Figure(int line) const { return drawn_.figures[size_t(line)]; }
     QSize sizeHint() const override { return {230, 300}; }

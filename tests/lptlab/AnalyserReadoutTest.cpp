@@ -62,7 +62,7 @@ TEST_F(AnalyserReadoutTest, ALiveReadoutChangesAtMostTenTimesASecondAndIsNeverOl
         read[t] = fresh(t);
         if (view.Readout() != shown) {
             if (changes > 0) {
-                EXPECT_GE(t - changedAt, lab::AnalyserView::ReadoutRefreshNs) << "changed again at " << (t - T0) / Ms << " ms";
+                EXPECT_GE(t - changedAt, lab::AnalyserView::FigureRefreshNs) << "changed again at " << (t - T0) / Ms << " ms";
             }
             shown = view.Readout();
             changedAt = t;
@@ -70,7 +70,7 @@ TEST_F(AnalyserReadoutTest, ALiveReadoutChangesAtMostTenTimesASecondAndIsNeverOl
         }
         // What is shown is what a whole view read no more than 100 ms and a frame ago.
         bool recent = false;
-        for (auto it = read.lower_bound(t - lab::AnalyserView::ReadoutRefreshNs - 16 * Ms); it != read.end(); ++it)
+        for (auto it = read.lower_bound(t - lab::AnalyserView::FigureRefreshNs - 16 * Ms); it != read.end(); ++it)
             recent = recent || it->second == shown;
         EXPECT_TRUE(recent) << "at " << (t - T0) / Ms << " ms: " << shown.toStdString();
         const QImage kept = view.Image().copy();

@@ -259,7 +259,7 @@ TEST_F(LabWindowTest, AnIdleFrameDoesNotRedrawTheAnalyserAndANewEdgeDoes)
     window.Tick();
     QTest::qWait(150); // the edge moves off the live window's right... and stays in it: 100 ms a screen
     window.Tick();
-    QTest::qWait(int(lab::AnalyserView::ReadoutRefreshNs / 1'000'000) + 20); // and the readout has said so
+    QTest::qWait(int(lab::AnalyserView::FigureRefreshNs / 1'000'000) + 20); // and the readout has said so
     window.Tick();
     const int renders = view->Renders();
     for (int k = 0; k < 10; ++k) {
@@ -300,7 +300,7 @@ TEST_F(LabWindowTest, ASingleCaptureSurvivesZoomingOutAndBackWhileTheWaveGoesOn)
     ASSERT_EQ(c.Mode(), lab::CaptureMode::Stopped);
     ASSERT_TRUE(c.Triggered());
     const uint64_t left = c.LeftNs(), end = c.RightNs(), span = c.SpanNs();
-    QTest::qWait(int(lab::AnalyserView::ReadoutRefreshNs / 1'000'000) + 50); // the record's figures are due
+    QTest::qWait(int(lab::AnalyserView::FigureRefreshNs / 1'000'000) + 50); // the record's figures are due
     window.Tick();
     const int shown = readoutEdges(view);
     ASSERT_GT(shown, 40);
