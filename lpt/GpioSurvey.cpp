@@ -3,6 +3,7 @@
 #include "GpioChip.h"
 #include "GpioPort.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -74,6 +75,16 @@ GpioSurvey SurveyGpio(const std::string& lptPort, const std::string& chip, const
         }
     }
 
+    // A node named by its path that is not among /dev/gpiochipN: what opening it says.
+    if (taken.empty() && !wanted.empty() && std::find(chips.begin(), chips.end(), wanted) == chips.end()) {
+        try {
+            GpioChip c(sys, wanted);
+            if (FitMap(c, map).Fits()) taken = wanted;
+        } catch (const PortError& e) {
+            out += "LPT_PORT=" + lptPort + " takes no chip: " + e.what() + "\n";
+            return survey;
+        }
+    }
     if (taken.empty()) {
         if (!chip.empty() && !wanted.empty())
             out += "LPT_PORT=" + lptPort + " takes no chip: " + map.source + " does not fit " + wanted + "\n";

@@ -114,7 +114,12 @@ TEST(GpioSurveyTest, WhatNoChipFitsSaysAndAChipNamedByLptPort)
           "  D0         GPIO4                 4    7  a program or driver that gives no name\n"}},
         {"gpio:gpiochip7", "gpiochip7", [](FakeGpioSys& s) { addBoard(s, "bcm2837-rpi-zero-2-w"); }, false,
          {"/dev/gpiochip0 [pinctrl-bcm2835], 54 lines: the default Raspberry Pi map fits",
-          "LPT_PORT=gpio:gpiochip7 takes no chip: the default Raspberry Pi map does not fit /dev/gpiochip7"}},
+          "LPT_PORT=gpio:gpiochip7 takes no chip: open(/dev/gpiochip7): No such file or directory — no such GPIO "
+          "chip (the chips here: /dev/gpiochip0)\n"}},
+        // A chip named by a path outside /dev/gpiochipN.
+        {"gpio:/dev/pi-header", "/dev/pi-header",
+         [](FakeGpioSys& s) { s.Nodes["/dev/pi-header"] = FakeGpioSys::PiChip("pinctrl-bcm2711", 58); }, true,
+         {"LPT_PORT=gpio:/dev/pi-header takes /dev/pi-header [pinctrl-bcm2711]: lines taken by BCM number\n"}},
         {"gpio", "", [](FakeGpioSys& s) { addBoard(s, "bcm2837-rpi-cm3-io3"); }, true,
          {"  D0         GPIO4                 4    7  -\n"}},
     };
