@@ -53,7 +53,7 @@ GpioSurvey SurveyGpio(const std::string& lptPort, const std::string& chip, const
     }
     const std::vector<std::string> chips = sys.Chips();
     if (chips.empty()) out += "there is no GPIO chip (/dev/gpiochipN) here\n";
-    std::string taken, header;
+    std::string taken, header, unopened; // unopened: why the first chip that could not be looked at could not
     for (const std::string& path : chips) {
         try {
             GpioChip c(sys, path);
@@ -72,6 +72,7 @@ GpioSurvey SurveyGpio(const std::string& lptPort, const std::string& chip, const
             }
         } catch (const PortError& e) {
             out += path + ": " + e.what() + "\n";
+            if (unopened.empty()) unopened = e.what();
         }
     }
 
@@ -88,6 +89,9 @@ GpioSurvey SurveyGpio(const std::string& lptPort, const std::string& chip, const
     if (taken.empty()) {
         if (!chip.empty() && !wanted.empty())
             out += "LPT_PORT=" + lptPort + " takes no chip: " + map.source + " does not fit " + wanted + "\n";
+        else if (chip.empty() && !unopened.empty())
+            out += "LPT_PORT=" + lptPort + " takes no chip: none of those it could open fits " + map.source +
+                   ", and " + unopened + "\n";
         else if (chip.empty() && !header.empty())
             out += "LPT_PORT=" + lptPort + " takes no chip: " + header + "\n";
         else if (chip.empty() && IsRaspberryPi5(sys) && !HasChipLabelled(sys, "pinctrl-rp1"))

@@ -2,6 +2,7 @@
 // on the boards the default map refuses: every chip and whether the map fits,
 // the lines of the chip that would be taken, and no line requested.
 #include "FakeGpioSys.h"
+#include <cerrno>
 #include "GpioSurvey.h"
 #include "PiLineNames.h"
 
@@ -120,6 +121,17 @@ TEST(GpioSurveyTest, WhatNoChipFitsSaysAndAChipNamedByLptPort)
         {"gpio:/dev/pi-header", "/dev/pi-header",
          [](FakeGpioSys& s) { s.Nodes["/dev/pi-header"] = FakeGpioSys::PiChip("pinctrl-bcm2711", 58); }, true,
          {"LPT_PORT=gpio:/dev/pi-header takes /dev/pi-header [pinctrl-bcm2711]: lines taken by BCM number\n"}},
+        // A chip that cannot be opened may be the one: its reason is the last word, not "no chip fits".
+        {"gpio", "",
+         [](FakeGpioSys& s) {
+             addBoard(s, "bcm2711-rpi-4-b");
+             s.Nodes["/dev/gpiochip0"].openErrno = EACCES;
+         },
+         false,
+         {"/dev/gpiochip0: open(/dev/gpiochip0): Permission denied — add yourself to the group 'gpio' and log in "
+          "again\n",
+          "LPT_PORT=gpio takes no chip: none of those it could open fits the default Raspberry Pi map, and "
+          "open(/dev/gpiochip0): Permission denied — add yourself to the group 'gpio' and log in again\n"}},
         {"gpio", "", [](FakeGpioSys& s) { addBoard(s, "bcm2837-rpi-cm3-io3"); }, true,
          {"  D0         GPIO4                 4    7  -\n"}},
     };
