@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <strings.h>
@@ -59,12 +60,23 @@ GpioLineRef lineRef(const std::string& text)
 
 std::string GpioLineRef::Text() const { return name.empty() ? "offset " + std::to_string(offset) : name; }
 
+const char* const PiControllerLabels[3] = {
+    "pinctrl-bcm2835", // Pi 1 to 3, Zero, Zero 2 W, CM1 and CM3
+    "pinctrl-bcm2711", // Pi 4, 400, CM4
+    "pinctrl-rp1",     // Pi 5 on the vendor's kernel: the RP1 chip that carries the header
+};
+
 GpioMap DefaultGpioMap()
 {
     GpioMap map;
     map.source = "the default Raspberry Pi map";
-    for (int k = 0; k < LineCount; ++k)
-        map.lines[k] = {"GPIO" + std::to_string(PiMap[k].gpio), -1, PiMap[k].headerPin};
+    for (int k = 0; k < LineCount; ++k) {
+        const int gpio = PiMap[k].gpio;
+        // Debian's device trees name line 4 after its clock function on every
+        // 40-pin board but the CM3's IO board.
+        map.lines[k] = {"GPIO" + std::to_string(gpio), gpio, PiMap[k].headerPin, gpio == 4 ? "GPIO_GCLK" : ""};
+    }
+    map.byOffsetOn.assign(std::begin(PiControllerLabels), std::end(PiControllerLabels));
     return map;
 }
 

@@ -1,6 +1,5 @@
 #include "GpioPort.h"
 
-#include "GroupName.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,9 +9,6 @@
 namespace lpt {
 
 namespace {
-// What a refusal asks the user to do when the map does not fit the chip.
-const std::string MapHint = "give this board's lines in a map file: LPT_PORT=gpio:CHIP:MAPFILE";
-
 uint64_t maskOf(Register r)
 {
     uint64_t mask = 0;
@@ -39,143 +35,15 @@ std::string consumerLabel()
     return name.substr(0, GPIO_MAX_NAME_SIZE - 1);
 }
 
-std::string text(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
-
-std::string ioctlFailure(const std::string& path, const char* request, int err)
-{
-    const std::string call = "ioctl(" + path + ", " + request + "): " + std::strerror(err);
-    if (err == ENOTTY || err == EINVAL)
-        return call + " — this kernel lacks the GPIO character device's v2 interface (Linux 5.10 and later have "
-                      "it); update the kernel";
-    return call;
-}
-
-std::string groupHint(GpioSys& sys, const std::string& path)
-{
-    return JoinGroupHint(sys, path, "only root may open it; give the chip to a group (often 'gpio') and join that group");
-}
-
-std::string chipList(GpioSys& sys)
-{
-    std::string list;
-    for (const std::string& chip : sys.Chips()) list += (list.empty() ? "" : ", ") + chip;
-    return list.empty() ? "there is no GPIO chip here" : "the chips here: " + list;
-}
-
-std::string openFailure(GpioSys& sys, const std::string& path, int err)
-{
-    const std::string call = "open(" + path + "): " + std::strerror(err);
-    switch (err) {
-    case ENOENT: return call + " — no such GPIO chip (" + chipList(sys) + ")";
-    case EACCES:
-    case EPERM: return call + " — " + groupHint(sys, path);
-    default: return call;
-    }
-}
-
-// An open chip, closed when it goes out of scope.
-class Chip {
-public:
-    Chip(GpioSys& sys, const std::string& path) : sys_(sys), path_(path), fd_(sys.Open(path))
-    {
-        if (fd_ < 0) {
-            const int err = errno;
-            throw PortError(openFailure(sys, path, err), err);
-        }
-        if (sys_.Ioctl(fd_, GPIO_GET_CHIPINFO_IOCTL, &info_) != 0) {
-            const int err = errno;
-            const bool notChip = err == ENOTTY || err == EINVAL;
-            sys_.Close(fd_);
-            throw PortError("ioctl(" + path + ", GPIO_GET_CHIPINFO_IOCTL): " + std::strerror(err) +
-                                (notChip ? " — not a GPIO chip; GPIO chips are /dev/gpiochipN" : ""),
-                            err);
-        }
-    }
-    ~Chip()
-    {
-        if (sys_.Close(fd_) != 0) std::fprintf(stderr, "LPT port: close(%s): %s\n", path_.c_str(), std::strerror(errno));
-    }
-    Chip(const Chip&) = delete;
-    Chip& operator=(const Chip&) = delete;
-
-    int Fd() const { return fd_; }
-    unsigned Lines() const { return info_.lines; }
-    std::string Label() const { return text(info_.label, sizeof info_.label); }
-
-    gpio_v2_line_info LineInfo(unsigned offset)
-    {
-        gpio_v2_line_info info{};
-        info.offset = offset;
-        if (sys_.Ioctl(fd_, GPIO_V2_GET_LINEINFO_IOCTL, &info) != 0) {
-            const int err = errno;
-            throw PortError(ioctlFailure(path_, "GPIO_V2_GET_LINEINFO_IOCTL", err), err);
-        }
-        return info;
-    }
-
-private:
-    GpioSys& sys_;
-    std::string path_;
-    int fd_;
-    gpiochip_info info_{};
-};
-
-std::string describeChip(const std::string& path, const std::string& label)
-{
-    return path + (label.empty() ? "" : " [" + label + "]");
-}
-
-// The offsets of the map's lines on the chip, in Line order.
-std::array<unsigned, LineCount> findLines(Chip& chip, const std::string& path, const GpioMap& map)
-{
-    std::array<int, LineCount> found;
-    found.fill(-1);
-    bool byName = false;
-    for (int k = 0; k < LineCount; ++k) {
-        const GpioLineRef& ref = map.lines[k];
-        if (ref.name.empty() && ref.offset >= 0 && unsigned(ref.offset) < chip.Lines()) found[k] = ref.offset;
-        byName = byName || !ref.name.empty();
-    }
-    // One v2 call even when the map gives offsets only: a kernel without the
-    // v2 interface is told apart here, before the lines are asked for.
-    for (unsigned offset = 0; offset < (byName ? chip.Lines() : std::min(chip.Lines(), 1u)); ++offset) {
-        const gpio_v2_line_info info = chip.LineInfo(offset);
-        const std::string name = text(info.name, sizeof info.name);
-        for (int k = 0; k < LineCount; ++k)
-            if (!name.empty() && map.lines[k].name == name && found[k] < 0) found[k] = int(offset);
-    }
-    int missing = 0, first = -1;
-    for (int k = 0; k < LineCount; ++k)
-        if (found[k] < 0 && missing++ == 0) first = k;
-    if (missing) {
-        const GpioLineRef& ref = map.lines[first];
-        std::string what = ref.name.empty() ? "no line at offset " + std::to_string(ref.offset) + " (it has " +
-                                                  std::to_string(chip.Lines()) + ")"
-                                            : "no line named " + ref.name;
-        what += " for " + std::string(Info(LineAt(first)).name) + " in " + map.source;
-        if (missing > 1) what += ", nor " + std::to_string(missing - 1) + " more of the map's lines";
-        throw GpioLinesMissing(describeChip(path, chip.Label()) + " has " + what + "; " + MapHint);
-    }
-    std::array<unsigned, LineCount> offsets{};
-    for (int k = 0; k < LineCount; ++k) {
-        offsets[k] = unsigned(found[k]);
-        for (int j = 0; j < k; ++j)
-            if (offsets[j] == offsets[k])
-                throw PortError(map.source + " gives the same line (offset " + std::to_string(offsets[k]) + ") to " +
-                                Info(LineAt(j)).name + " and " + Info(LineAt(k)).name);
-    }
-    return offsets;
-}
-
 // Another program, or a driver, holds at least one of the lines: which, and whose.
-std::string busyFailure(Chip& chip, const std::string& path, const std::array<unsigned, LineCount>& offsets,
+std::string busyFailure(GpioChip& chip, const std::string& path, const std::array<unsigned, LineCount>& offsets,
                         const std::array<std::string, LineCount>& names)
 {
     const std::string call = "ioctl(" + path + ", GPIO_V2_GET_LINE_IOCTL): " + std::strerror(EBUSY) + " — ";
     for (int k = 0; k < LineCount; ++k) {
         const gpio_v2_line_info info = chip.LineInfo(offsets[k]);
         if (!(info.flags & GPIO_V2_LINE_FLAG_USED)) continue;
-        const std::string consumer = text(info.consumer, sizeof info.consumer);
+        const std::string consumer = GpioText(info.consumer, sizeof info.consumer);
         return call + "line " + names[k] + " (" + Info(LineAt(k)).name + ") is in use by " +
                (consumer.empty() ? "a program or driver that gives no name" : "'" + consumer + "'") +
                "; close that program first";
@@ -186,9 +54,13 @@ std::string busyFailure(Chip& chip, const std::string& path, const std::array<un
 
 GpioPort::GpioPort(const std::string& path, const GpioMap& map, GpioSys& sys) : path_(path), map_(map), sys_(sys)
 {
-    Chip chip(sys_, path_);
+    GpioChip chip(sys_, path_);
     label_ = chip.Label();
-    const std::array<unsigned, LineCount> offsets = findLines(chip, path_, map_);
+    const GpioFit fit = FitMap(chip, map_);
+    if (fit.boardLacksLines) throw GpioHeaderLacksLines(fit.refusal);
+    if (!fit.Fits()) throw GpioLinesMissing(fit.refusal);
+    how_ = fit.HowText();
+    const std::array<unsigned, LineCount>& offsets = fit.offsets;
     for (int k = 0; k < LineCount; ++k) {
         const GpioLineRef& ref = map_.lines[k];
         lineNames_[k] = ref.name.empty() ? "offset " + std::to_string(offsets[k]) : ref.name;
@@ -215,7 +87,7 @@ GpioPort::GpioPort(const std::string& path, const GpioMap& map, GpioSys& sys) : 
     if (sys_.Ioctl(chip.Fd(), GPIO_V2_GET_LINE_IOCTL, &request) != 0) {
         const int err = errno;
         if (err == EBUSY) throw PortError(busyFailure(chip, path_, offsets, lineNames_), err);
-        throw PortError(ioctlFailure(path_, "GPIO_V2_GET_LINE_IOCTL", err), err);
+        throw PortError(GpioIoctlFailure(path_, "GPIO_V2_GET_LINE_IOCTL", err), err);
     }
     requestFd_ = request.fd;
 }
@@ -257,7 +129,10 @@ uint8_t GpioPort::Read(Register r)
     return status;
 }
 
-std::string GpioPort::Describe() const { return "GPIO chip " + describeChip(path_, label_) + ", " + map_.source; }
+std::string GpioPort::Describe() const
+{
+    return "GPIO chip " + path_ + (label_.empty() ? "" : " [" + label_ + "]") + ", " + map_.source + how_;
+}
 
 GpioPort::Wire GpioPort::WireOf(Line line) const
 {
@@ -281,23 +156,26 @@ std::string FindGpioChip(const std::string& chip, GpioSys& sys)
     std::string seen;
     for (const std::string& path : sys.Chips()) {
         try {
-            Chip c(sys, path);
+            GpioChip c(sys, path);
             if (c.Label() == chip) return path;
-            seen += (seen.empty() ? "" : ", ") + describeChip(path, c.Label());
+            seen += (seen.empty() ? "" : ", ") + c.Describe();
         } catch (const PortError& e) {
             seen += (seen.empty() ? "" : ", ") + path + " (" + e.what() + ")";
         }
     }
     throw PortError("no GPIO chip is labelled '" + chip + "' (" +
-                    (seen.empty() ? "there is no GPIO chip here" : "the chips here: " + seen) + ")");
+                    (seen.empty() ? "there is no GPIO chip here" : "the chips here: " + seen) + ")" +
+                    (IsRaspberryPi5(sys) ? "; " + Pi5Hint : ""));
 }
 
 std::unique_ptr<GpioPort> OpenFirstGpioChip(const GpioMap& map, GpioSys& sys)
 {
-    std::string lacking, firstFailure;
+    std::string lacking, firstFailure, header;
     for (const std::string& path : sys.Chips()) {
         try {
             return std::make_unique<GpioPort>(path, map, sys);
+        } catch (const GpioHeaderLacksLines& e) {
+            if (header.empty()) header = e.what();
         } catch (const GpioLinesMissing& e) {
             lacking += std::string(lacking.empty() ? "" : "; ") + e.what();
         } catch (const PortError& e) {
@@ -306,6 +184,10 @@ std::unique_ptr<GpioPort> OpenFirstGpioChip(const GpioMap& map, GpioSys& sys)
             if (firstFailure.empty()) firstFailure = e.what();
         }
     }
+    // The board's own reason comes first: no other chip carries its header.
+    if (!header.empty()) throw PortError(header);
+    if (IsRaspberryPi5(sys) && !HasChipLabelled(sys, "pinctrl-rp1"))
+        throw PortError(Pi5Hint + " (" + (lacking.empty() && firstFailure.empty() ? "there is no GPIO chip here" : "the chips here: " + ChipSummary(sys)) + ")");
     if (lacking.empty() && firstFailure.empty()) throw PortError("there is no GPIO chip (/dev/gpiochipN) here");
     throw PortError("no GPIO chip has every line of " + map.source + ": " + (lacking.empty() ? firstFailure : lacking));
 }

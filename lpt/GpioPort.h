@@ -7,6 +7,7 @@
 // status read is one get-values call. Each line carries the level the
 // connector's pin would: the port's inversions (nStrobe, nAutoFd, nSelectIn,
 // Busy) are kept, so a wiring drawn for the parallel port carries over.
+#include "GpioChip.h"
 #include "GpioMap.h"
 #include "GpioSys.h"
 #include "PortBackend.h"
@@ -23,6 +24,14 @@ namespace lpt {
 class GpioLinesMissing : public PortError {
 public:
     using PortError::PortError;
+};
+
+// The chip is the board's GPIO controller, but the board's header does not
+// carry the map's lines (a 26-pin Raspberry Pi): no other chip will, so this
+// reason is the refusal.
+class GpioHeaderLacksLines : public GpioLinesMissing {
+public:
+    using GpioLinesMissing::GpioLinesMissing;
 };
 
 class GpioPort : public PortBackend {
@@ -57,6 +66,7 @@ private:
 
     std::string path_;
     std::string label_;
+    std::string how_; // how the lines were found, for Describe
     GpioMap map_;
     std::array<std::string, LineCount> lineNames_;
     GpioSys& sys_;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
+#include <fstream>
+#include <sstream>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -41,6 +43,13 @@ public:
         std::vector<std::string> paths;
         for (long n : numbers) paths.push_back("/dev/gpiochip" + std::to_string(n));
         return paths;
+    }
+    std::string DeviceTreeCompatible() override
+    {
+        std::ifstream in("/sys/firmware/devicetree/base/compatible", std::ios::binary);
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        return text.str();
     }
 };
 } // namespace

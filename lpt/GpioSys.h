@@ -24,6 +24,10 @@ public:
     virtual std::string GroupName(gid_t gid) = 0;
     // The chips' nodes, /dev/gpiochipN in the order of N.
     virtual std::vector<std::string> Chips() = 0;
+    // The board's device-tree compatible strings as the kernel shows them
+    // (/sys/firmware/devicetree/base/compatible: NUL-separated, the board
+    // first); empty on a machine without a device tree.
+    virtual std::string DeviceTreeCompatible() = 0;
 };
 
 // The real calls.

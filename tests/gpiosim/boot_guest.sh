@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
 # Boots an emulated PC on Debian's own kernel (the parallel-port guest's) with
 # the kernel's GPIO simulator, gpio-sim, built out of tree from Debian's
-# packages, makes a chip named like a Raspberry Pi's, runs guest_init.sh inside
-# it, and fails naming every check that failed or never reported.
+# packages, makes chips labelled and named as the Raspberry Pi device trees of
+# Debian's arm64 kernel package name them, runs guest_init.sh inside it, and
+# fails naming every check that failed or never reported.
 # Usage: boot_guest.sh LPTCTL GPIOSIM_GUEST WORKDIR
-# The kernel and the module are built once and kept in WORKDIR.
+# The kernel, the module and the boards' device trees are fetched or built
+# once and kept in WORKDIR.
 set -euo pipefail
 lptctl=$1 helper=$2 work=$(realpath -m "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 Checks=(modules_loaded chips_live lptctl_default_chip lptctl_by_label idle_at_request registers status
         lptctl_status in_use_named in_use_released user_without_group user_in_group missing_line
         missing_map_line bad_map toggle_d0 rates released)
+# The boards whose chips the guest makes, by their device trees in Debian's
+# arm64 kernel package (usr/lib/linux-image-*/broadcom/BOARD.dtb): each opens
+# with the default map, and a write reaches its line 4.
+Boards=(bcm2837-rpi-3-b bcm2837-rpi-3-b-plus bcm2837-rpi-3-a-plus bcm2837-rpi-zero-2-w bcm2837-rpi-cm3-io3
+        bcm2711-rpi-4-b bcm2711-rpi-400 bcm2711-rpi-cm4-io)
+Checks+=(lptctl_gpio $(printf 'board_%s ' "${Boards[@]//-/_}") by_name_elsewhere pi1_26_pin pi5_debian_kernel)
 Modules=(configfs)
 
 guest_name=gpiosim
 source "$here/../support/guest.sh"
+source "$here/pi_trees.sh"
 
 started=$(date +%s.%N)
 need_qemu_and_busybox
 for tool in make gcc; do command -v $tool >/dev/null || skip "$tool is missing to build gpio-sim (./run test installs build-essential)"; done
+command -v fdtget >/dev/null || skip "fdtget is missing to read the boards' device trees (./run test installs device-tree-compiler)"
 
 # gpio-sim.ko for the kernel in $work/kernel, from the source and headers of
 # that very kernel package: $work/module/<version>/gpio-sim.ko.
@@ -79,6 +89,8 @@ make_initramfs() {
   cp "$work"/kernel/modules/*.ko "$work/module/$(cat "$work/kernel/version")/gpio-sim.ko" "$root/lib/modules/"
   cp "$here/guest_init.sh" "$root/init"
   cp "$here/../support/guest_checks.sh" "$root/lib/checks.sh"
+  mkdir -p "$root/boards"
+  for board in "${Boards[@]}"; do pi_chips "$work/pi-trees/$board.dtb" >"$root/boards/$board"; done
   printf 'root:x:0:0:root:/:/bin/sh\nstudent:x:1000:1000::/tmp:/bin/sh\nmember:x:1001:1001::/tmp:/bin/sh\n' >"$root/etc/passwd"
   printf 'root:x:0:\nstudent:x:1000:\nmember:x:1001:\ngpio:x:997:member\n' >"$root/etc/group"
   (cd "$root" && find . | "$busybox" cpio -o -H newc 2>/dev/null) >"$work/initramfs"
@@ -87,8 +99,9 @@ make_initramfs() {
 mkdir -p "$work"
 exec 9>"$work/lock" && flock 9 # one boot at a time per build tree
 cached=cached
-[ -f "$work/kernel/vmlinux" ] && ls "$work"/module/*/gpio-sim.ko >/dev/null 2>&1 || cached=cold
+[ -f "$work/kernel/vmlinux" ] && ls "$work"/module/*/gpio-sim.ko >/dev/null 2>&1 && [ -f "$work/pi-trees/package" ] || cached=cold
 fetch_kernel "$work/kernel" "${Modules[@]}"
+fetch_pi_trees "$work/pi-trees" "${Boards[@]}"
 fetched=$(date +%s.%N)
 build_module
 built=$(date +%s.%N)
@@ -102,6 +115,7 @@ collect_failures
 grep -a '^MEASURE ' "$log" | sed "s/^MEASURE /$guest_name: /" || true
 awk -v pkg="$(cat "$work/kernel/package") $(cat "$work/kernel/version")" -v how=$cached -v s="$started" \
   -v f="$fetched" -v m="$built" -v b="$boot_start" -v u="${booted:-$ended}" -v e="$ended" \
-  'BEGIN { printf "gpiosim: %s, %s: kernel %.1f s, gpio-sim.ko %.1f s, boot to /init %.1f s, boot to power-off %.1f s, whole test %.1f s\n",
-           pkg, how, f - s, m - f, u - b, e - b, e - s }'
+  -v trees="$(cat "$work/pi-trees/package")" \
+  'BEGIN { printf "gpiosim: %s, boards from %s, %s: kernel and device trees %.1f s, gpio-sim.ko %.1f s, boot to /init %.1f s, boot to power-off %.1f s, whole test %.1f s\n",
+           pkg, trees, how, f - s, m - f, u - b, e - b, e - s }'
 finish "all ${#Checks[@]} checks passed on the kernel's GPIO character device and gpio-sim"

@@ -4,6 +4,9 @@
 // "MEASURE ..." lines. The exit status is 0 either way.
 //   all LPT_PORT SYSFS BANK   SYSFS: the chip's device directory (sim_gpioN/);
 //                             BANK: its configfs bank (lineN/name)
+//   line4 LPT_PORT SYSFS      data writes reach BCM lines 4 and 17 (D0, D1) at
+//                             those offsets; prints why not, exit status 1
+//                             then
 #include "CtrlBitLPT.h"
 #include "GpioMap.h"
 #include "GuestChecks.h"
@@ -47,8 +50,9 @@ public:
             std::ifstream in(bank + "/line" + std::to_string(offset) + "/name");
             std::string name;
             if (!(in >> name)) break;
+            // A line by its name, or the second name boards give it (GPIO_GCLK).
             for (int k = 0; k < lpt::LineCount; ++k)
-                if (map.lines[k].name == name) offsets_[k] = offset;
+                if (offsets_[k] < 0 && (map.lines[k].name == name || map.lines[k].otherName == name)) offsets_[k] = offset;
         }
     }
     bool Complete() const { return std::find(offsets_.begin(), offsets_.end(), -1) == offsets_.end(); }
@@ -220,12 +224,38 @@ void toggleD0(const Sim& sim, const char* lptPort)
     check.Report();
 }
 
+// The Pi's line 4 and line 17 as the simulator shows them, whatever the
+// chip's names: the default map's D0 and D1 on a Pi's controller.
+int line4(const char* lptPort, const std::string& sysfs)
+{
+    std::string why;
+    const auto level = [&](int offset) {
+        std::ifstream in(sysfs + "/sim_gpio" + std::to_string(offset) + "/value");
+        int v = -1;
+        in >> v;
+        return v;
+    };
+    if (UseNamedPort(lptPort, why)) {
+        for (int data : {0x01, 0x02, 0x00}) {
+            PortWrite(DataPort, data);
+            const int want4 = data & 1, want17 = (data >> 1) & 1;
+            if (level(4) != want4 || level(17) != want17)
+                why += "; after data " + hex(data) + " line 4 is " + std::to_string(level(4)) + " and line 17 " +
+                       std::to_string(level(17)) + ", not " + std::to_string(want4) + " and " + std::to_string(want17);
+        }
+    }
+    lpt::UsePort(nullptr);
+    std::printf("%s\n", why.c_str());
+    return why.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "line4") return line4(argv[2], argv[3]);
     if (argc != 5 || std::string(argv[1]) != "all") {
-        std::fprintf(stderr, "usage: gpiosim_guest all LPT_PORT SYSFS BANK\n");
+        std::fprintf(stderr, "usage: gpiosim_guest all LPT_PORT SYSFS BANK | line4 LPT_PORT SYSFS\n");
         return 2;
     }
     const char* lptPort = argv[2];

@@ -179,10 +179,11 @@ std::string FakeGpioSys::GroupName(gid_t gid)
 std::vector<std::string> FakeGpioSys::Chips()
 {
     std::lock_guard lock(m_);
-    // As the real listing: by chip number, not by the text of the path.
+    // As the real listing: /dev/gpiochipN only, by chip number, not by the text of the path.
     std::vector<std::pair<long, std::string>> numbered;
     for (const auto& [path, chip] : Nodes)
-        numbered.emplace_back(std::strtol(path.c_str() + std::strlen("/dev/gpiochip"), nullptr, 10), path);
+        if (path.rfind("/dev/gpiochip", 0) == 0)
+            numbered.emplace_back(std::strtol(path.c_str() + std::strlen("/dev/gpiochip"), nullptr, 10), path);
     std::sort(numbered.begin(), numbered.end());
     std::vector<std::string> paths;
     for (const auto& n : numbered) paths.push_back(n.second);

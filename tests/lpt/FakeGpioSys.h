@@ -32,6 +32,7 @@ public:
     std::map<std::string, Chip> Nodes; // the chips' paths
     std::map<gid_t, std::string> Groups{{997, "gpio"}, {0, "root"}};
     gpio_v2_line_request LastRequest{};
+    std::string Compatible; // the board's device tree: NUL-separated, as the kernel shows it
 
     // A chip with lines named `names` at offsets 0, 1, ...
     static Chip ChipWith(const std::string& label, const std::vector<std::string>& names);
@@ -44,6 +45,7 @@ public:
     int Stat(const std::string& path, struct stat* st) override;
     std::string GroupName(gid_t gid) override;
     std::vector<std::string> Chips() override;
+    std::string DeviceTreeCompatible() override { return Compatible; }
 
     // The line named `name` on the chip at `path`.
     Line& LineNamed(const std::string& path, const std::string& name);

@@ -63,4 +63,16 @@ TEST(GpioMapTest, EachMistakeIsNamedWithItsFileAndLine)
     EXPECT_NO_THROW(lpt::ParseGpioMap(completeMap(), "b.map"));
 }
 
+// The example shipped with the suite is the default map written out, by the
+// BCM numbers the Pi's controller takes.
+TEST(GpioMapTest, TheShippedExampleIsTheDefaultMapByOffset)
+{
+    const lpt::GpioMap example = lpt::ReadGpioMap(GPIO_MAP_EXAMPLE);
+    const lpt::GpioMap def = lpt::DefaultGpioMap();
+    for (int k = 0; k < lpt::LineCount; ++k) {
+        EXPECT_EQ(example.lines[k].offset, def.lines[k].offset) << lpt::Info(lpt::LineAt(k)).name;
+        EXPECT_EQ(def.lines[k].name, "GPIO" + std::to_string(def.lines[k].offset));
+    }
+}
+
 } // namespace

@@ -64,7 +64,8 @@ TEST_F(GpioPortTest, OneRequestForAllSeventeenLinesAtAnIdlePortsLevels)
         }
         EXPECT_TRUE(level(Line::nStrobe));
         EXPECT_FALSE(level(Line::nInit));
-        EXPECT_EQ(port.Describe(), "GPIO chip /dev/gpiochip0 [pinctrl-bcm2711], the default Raspberry Pi map");
+        EXPECT_EQ(port.Describe(),
+                  "GPIO chip /dev/gpiochip0 [pinctrl-bcm2711], the default Raspberry Pi map, lines taken by BCM number");
         EXPECT_EQ(sys.OpenDescriptors(), 1u) << "the chip is closed once the lines are held";
     }
     EXPECT_EQ(sys.OpenDescriptors(), 0u);
@@ -187,11 +188,12 @@ TEST_F(GpioChoiceTest, TheChipByNodeNameOrLabelOrTheFirstThatHasTheMapsLines)
         const char* message;
     };
     const Case cases[] = {
-        {"gpio", "LPT port: GPIO chip /dev/gpiochip4 [pinctrl-rp1], the default Raspberry Pi map (the first chip "
-                 "with the map's lines)"},
-        {"gpio:/dev/gpiochip10", "LPT port: GPIO chip /dev/gpiochip10 [other-pi], the default Raspberry Pi map"},
-        {"gpio:gpiochip10", "LPT port: GPIO chip /dev/gpiochip10 [other-pi], the default Raspberry Pi map"},
-        {"gpio:other-pi", "LPT port: GPIO chip /dev/gpiochip10 [other-pi], the default Raspberry Pi map"},
+        {"gpio", "LPT port: GPIO chip /dev/gpiochip4 [pinctrl-rp1], the default Raspberry Pi map, lines taken by BCM "
+                 "number (the first chip with the map's lines)"},
+        {"gpio:/dev/gpiochip10",
+         "LPT port: GPIO chip /dev/gpiochip10 [other-pi], the default Raspberry Pi map, lines found by name"},
+        {"gpio:gpiochip10", "LPT port: GPIO chip /dev/gpiochip10 [other-pi], the default Raspberry Pi map, lines found by name"},
+        {"gpio:other-pi", "LPT port: GPIO chip /dev/gpiochip10 [other-pi], the default Raspberry Pi map, lines found by name"},
     };
     for (const Case& c : cases) {
         lpt::PortChoice chosen = lpt::ChoosePort(c.value, choice);
@@ -241,12 +243,16 @@ TEST_F(GpioChoiceTest, EachRefusalSaysWhatIsWrongAndWhatToDo)
          "resource busy — line GPIO4 (D0) is in use by a program or driver that gives no name; close that program "
          "first"},
         {"gpio:gpiochip0", [](FakeGpioSys& s) { s.Nodes[Chip0] = FakeGpioSys::PiChip("pinctrl-bcm2711", 27); },
-         "LPT port: LPT_PORT=gpio:gpiochip0 cannot be used: /dev/gpiochip0 [pinctrl-bcm2711] has no line named GPIO27 "
+         "LPT port: LPT_PORT=gpio:gpiochip0 cannot be used: /dev/gpiochip0 [pinctrl-bcm2711] has no line at offset 27 "
+         "(it has 27) for D2 in the default Raspberry Pi map; give this board's lines in a map file: "
+         "LPT_PORT=gpio:CHIP:MAPFILE"},
+        {"gpio:gpiochip0", [](FakeGpioSys& s) { s.Nodes[Chip0] = FakeGpioSys::PiChip("other-pi", 27); },
+         "LPT port: LPT_PORT=gpio:gpiochip0 cannot be used: /dev/gpiochip0 [other-pi] has no line named GPIO27 "
          "for D2 in the default Raspberry Pi map; give this board's lines in a map file: LPT_PORT=gpio:CHIP:MAPFILE"},
         {"gpio", [](FakeGpioSys& s) { s.Nodes[Chip0] = FakeGpioSys::ChipWith("gpio-mockup", {"a", "b"}); },
          "LPT port: LPT_PORT=gpio cannot be used: no GPIO chip has every line of the default Raspberry Pi map: "
-         "/dev/gpiochip0 [gpio-mockup] has no line named GPIO4 for D0 in the default Raspberry Pi map, nor 16 more "
-         "of the map's lines; give this board's lines in a map file: LPT_PORT=gpio:CHIP:MAPFILE"},
+         "/dev/gpiochip0 [gpio-mockup] has no line named GPIO4 or GPIO_GCLK for D0 in the default Raspberry Pi map, "
+         "nor 16 more of the map's lines; give this board's lines in a map file: LPT_PORT=gpio:CHIP:MAPFILE"},
         {"gpio:gpiochip0", [](FakeGpioSys& s) { s.Nodes[Chip0].v2Errno = EINVAL; },
          "LPT port: LPT_PORT=gpio:gpiochip0 cannot be used: ioctl(/dev/gpiochip0, GPIO_V2_GET_LINEINFO_IOCTL): "
          "Invalid argument — this kernel lacks the GPIO character device's v2 interface (Linux 5.10 and later have "

@@ -96,7 +96,7 @@ TEST(Lptctl, HelpVersionAndBadInput)
         {"write", "status", "1"}, {"write", "data", "1", "2"}, {"watch", "--interval"},
         {"watch", "--interval", "0"}, {"watch", "--interval", "5x"}, {"watch", "--bogus", "5"},
         {"watch", "--interval", " 5"}, {"watch", "--interval", "+5"}, {"watch", "--interval", "5.5"},
-        {"watch", "--interval", "99999999999999999999999"},
+        {"watch", "--interval", "99999999999999999999999"}, {"gpio", "x"},
     };
     for (const QStringList& args : bad) {
         const ToolRun r = lptctl(lptPort, args);
@@ -107,6 +107,17 @@ TEST(Lptctl, HelpVersionAndBadInput)
     }
     EXPECT_EQ(port.Port().Read(lpt::Register::Data), 0x33) << "bad input never touches the port";
     EXPECT_EQ(port.Writes(lpt::Register::Data).size(), 1u);
+}
+
+// The listing itself runs on GPIO chips, in the GPIO guest test; here what
+// needs none: a map file that cannot be read is named before any chip is.
+TEST(Lptctl, GpioNamesAMapFileItCannotRead)
+{
+    const ToolRun r = lptctl("gpio:gpiochip0:/nonexistent/board.map", {"gpio"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "lptctl: LPT_PORT=gpio:gpiochip0:/nonexistent/board.map: open(/nonexistent/board.map): No such "
+                     "file or directory — the map file cannot be read\n");
 }
 
 TEST(Lptctl, APortThatCannotBeUsedIsRefusedAsTheProgramsRefuseIt)

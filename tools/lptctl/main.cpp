@@ -1,5 +1,7 @@
 // lptctl: reads, writes and watches the port LPT_PORT names, chosen exactly as
 // the programs choose it, to check wiring from a shell.
+#include "GpioSurvey.h"
+#include "PortError.h"
 #include "PortSelect.h"
 #include "QuoteArg.h"
 #include "Decimal.h"
@@ -28,6 +30,7 @@ const char* const Usage = "usage: lptctl show\n"
                           "       lptctl read data|status|control\n"
                           "       lptctl write data|control VALUE   (0 to 255: decimal, $FF, 0xFF or xFF)\n"
                           "       lptctl watch [--interval MS]      (a line whenever a register changes)\n"
+                          "       lptctl gpio                       (the GPIO chips, and the lines the GPIO port takes)\n"
                           "       lptctl --help | --version\n"
                           "The port is the one LPT_PORT names: /dev/parportN, io, io:BASE, sim, sim:NAME,\n"
                           "gpio, gpio:CHIP or gpio:CHIP:MAPFILE;\n"
@@ -53,9 +56,9 @@ std::optional<Command> parse(const std::vector<std::string>& args, std::string& 
     Command c;
     c.name = args[0];
     const size_t n = args.size();
-    if (c.name == "show") {
+    if (c.name == "show" || c.name == "gpio") {
         if (n == 1) return c;
-        error = "'show' takes no arguments";
+        error = "'" + c.name + "' takes no arguments";
     } else if (c.name == "read" || c.name == "write") {
         const bool write = c.name == "write";
         if (n != (write ? 3u : 2u)) {
@@ -128,6 +131,26 @@ int watch(PortBackend& port, int intervalMs)
     return 0;
 }
 
+// The GPIO chips and the lines LPT_PORT's gpio choice would take (the default
+// map's on the first chip that fits when LPT_PORT names no GPIO port). Reads
+// only: no line is requested. 1 when no chip would be taken.
+int gpio(const char* lptPort)
+{
+    std::string value = lptPort ? lptPort : "";
+    if (value != "gpio" && value.rfind("gpio:", 0) != 0) value = "gpio";
+    const std::string rest = value.size() > 4 ? value.substr(5) : "";
+    const size_t colon = rest.find(':');
+    try {
+        const lpt::GpioMap map = colon == std::string::npos ? lpt::DefaultGpioMap() : lpt::ReadGpioMap(rest.substr(colon + 1));
+        const lpt::GpioSurvey survey = lpt::SurveyGpio(value, rest.substr(0, colon), map, lpt::RealGpioSys());
+        std::fputs(survey.text.c_str(), stdout);
+        return survey.taken ? 0 : 1;
+    } catch (const lpt::PortError& e) {
+        std::fprintf(stderr, "lptctl: LPT_PORT=%s: %s\n", value.c_str(), e.what());
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -146,6 +169,8 @@ int main(int argc, char** argv)
     std::string error;
     const auto command = parse(args, error);
     if (!command) return usage(error);
+
+    if (command->name == "gpio") return gpio(std::getenv("LPT_PORT"));
 
     lpt::PortChoice choice = lpt::ChoosePort(std::getenv("LPT_PORT"));
     std::fprintf(stderr, "%s\n", choice.message.c_str());
