@@ -14,7 +14,11 @@ Xvfb "$display" -screen 0 1280x1024x24 -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 export DISPLAY=$display
-export LPT_PORT="sim:screenshots-$$"
+# A port whose name the pictures may show, refused if someone's port of that name is there.
+demo="/dev/shm/lptsim.$(id -u).demo"
+[ ! -e "$demo" ] || { echo "$demo exists: remove it (lptsim remove demo) to remake the pictures" >&2; exit 1; }
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$demo"' EXIT
+export LPT_PORT=sim:demo
 sleep 1
 
 # capture PROGRAM TITLE_PART [SETUP...]: starts the program, runs the setup
@@ -64,21 +68,18 @@ wait $drive 2>/dev/null || true
 # The maximized window is mostly empty below the buttons; keep the part with the machine.
 [ -f "$out/orvela.png" ] && mogrify -crop 900x700+0+0 +repage "$out/orvela.png"
 "$bin/lptsim" reset
-rm -f "/dev/shm/lptsim.$(id -u).screenshots-$$"
 
 # The front page's picture: lptlab at 10 ms a division on a stepdrive run at 1000 Hz, stopped
 # on D0's rising edge, cursor A on that edge and B on D1's next one, beside the stepdrive
 # window; on a screen of its own that holds both, and on a port whose name the picture may
-# show ('demo'), refused if someone's port of that name is there.
-demo="/dev/shm/lptsim.$(id -u).demo"
-[ ! -e "$demo" ] || { echo "$demo exists: remove it (lptsim remove demo) to remake lptlab-stepdrive.png" >&2; exit 1; }
+# show ('demo').
 kill $xvfb 2>/dev/null || true
 wait $xvfb 2>/dev/null || true
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1760x1000x24 -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -f "$demo"' EXIT
-export DISPLAY=$display LPT_PORT=sim:demo
+export DISPLAY=$display
 sleep 1
 "$bin/lptsim" reset
 "$bin/stepdrive" >/dev/null 2>&1 &
