@@ -13,7 +13,8 @@ cleanup() {
   rm -rf "$TMP"
 }
 trap cleanup EXIT
-export PATH="$build/bin:$PATH" QT_QPA_PLATFORM=offscreen LPT_PORT="sim:$port"
+mkdir -m 0700 "$TMP/runtime"
+export PATH="$build/bin:$PATH" QT_QPA_PLATFORM=offscreen LPT_PORT="sim:$port" XDG_RUNTIME_DIR="$TMP/runtime"
 unset DISPLAY WAYLAND_DISPLAY
 
 blocks=0 failures=0
