@@ -14,7 +14,11 @@ Xvfb "$display" -screen 0 1280x1024x24 -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 export DISPLAY=$display
-export LPT_PORT="sim:screenshots-$$"
+# A port whose name the pictures may show, refused if someone's port of that name is there.
+demo="/dev/shm/lptsim.$(id -u).demo"
+[ ! -e "$demo" ] || { echo "$demo exists: remove it (lptsim remove demo) to remake the pictures" >&2; exit 1; }
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$demo"' EXIT
+export LPT_PORT=sim:demo
 sleep 1
 
 # capture PROGRAM TITLE_PART [SETUP...]: starts the program, runs the setup
@@ -64,4 +68,46 @@ wait $drive 2>/dev/null || true
 # The maximized window is mostly empty below the buttons; keep the part with the machine.
 [ -f "$out/orvela.png" ] && mogrify -crop 900x700+0+0 +repage "$out/orvela.png"
 "$bin/lptsim" reset
-rm -f "/dev/shm/lptsim.$(id -u).screenshots-$$"
+
+# The front page's picture: lptlab at 10 ms a division on a stepdrive run at 1000 Hz, stopped
+# on D0's rising edge, cursor A on that edge and B on D1's next one, beside the stepdrive
+# window; on a screen of its own that holds both, and on a port whose name the picture may
+# show ('demo').
+kill $xvfb 2>/dev/null || true
+wait $xvfb 2>/dev/null || true
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1760x1000x24 -noreset >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$demo"' EXIT
+export DISPLAY=$display
+sleep 1
+"$bin/lptsim" reset
+"$bin/stepdrive" >/dev/null 2>&1 &
+drive=$!
+"$bin/lptlab" >/dev/null 2>&1 &
+lab=$!
+win="" dwin=""
+for _ in $(seq 1 100); do
+  win=$(xdotool search --onlyvisible --name "^lptlab" 2>/dev/null | head -n 1 || true)
+  dwin=$(xdotool search --onlyvisible --name "шаговым" 2>/dev/null | head -n 1 || true)
+  [ -n "$win" ] && [ -n "$dwin" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] && [ -n "$dwin" ] || { echo "no window for lptlab or stepdrive" >&2; exit 1; }
+sleep 0.5
+xdotool windowmove "$win" 0 0 windowmove "$dwin" 1330 0
+"$bin/lptsim" set status 0xF7; sleep 0.3; "$bin/lptsim" set status 0x7F
+sleep 1.5
+xdotool windowfocus --sync "$win" key t
+sleep 1
+# The trigger, at 0 on the axis, is the dashed mark halfway along the lanes (D0 at y 406 and
+# D1 at 428 on this screen); A on D0 there, B on D1's edge 250 µs on.
+width=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+x0=$(( 101 + (width - 10 - 101) / 2 ))
+xdotool mousemove "$x0" 406 click 1 mousemove $((x0 + 3)) 428 click 3 mousemove $((x0 + 3)) 428
+sleep 0.8
+import -window root "$out/lptlab-stepdrive.png"
+echo "wrote $out/lptlab-stepdrive.png"
+kill $lab $drive 2>/dev/null || true
+wait $lab $drive 2>/dev/null || true
+"$bin/lptsim" reset

@@ -5,6 +5,9 @@
 # usage:    ./run with no command or an unknown one prints its usage, status 2.
 # commands: what ./run test, package, bench and PROGRAM install and run (--dry-run:
 #           ./run test cannot run inside a test, and nothing here may install).
+# twice:    two ./run PROGRAM --version typed at once in a fresh copy of the source, as the
+#           README's quick start has a user start lptlab and a program: one builds, the
+#           other says it waits, and both start their program.
 set -euo pipefail
 case=$1 source=$2 build=$3 version=$4
 TMP=$(mktemp -d)
@@ -93,6 +96,54 @@ programs)
   for tool in lptsim lptctl; do
     line=$("$build/bin/$tool" --version 2>&1) || fail "$tool --version failed"
     [ "$line" = "$tool (LPT suite) $version" ] || fail "$tool --version printed '$line'"
+  done ;;
+
+twice)
+  # A fresh clone: the source's files as they stand (uncommitted changes too), no build/.
+  clone=$TMP/lpt-suite
+  mkdir "$clone"
+  if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$source" ls-files -z --cached --others --exclude-standard |
+      tar -C "$source" --null --ignore-failed-read -T - -cf - | tar -C "$clone" -xf -
+  else
+    tar -C "$source" --exclude='./build*' --exclude=./Testing -cf - . | tar -C "$clone" -xf -
+  fi
+  [ ! -e "$clone/build" ] || { echo "FAIL: the copy has a build/"; exit 1; }
+  # The source's packages are there already (this tree is built): nothing may install.
+  mkdir "$TMP/no-install"
+  for cmd in apt-get sudo; do
+    printf '#!/bin/sh\necho "%s $*: ./run tried to install inside a test" >&2\nexit 1\n' "$cmd" >"$TMP/no-install/$cmd"
+    chmod +x "$TMP/no-install/$cmd"
+  done
+  export PATH="$TMP/no-install:$PATH"
+  # Compiles of an earlier run of this test are reused: paths are taken relative to the copy.
+  export CCACHE_BASEDIR=$clone
+  start=$(date +%s)
+  (cd "$clone" && ./run lptregs --version) >"$TMP/out1" 2>"$TMP/err1" </dev/null & first=$!
+  (cd "$clone" && ./run lptregs --version) >"$TMP/out2" 2>"$TMP/err2" </dev/null & second=$!
+  status1=0 status2=0
+  wait "$first" || status1=$?
+  wait "$second" || status2=$?
+  echo "both ended after $(( $(date +%s) - start )) s"
+  for n in 1 2; do
+    status=status$n
+    if [ "${!status}" != 0 ] || [ "$(cat "$TMP/out$n")" != "lptregs (LPT suite) $version" ]; then
+      echo "  ./run lptregs --version ($n) -> status ${!status}"
+      sed 's/^/  out: /' "$TMP/out$n"
+      { grep -iE 'error|waiting|No rule|Bus error' "$TMP/err$n" || true; } | tail -n 20 | sed 's/^/  err: /'
+      fail "./run lptregs --version ($n of 2 at once) did not print its version with status 0"
+    else
+      echo "ok   ./run lptregs --version ($n of 2 at once)"
+    fi
+  done
+  # The one that found the other building said so, once, before building nothing itself.
+  waits=$(cat "$TMP/err1" "$TMP/err2" | grep -c "another ./run is building build; waiting for it to finish" || true)
+  [ "$waits" = 1 ] || fail "of two ./run at once, $waits said it waits for the other's build (want 1)"
+  for n in 1 2; do
+    if grep -q "waiting for it to finish" "$TMP/err$n" &&
+       [ "$(sed -n '/waiting for it to finish/,$p' "$TMP/err$n" | grep -c 'Building CXX')" != 0 ]; then
+      fail "./run $n compiled again after waiting: the other had built the tree"
+    fi
   done ;;
 
 usage)

@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Every relative link and picture in README.md and docs/**/*.md names a file that exists,
+and a link to #anchor names a heading of the page it points to.
+
+    links.py SOURCE_DIR
+
+Headings become anchors by the code host's rule: lower case, everything but letters, digits,
+spaces, '-' and '_' dropped, spaces to '-', and a heading met again numbered -1, -2, ...
+"""
+import os
+import re
+import sys
+import unicodedata
+
+FENCE = re.compile(r"^\s*(```|~~~)")
+LINK = re.compile(r"!?\[(?:[^\[\]]|\[[^\]]*\])*\]\(\s*<?([^)\s>]+)>?(?:\s+\"[^\"]*\")?\s*\)")
+HTML_REF = re.compile(r"<(?:img|a)\b[^>]*?\b(?:src|href)=\"([^\"]+)\"", re.I)
+HEADING = re.compile(r"^(#{1,6})\s+(.*?)\s*#*\s*$")
+EXPLICIT_ANCHOR = re.compile(r"<a\s+(?:name|id)=\"([^\"]+)\"", re.I)
+
+
+def prose_lines(text):
+    """The lines outside fenced code blocks, with their numbers; inline code blanked."""
+    inside = None
+    for number, line in enumerate(text.splitlines(), 1):
+        fence = FENCE.match(line)
+        if fence:
+            # A block opened with four backticks closes only with four or more.
+            ticks = re.match(r"^\s*(`{3,}|~{3,})", line).group(1)
+            if inside is None:
+                inside = ticks
+            elif ticks.startswith(inside):
+                inside = None
+            continue
+        if inside is None:
+            yield number, re.sub(r"`[^`]*`", lambda m: " " * len(m.group(0)), line)
+
+
+def slug(heading):
+    text = re.sub(r"`", "", heading)
+    text = re.sub(r"!?\[([^\]]*)\]\([^)]*\)", r"\1", text)  # a link in a heading: its text
+    text = re.sub(r"<[^>]+>", "", text).strip().lower()
+    kept = []
+    for ch in text:
+        cat = unicodedata.category(ch)
+        if ch in "-_" or ch == " " or cat[0] in "LN" or cat == "Mn":
+            kept.append(ch)
+    return "".join(kept).replace(" ", "-")
+
+
+def anchors(path, cache={}):
+    if path not in cache:
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        seen = {}
+        found = set()
+        inside = None
+        for line in text.splitlines():
+            if FENCE.match(line):
+                ticks = re.match(r"^\s*(`{3,}|~{3,})", line).group(1)
+                if inside is None:
+                    inside = ticks
+                elif ticks.startswith(inside):
+                    inside = None
+                continue
+            if inside is not None:
+                continue
+            m = HEADING.match(line)
+            if m:
+                base = slug(m.group(2))
+                n = seen.get(base, 0)
+                seen[base] = n + 1
+                found.add(base if n == 0 else f"{base}-{n}")
+            found.update(EXPLICIT_ANCHOR.findall(line))
+        cache[path] = found
+    return cache[path]
+
+
+def pages(source):
+    yield os.path.join(source, "README.md")
+    for folder, dirs, files in os.walk(os.path.join(source, "docs")):
+        dirs.sort()
+        for name in sorted(files):
+            if name.endswith(".md"):
+                yield os.path.join(folder, name)
+
+
+def main():
+    source = os.path.abspath(sys.argv[1])
+    failures = checked = 0
+    for page in pages(source):
+        with open(page, encoding="utf-8") as f:
+            text = f.read()
+        shown = os.path.relpath(page, source)
+        for number, line in prose_lines(text):
+            for target in LINK.findall(line) + HTML_REF.findall(line):
+                if re.match(r"^[a-z][a-z0-9+.-]*:", target, re.I):
+                    continue  # https:, mailto: ...: not ours to check here
+                checked += 1
+                path, _, anchor = target.partition("#")
+                where = os.path.normpath(os.path.join(os.path.dirname(page), path)) if path else page
+                problem = None
+                if not os.path.abspath(where).startswith(source + os.sep):
+                    problem = "points outside the source tree"
+                elif not os.path.exists(where):
+                    problem = f"{os.path.relpath(where, source)} does not exist"
+                elif anchor:
+                    if os.path.isdir(where) or not where.endswith(".md"):
+                        problem = f"an anchor on {os.path.relpath(where, source)}, which is not a page"
+                    elif anchor not in anchors(where):
+                        problem = f"{os.path.relpath(where, source)} has no heading for #{anchor}"
+                if problem:
+                    failures += 1
+                    print(f"FAIL: {shown}:{number}: ({target}): {problem}")
+    print(f"{checked} relative links checked, {failures} broken")
+    if checked == 0:
+        print("FAIL: no link found: the pages were not read")
+        return 1
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
