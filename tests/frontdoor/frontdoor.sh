@@ -61,7 +61,7 @@ readme_set() { tr '\n' ' ' <"$source/README.md" | sed -n "s/.*\*\*$1 set\*\*[^\`
 building=(cmake g++ qt6-base-dev)
 testing=(libgtest-dev libgmock-dev xvfb xdotool qemu-system-x86 busybox-static)
 benching=(libbenchmark-dev)
-packaging=(dpkg-dev man-db appstream desktop-file-utils python3-dev pkgconf)
+packaging=(dpkg-dev man-db appstream desktop-file-utils python3-dev)
 
 case "$case" in
 programs)
