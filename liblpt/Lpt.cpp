@@ -4,7 +4,7 @@
 //
 // Every entry point catches whatever the port layer throws: a C caller cannot
 // take an exception, so it becomes -1 (or NULL) with errno and a text.
-#include "lpt.h"
+#include "LptPort.h"
 
 #include "PortSelect.h"
 #include "SimPort.h"
@@ -115,6 +115,15 @@ int changeInJournal(const lpt::SimPort& sim, lpt::JournalCursor& cursor, lpt::Re
 
 } // namespace
 
+lpt_port* lpt::OpenPortOver(std::unique_ptr<PortBackend> backend, std::string description)
+{
+    auto* port = new lpt_port;
+    port->sim = dynamic_cast<SimPort*>(backend.get());
+    port->backend = std::move(backend);
+    port->description = std::move(description);
+    return port;
+}
+
 extern "C" {
 
 lpt_port* lpt_open(const char* spec, char* error, size_t error_size)
@@ -127,11 +136,7 @@ lpt_port* lpt_open(const char* spec, char* error, size_t error_size)
             errno = ENODEV;
             return nullptr;
         }
-        auto* port = new lpt_port;
-        port->sim = dynamic_cast<lpt::SimPort*>(choice.port.get());
-        port->backend = std::move(choice.port);
-        port->description = std::move(choice.message);
-        return port;
+        return lpt::OpenPortOver(std::move(choice.port), std::move(choice.message));
     } catch (...) {
         try {
             throw;

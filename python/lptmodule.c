@@ -244,15 +244,16 @@ static PyObject *port_wait(PyObject *self, PyObject *args, PyObject *kwargs)
         if (from < 0) return raise_port_failure(p);
     }
 
-    /* Waited for in slices of at most a second with the interpreter free, so that
-     * Ctrl+C (and any signal handler) is heard while waiting. */
+    /* Waited for in slices of at most a quarter second with the interpreter free, so
+     * that Ctrl+C (and any signal handler) is heard while waiting: at once when it
+     * lands while the wait sleeps, at the end of the slice when it lands between looks. */
     const double deadline = seconds < 0 ? -1 : monotonic_seconds() + seconds;
     for (;;) {
-        int slice = 1000;
+        int slice = 250;
         if (deadline >= 0) {
             double left = deadline - monotonic_seconds();
             if (left < 0) left = 0;
-            if (left < 1.0) slice = (int)(left * 1000.0 + 0.5);
+            if (left < 0.25) slice = (int)(left * 1000.0 + 0.5);
         }
         int value, err;
         Py_BEGIN_ALLOW_THREADS

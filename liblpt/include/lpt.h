@@ -116,8 +116,10 @@ int lpt_write(lpt_port *port, lpt_register reg, unsigned value);
  * `from` returns at once, so nothing between a read and the wait is missed.
  *
  * `timeout_ms`: -1 waits for as long as it takes, 0 only looks. On time-out it
- * returns -1 with errno ETIMEDOUT; a signal caught by a handler ends it with
- * -1 and errno EINTR (as poll does); bad arguments give EINVAL.
+ * returns -1 with errno ETIMEDOUT; bad arguments give EINVAL. A signal caught
+ * by a handler while the call sleeps ends it with -1 and errno EINTR (as poll
+ * does); one that lands between two of its looks does not, so a program that
+ * stops on a signal waits with a timeout and checks its flag between waits.
  *
  * How it watches:
  *   - a simulated port: its journal, looked at every millisecond. Every write

@@ -148,5 +148,7 @@ check missing_line
 check missing_map_line
 check bad_map
 
+. /lib/liblpt_checks.sh
+
 echo "CHECKS DONE"
 poweroff -f

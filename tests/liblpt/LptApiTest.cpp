@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -255,23 +256,31 @@ namespace {
 void onSignal(int) {}
 } // namespace
 
-// A signal with a handler ends the wait, as it ends poll.
+// A signal with a handler ends the wait, as it ends poll. One landing while the wait is
+// between two sleeps is handled without ending it (as one landing just before poll is
+// called), so the signal comes again until the wait ends, as Ctrl+C pressed twice would.
 TEST_F(LptApi, WaitEndsWithEintrOnASignal)
 {
     struct sigaction action{}, previous{};
     action.sa_handler = onSignal; // no SA_RESTART
     sigaction(SIGUSR1, &action, &previous);
     const pthread_t waiter = pthread_self();
+    std::atomic<bool> ended{false};
     std::thread other([&] {
-        std::this_thread::sleep_for(50ms);
-        pthread_kill(waiter, SIGUSR1);
+        while (!ended) {
+            std::this_thread::sleep_for(20ms);
+            if (!ended) pthread_kill(waiter, SIGUSR1);
+        }
     });
     errno = 0;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(lpt_wait(port, LPT_STATUS, -1, 20'000), -1);
-    EXPECT_EQ(errno, EINTR);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    const int result = lpt_wait(port, LPT_STATUS, -1, 20'000);
+    const int err = errno;
+    ended = true;
     other.join();
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(err, EINTR);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
     sigaction(SIGUSR1, &previous, nullptr);
 }
 
