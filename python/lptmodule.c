@@ -295,13 +295,13 @@ static PyObject *port_exit(PyObject *self, PyObject *args)
 
 static PyMethodDef port_methods[] = {
     {"read", port_read, METH_O,
-     "read(register) -> int\n\nThe register's value, 0 to 255; register is lpt.DATA, lpt.STATUS,\n"
+     "read($self, register, /)\n--\n\nThe register's value, 0 to 255; register is lpt.DATA, lpt.STATUS,\n"
      "lpt.CONTROL or its name."},
     {"write", port_write, METH_VARARGS,
-     "write(register, value)\n\nWrites 0 to 255 to lpt.DATA or lpt.CONTROL; the lines carry it when\n"
+     "write($self, register, value, /)\n--\n\nWrites 0 to 255 to lpt.DATA or lpt.CONTROL; the lines carry it when\n"
      "the call returns."},
     {"wait", (PyCFunction)(void (*)(void))port_wait, METH_VARARGS | METH_KEYWORDS,
-     "wait(register, timeout=None, value=None) -> int or None\n\n"
+     "wait($self, /, register, timeout=None, value=None)\n--\n\n"
      "Waits until the register holds something other than value (by default\n"
      "what it holds as the call starts) and returns what it holds then; None\n"
      "after timeout seconds (None: no limit). A register that already differs\n"
@@ -310,9 +310,9 @@ static PyMethodDef port_methods[] = {
      "even a short pulse is reported; on a parallel port or a GPIO chip the\n"
      "register is read every millisecond. Ctrl+C interrupts the wait."},
     {"close", port_close, METH_NOARGS,
-     "close()\n\nCloses the port; the outputs keep their last values. Closing twice is harmless."},
-    {"__enter__", port_enter, METH_NOARGS, "Returns the port itself."},
-    {"__exit__", port_exit, METH_VARARGS, "Closes the port."},
+     "close($self, /)\n--\n\nCloses the port; the outputs keep their last values. Closing twice is harmless."},
+    {"__enter__", port_enter, METH_NOARGS, "__enter__($self, /)\n--\n\nReturns the port itself."},
+    {"__exit__", port_exit, METH_VARARGS, "__exit__($self, exc_type, exc_value, traceback, /)\n--\n\nCloses the port."},
     {NULL, NULL, 0, NULL},
 };
 
@@ -385,7 +385,7 @@ static PyObject *lpt_open_py(PyObject *module, PyObject *args, PyObject *kwargs)
 
 static PyMethodDef module_methods[] = {
     {"open", (PyCFunction)(void (*)(void))lpt_open_py, METH_VARARGS | METH_KEYWORDS,
-     "open(spec=None) -> Port\n\n"
+     "open($module, /, spec=None)\n--\n\n"
      "Opens the port spec names, written as LPT_PORT is: /dev/parportN, io,\n"
      "io:BASE, sim, sim:NAME, gpio, gpio:CHIP or gpio:CHIP:MAPFILE. None takes\n"
      "LPT_PORT; when that is unset too, the first parallel port that can be\n"

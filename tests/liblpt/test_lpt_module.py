@@ -202,7 +202,7 @@ class Help(unittest.TestCase):
     def test_help_tells_how_to_use_it(self):
         text = pydoc.render_doc(lpt, renderer=pydoc.plaintext)
         for words in ("LPT_PORT", "open(spec=None)", "class PortError", "OSError", "class Port",
-                      "wait(register, timeout=None, value=None)", "pins 2 (bit 0) to 9", "closes the port",
+                      "wait(self, /, register, timeout=None, value=None)", "pins 2 (bit 0) to 9", "closes the port",
                       "DATA = 0", "STATUS = 1", "CONTROL = 2"):
             self.assertIn(words, text)
         self.assertRegex(lpt.__version__, r"^\d+\.\d+\.\d+$")
