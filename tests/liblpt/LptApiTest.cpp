@@ -198,7 +198,9 @@ TEST(LptClose, ReleasesThePortAndKeepsTheOutputs)
         lpt_close(port);
     }
     EXPECT_EQ(countEntries("/proc/self/fd"), fds);
-    EXPECT_LE(countLines("/proc/self/maps"), maps + 2); // the allocator may keep an arena
+    // The allocator (and the address sanitizer's) may map a few regions of its own; a
+    // port not unmapped would leave 300.
+    EXPECT_LE(countLines("/proc/self/maps"), maps + 30);
     EXPECT_EQ(priv.Port().Read(Register::Data), 299 & 0xFF);
 }
 
