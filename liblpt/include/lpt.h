@@ -87,9 +87,10 @@ typedef enum lpt_register {
  *   gpio, gpio:CHIP, gpio:CHIP:MAPFILE
  *                      the lines of a GPIO chip, the default Raspberry Pi map
  *                      or the map file's
- * NULL takes LPT_PORT from the environment; when that is unset or empty too, the
- * first parallel port that can be claimed is used, else the shared simulated
- * port "default": the choice the suite's programs make, with their checks.
+ * NULL takes LPT_PORT from the environment; when that is unset or empty too (or
+ * `spec` is ""), the first parallel port that can be claimed is used, else the
+ * shared simulated port "default": the choice the suite's programs make, with
+ * their checks.
  *
  * Returns the port, or NULL when it cannot be used: then `error` (when not NULL,
  * `error_size` bytes, always terminated) holds the programs' own one-line text,
