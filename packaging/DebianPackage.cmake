@@ -17,10 +17,19 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What dpkg-shlibdeps cannot see: Qt's platform plugins are loaded at run time, and the
 # windows' Russian texts need fonts with Cyrillic glyphs (Liberation Sans first).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2 | fonts-dejavu-core")
+# Users' own programs: liblpt gets a shlibs file and ldconfig triggers; pkg-config and
+# python3 come along on a usual install, for `pkg-config --libs lpt` and `import lpt`.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkgconf, python3")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "programs for the PC parallel (LPT) port and for teaching machine operation")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Small desktop programs for the PC printer (parallel, LPT) port, for
 classrooms and workshops: ${windowed_list}, with the
 command-line tools ${command_list}. See lpt-suite(7).
+
+Users' own programs reach the same ports through the C library liblpt
+(lpt.h, pkg-config lpt, lpt(3)) and the Python module lpt (help(lpt)), with
+examples in /usr/share/doc/lpt-suite/examples.
 
 Every program works on a real port, or, without one, on a simulated port
 that all of them share, so a class can learn without hardware.

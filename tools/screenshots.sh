@@ -52,6 +52,16 @@ capture lptregs "Регистры" '"$bin/lptsim" set data 0xA5' '"$bin/lptsim" 
 capture pulsegen "MMTimer" 'click 216 48' 'sleep 0.4'
 capture stepdrive "шаговым" '"$bin/lptsim" set status 0xF7' 'sleep 0.3' '"$bin/lptsim" set status 0x7F' 'sleep 0.5'
 capture orvela "ORVELA" 'sleep 0.5'
+# lptlab beside a program of the user's own, examples/stepper.py at 20 steps a second,
+# zoomed out to show its four phases (before lptlab's own picture, which capture names alike).
+"$bin/lptsim" reset
+PYTHONPATH=build/python python3 examples/stepper.py 20 >/dev/null 2>&1 &
+stepper=$!
+capture lptlab "lptlab" 'xdotool windowmove "$win" 0 0' 'xdotool windowfocus --sync "$win"' \
+  'for _ in 1 2 3 4; do xdotool key minus; done' 'sleep 2'
+mv "$out/lptlab.png" "$out/programming.png" && echo "wrote $out/programming.png"
+kill $stepper 2>/dev/null || true
+wait $stepper 2>/dev/null || true
 # lptlab beside a running stepdrive (its window moved out of the picture), zoomed
 # in to about 10 ms a screen and caught by a Single on D0's rising edge.
 "$bin/lptsim" reset

@@ -64,7 +64,7 @@ readme_set() { tr '\n' ' ' <"$source/README.md" | sed -n "s/.*\*\*$1 set\*\*[^\`
 building=(cmake g++ qt6-base-dev)
 testing=(libgtest-dev libgmock-dev xvfb xdotool qemu-system-x86 busybox-static)
 benching=(libbenchmark-dev)
-packaging=(dpkg-dev man-db appstream desktop-file-utils)
+packaging=(dpkg-dev man-db appstream desktop-file-utils python3-dev)
 
 case "$case" in
 programs)
@@ -187,10 +187,10 @@ run: exec $build/bin/$p -a two\\ words"
   grep -qx './run test' "$source/.ci/run" || fail ".ci/run does not call ./run test"
   for sanitize in "" --sanitize; do
     dir=build
-    configured="run: cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLPT_REQUIRE=tests\\;benchmarks"
+    configured="run: cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLPT_REQUIRE=tests\\;benchmarks\\;python"
     if [ -n "$sanitize" ]; then
       dir="build-sanitize"
-      configured="run: cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLPT_SANITIZE=ON -DLPT_REQUIRE=tests\\;benchmarks"
+      configured="run: cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLPT_SANITIZE=ON -DLPT_REQUIRE=tests\\;benchmarks\\;python"
     fi
     # shellcheck disable=SC2086 # an option or none
     typed -- --dry-run test $sanitize -R frontdoor

@@ -19,6 +19,7 @@ Checks=(modules_loaded chips_live lptctl_default_chip lptctl_by_label idle_at_re
 Boards=(bcm2837-rpi-3-b bcm2837-rpi-3-b-plus bcm2837-rpi-3-a-plus bcm2837-rpi-zero-2-w bcm2837-rpi-cm3-io3
         bcm2711-rpi-4-b bcm2711-rpi-400 bcm2711-rpi-cm4-io)
 Checks+=(lptctl_gpio $(printf 'board_%s ' "${Boards[@]//-/_}") by_name_elsewhere pi1_26_pin pi5_debian_kernel)
+Checks+=(liblpt_blink_gpio liblpt_refused_student)
 Modules=(configfs)
 
 guest_name=gpiosim
@@ -85,12 +86,13 @@ make_initramfs() {
   mkdir -p "$root"/{bin,lib,lib64,etc,proc,sys,dev,tmp,lib/modules}
   chmod 0755 "$root"
   cp "$busybox" "$root/bin/busybox"
-  copy_with_libraries "$root" "$lptctl" "$helper"
+  copy_with_libraries "$root" "$lptctl" "$helper" ${LPT_GUEST_PROGRAMS:-}
   cp "$work"/kernel/modules/*.ko "$work/module/$(cat "$work/kernel/version")/gpio-sim.ko" "$root/lib/modules/"
   cp "$here/guest_init.sh" "$root/init"
   cp "$here/../support/guest_checks.sh" "$root/lib/checks.sh"
   mkdir -p "$root/boards"
   for board in "${Boards[@]}"; do pi_chips "$work/pi-trees/$board.dtb" >"$root/boards/$board"; done
+  cp "$here"/*_checks.sh "$root/lib/"
   printf 'root:x:0:0:root:/:/bin/sh\nstudent:x:1000:1000::/tmp:/bin/sh\nmember:x:1001:1001::/tmp:/bin/sh\n' >"$root/etc/passwd"
   printf 'root:x:0:\nstudent:x:1000:\nmember:x:1001:\ngpio:x:997:member\n' >"$root/etc/group"
   (cd "$root" && find . | "$busybox" cpio -o -H newc 2>/dev/null) >"$work/initramfs"

@@ -170,6 +170,8 @@ check missing_line
 check missing_map_line
 check bad_map
 
+. /lib/liblpt_checks.sh
+
 # --- What lptctl gpio lists: both chips, and the lines the port takes with
 # their holder, while another lptctl holds them.
 check_lptctl_gpio() {

@@ -1,11 +1,14 @@
 # The Debian package, made from the build tree, unpacked into a scratch root and checked:
 # every file in place and nothing else, the menu entries and metainfo valid, the manual
-# pages rendered without warnings, the installed programs answering --version.
-#   package.sh BUILD_DIR VERSION "WINDOWED PROGRAMS" "COMMAND-LINE TOOLS"
+# pages rendered without warnings, the installed programs answering --version, and a
+# user's own C program (built with pkg-config) and Python script driving a simulated port
+# through the installed library and module.
+#   package.sh BUILD_DIR VERSION "WINDOWED PROGRAMS" "COMMAND-LINE TOOLS" ["liblpt python"]
 set -euo pipefail
 build=$1 version=$2
 read -r -a windowed <<<"$3"
 read -r -a commands <<<"$4"
+read -r -a for_programs <<<"${5:-}"
 id=org.lptsuite
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
@@ -37,6 +40,15 @@ for p in "${windowed[@]}"; do
              "usr/share/icons/hicolor/48x48/apps/$p.png" "usr/share/icons/hicolor/256x256/apps/$p.png")
 done
 for p in "${commands[@]}"; do expected+=("usr/bin/$p" "usr/share/man/man1/$p.1.gz"); done
+has_part() { [[ " ${for_programs[*]} " == *" $1 "* ]]; }
+lib_version=$(sed -n 's/^#define LPT_VERSION_STRING "\(.*\)"$/\1/p' "$(dirname "$0")/../../liblpt/include/lpt.h")
+if has_part liblpt; then
+  expected+=("usr/include/lpt.h" "usr/lib/liblpt.so.$lib_version" "usr/lib/pkgconfig/lpt.pc"
+             "usr/share/man/man3/lpt.3.gz" "usr/share/doc/lpt-suite/examples/blink.c"
+             "usr/share/doc/lpt-suite/examples/blink.py" "usr/share/doc/lpt-suite/examples/stepper.py"
+             "usr/share/doc/lpt-suite/examples/buttons.py")
+fi
+has_part python && expected+=("usr/lib/python3/dist-packages/lpt.abi3.so")
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . -type f | sed 's|^\./||' | sort) \
   >"$TMP/files" || { fail "the files differ from the expected ('<' missing, '>' unexpected):"; cat "$TMP/files"; }
 
@@ -69,6 +81,42 @@ for p in "${windowed[@]}"; do
   out=$(cd / && "$root/usr/bin/$p" --version) || fail "installed $p --version failed"
   [[ "$out" == *"$version"* ]] || fail "installed $p --version printed '$out'"
 done
+
+# A user's own programs against what the package installed, on a simulated port of the
+# test's own, checked with the package's lptsim: the C example built as lpt.pc says, and
+# the Python module imported from the package's dist-packages.
+if has_part liblpt; then
+  major=${lib_version%%.*}
+  [ "$(readlink "$root/usr/lib/liblpt.so.$major")" = "liblpt.so.$lib_version" ] || fail "no soname link liblpt.so.$major"
+  [ "$(readlink "$root/usr/lib/liblpt.so")" = "liblpt.so.$major" ] || fail "no link liblpt.so for the linker"
+  grep -q "liblpt $major lpt-suite" <(dpkg-deb -I "$deb" shlibs 2>/dev/null) || fail "the package has no shlibs entry for liblpt"
+  [[ "$(dpkg-deb -f "$deb" Recommends)" == *pkgconf* ]] || fail "the package does not recommend pkgconf"
+  export PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_LIBDIR=$root/usr/lib/pkgconfig
+  flags=$(pkg-config --cflags --libs lpt) || fail "pkg-config --cflags --libs lpt failed"
+  [ "$(pkg-config --modversion lpt)" = "$lib_version" ] || fail "lpt.pc gives version $(pkg-config --modversion lpt)"
+  unset PKG_CONFIG_SYSROOT_DIR PKG_CONFIG_LIBDIR
+  # shellcheck disable=SC2086 # the flags are words
+  gcc -o "$TMP/blink" "$share/doc/lpt-suite/examples/blink.c" $flags 2>"$TMP/cc.err" ||
+    { fail "the C example does not build with pkg-config's flags ($flags):"; cat "$TMP/cc.err"; }
+  export LPT_PORT="sim:package-$$"
+  trap 'LPT_PORT=$LPT_PORT "$root/usr/bin/lptsim" remove >/dev/null 2>&1; rm -rf "$TMP"' EXIT
+  if [ -x "$TMP/blink" ]; then
+    LD_LIBRARY_PATH=$root/usr/lib "$TMP/blink" 1 >"$TMP/blink.out" 2>&1 || { fail "the C example failed:"; cat "$TMP/blink.out"; }
+    [ "$("$root/usr/bin/lptsim" log | awk '{ print $2 "=" $3 }' | tr '\n' ' ')" = "data=0x01 data=0x00 data=0x00 " ] ||
+      fail "the C example's writes are not in the journal: $("$root/usr/bin/lptsim" log)"
+  fi
+  if has_part python; then
+    "$root/usr/bin/lptsim" reset
+    (cd / && LD_LIBRARY_PATH=$root/usr/lib PYTHONPATH=$root/usr/lib/python3/dist-packages /usr/bin/python3 -c '
+import lpt
+with lpt.open() as port:
+    port.data = 0x5A
+    print(port.status)' >"$TMP/py.out" 2>&1) || { fail "import lpt from the package failed:"; cat "$TMP/py.out"; }
+    [ "$(cat "$TMP/py.out")" = 127 ] || fail "the Python module read status '$(cat "$TMP/py.out")', not 127"
+    [ "$("$root/usr/bin/lptsim" log | awk '{ print $2 "=" $3 }')" = "data=0x5A" ] ||
+      fail "the Python module's write is not in the journal: $("$root/usr/bin/lptsim" log)"
+  fi
+fi
 
 [ "$failures" -eq 0 ] && echo "package lpt-suite_${version}_amd64.deb: $(dpkg-deb -c "$deb" | wc -l) entries, all checked"
 [ "$failures" -eq 0 ]

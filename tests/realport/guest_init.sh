@@ -153,6 +153,7 @@ realport_guest ctrlbit ctrlbit_ppdev_278 $P278 278
 realport_guest ctrlbit ctrlbit_io io 378
 realport_guest ctrlbit ctrlbit_io_278 io:278 278
 realport_guest pulse pulse_ppdev $P378 378
+. /lib/liblpt_checks.sh
 
 # The printer driver beside ppdev, as on many desktops.
 insmod /lib/modules/lp.ko || echo "insmod lp failed"
