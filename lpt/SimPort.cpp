@@ -128,9 +128,21 @@ struct Copy {
     RegisterValues before;
 };
 
+// Whether a slot's fields are what a writer stores: a register there is, nothing
+// beyond the packed registers, and a time already past (`notAfterNs`). The file is
+// anyone's of this user to write to, so a slot sealed whole may still hold anything.
+bool inRange(uint64_t timeNs, uint64_t change, uint64_t notAfterNs)
+{
+    constexpr uint64_t RegisterCount = std::tuple_size_v<RegisterValues>;
+    constexpr uint64_t Packed = (uint64_t(1) << 40) - 1; // register, value, the three registers before
+    return (change & 0xFF) < RegisterCount && (change & ~Packed) == 0 && timeNs <= notAfterNs;
+}
+
 // The entry at `index`, when it is whole: its seal the same before and after the
-// copy, so no writer touched it in between.
-std::optional<Copy> copyOut(const SimShared& s, uint64_t index)
+// copy, so no writer touched it in between, and its fields in range (a damaged
+// entry is passed over as a lost one is). `notAfterNs`: a time read after the entry
+// was counted.
+std::optional<Copy> copyOut(const SimShared& s, uint64_t index, uint64_t notAfterNs)
 {
     const JournalSlot& slot = s.journal[index % SimPort::JournalCapacity];
     if (slot.seal.load(std::memory_order_acquire) != index + 1) return std::nullopt;
@@ -138,21 +150,23 @@ std::optional<Copy> copyOut(const SimShared& s, uint64_t index)
     const uint64_t change = slot.change.load(std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_acquire);
     if (slot.seal.load(std::memory_order_relaxed) != index + 1) return std::nullopt;
+    if (!inRange(timeNs, change, notAfterNs)) return std::nullopt;
     return Copy{{timeNs, ChangedRegister(change), ChangedValue(change)}, RegistersBefore(change)};
 }
 
-bool sealed(const SimShared& s, uint64_t index)
+// A slot a reader can use (sealed for `index` and in range).
+bool sealed(const SimShared& s, uint64_t index, uint64_t notAfterNs)
 {
-    return s.journal[index % SimPort::JournalCapacity].seal.load(std::memory_order_acquire) == index + 1;
+    return copyOut(s, index, notAfterNs).has_value();
 }
 
 // The registers just before entry `index`: from its slot once it is written,
 // otherwise as they stand (a writer stores them after sealing its entry).
 RegisterValues levelsAt(const SimShared& s, uint64_t index)
 {
-    if (const auto c = copyOut(s, index)) return c->before;
+    if (const auto c = copyOut(s, index, UINT64_MAX)) return c->before;
     const RegisterValues now = UnpackRegisters(s.regs.load(std::memory_order_acquire));
-    if (const auto c = copyOut(s, index)) return c->before;
+    if (const auto c = copyOut(s, index, UINT64_MAX)) return c->before;
     return now;
 }
 
@@ -168,7 +182,7 @@ void repairAfterDeadHolder(SimShared& s)
         s.life.store(life + 1, std::memory_order_release);
     }
     const uint64_t count = s.count.load(std::memory_order_relaxed);
-    if (const auto c = copyOut(s, count)) {
+    if (const auto c = copyOut(s, count, platform::MonotonicNs())) {
         RegisterValues after = c->before;
         after[static_cast<int>(c->entry.reg)] = c->entry.value;
         s.regs.store(PackRegisters(after), std::memory_order_release);
@@ -468,8 +482,9 @@ uint64_t SimPort::JournalEnd() const
 JournalCursor SimPort::JournalStart() const
 {
     const Life l = lifeOf(*shared_);
+    const uint64_t nowNs = platform::MonotonicNs(); // after every entry counted in `l`
     uint64_t first = oldestKept(l);
-    while (first < l.count && !sealed(*shared_, first)) ++first;
+    while (first < l.count && !sealed(*shared_, first, nowNs)) ++first;
     return {l.generation, first};
 }
 
@@ -488,6 +503,7 @@ JournalBatch SimPort::ReadJournal(JournalCursor& cursor, const std::function<voi
     const SimShared& s = *shared_;
     JournalBatch batch;
     const Life life = lifeOf(s);
+    const uint64_t nowNs = platform::MonotonicNs(); // after every entry counted in `life`
     uint64_t next = cursor.next;
     if (cursor.generation == 0) {
         cursor.generation = life.generation;
@@ -500,7 +516,7 @@ JournalBatch SimPort::ReadJournal(JournalCursor& cursor, const std::function<voi
     const uint64_t end = life.count; // the end as it stood when the call began
     next = std::min(next, end);
     while (next < end && batch.visited < maxEntries) {
-        const auto copy = copyOut(s, next);
+        const auto copy = copyOut(s, next, nowNs);
         if (copy) {
             if (batch.visited == 0) batch.levels = copy->before;
             visit(copy->entry);

@@ -2,6 +2,7 @@
 // says on standard error whenever the journal lapped it or was reset under it.
 #include "LptsimRun.h"
 #include "PrivatePort.h"
+#include "SimShared.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +18,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -327,4 +329,38 @@ TEST_F(StalledFollower, SaysTheJournalWasResetAndPrintsEveryEntryAfterIt)
     ASSERT_EQ(after.size(), 5000u);
     EXPECT_EQ(after.front().value, 0);
     EXPECT_EQ(log.lines.back().reg, Register::Control);
+}
+
+// An entry damaged in the port file (its register byte beyond the three registers,
+// its seal whole) is told as a lost entry by every form of the log, never used.
+TEST(LptsimLog, ADamagedEntryIsToldAsLostAndTheLogGoesOn)
+{
+    for (const unsigned reg : {3u, 8u, 64u, 120u, 255u}) {
+        SCOPED_TRACE("register byte " + std::to_string(reg));
+        PrivatePort port;
+        for (int k = 1; k <= 5; ++k) ASSERT_EQ(lptsim(port.Name(), {"set", "data", QString::number(k)}).exitCode, 0);
+        {
+            const int fd = open(port.Port().File().c_str(), O_RDWR | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            void* m = mmap(nullptr, sizeof(lpt::SimShared), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            close(fd);
+            ASSERT_NE(m, MAP_FAILED);
+            lpt::JournalSlot& slot = static_cast<lpt::SimShared*>(m)->journal[2];
+            slot.change.store((slot.change.load() & ~uint64_t(0xFF)) | reg);
+            munmap(m, sizeof(lpt::SimShared));
+        }
+        const ToolRun text = lptsim(port.Name(), {"log"});
+        EXPECT_EQ(text.exitCode, 0);
+        EXPECT_TRUE(text.err.contains("lptsim: 1 entries lost")) << text.err.toStdString();
+        const QStringList lines = text.out.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 4);
+        for (int i = 0; i < 4; ++i) EXPECT_TRUE(lines[i].endsWith("data 0x0" + QString::number(i < 2 ? i + 1 : i + 2)));
+
+        // The dump shows the lines unknown from the last entry read up to the next one.
+        const ToolRun vcd = lptsim(port.Name(), {"log", "--vcd", "--timescale", "1ns"});
+        EXPECT_EQ(vcd.exitCode, 0) << vcd.err.toStdString();
+        EXPECT_EQ(vcd.err, "");
+        EXPECT_TRUE(vcd.out.contains("\nxA\n")) << vcd.out.toStdString();
+        EXPECT_TRUE(vcd.out.contains("$enddefinitions")) << vcd.out.toStdString();
+    }
 }
