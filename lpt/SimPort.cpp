@@ -299,7 +299,12 @@ void SimPort::open()
         for (int i = 0; i < 200 && shared_->header.magic.load(std::memory_order_acquire) == 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const uint64_t magic = shared_->header.magic.load(std::memory_order_acquire);
-        if (!why.empty() || (magic != 0 && magic != Magic) || shared_->header.layoutSize != sizeof(SimShared))
+        const uint64_t layoutSize = shared_->header.layoutSize;
+        // A maker stores the layout's size first and the magic last: a header with
+        // neither the suite's magic nor, while unset, the layout's size is no maker's.
+        if (why.empty() && (magic & 0xFFFFFFFFFFFF0000ull) != MagicFamily && (magic != 0 || layoutSize != sizeof(SimShared)))
+            throw PortError("simulated port " + file + " is not a port file, or is damaged; remove " + file);
+        if (!why.empty() || (magic != 0 && magic != Magic) || layoutSize != sizeof(SimShared))
             throw PortError("simulated port " + file + " was " + (why.empty() ? "made by another build" : why) +
                             "; remove it, or pick another sim:NAME");
         if (magic != Magic) throw PortError("simulated port " + file + " was never set up; remove " + file);
