@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "QuoteArg.h"
 #include "SimPortFile.h"
+#include "ShrinkGuard.h"
 #include "SimShared.h"
 
 #include <algorithm>
@@ -288,6 +289,8 @@ void SimPort::open()
         throw PortError(mmapError);
     }
     shared_ = static_cast<SimShared*>(mem);
+    // Before the first look at it: a file shrunk from here on is a damaged port, not a SIGBUS.
+    guard_ = GuardMapping(mem, sizeof(SimShared));
     fileDev_ = st.st_dev;
     fileIno_ = st.st_ino;
     fileState_ = PortFileState::Same;
@@ -310,8 +313,10 @@ void SimPort::open()
         if (magic != Magic) throw PortError("simulated port " + file + " was never set up; remove " + file);
         probeLock();
     } catch (const PortError&) {
+        UnguardMapping(guard_);
         munmap(shared_, sizeof(SimShared));
         shared_ = nullptr;
+        guard_ = -1;
         throw;
     }
 }
@@ -324,7 +329,9 @@ PortFileState SimPort::CheckFile()
     if (lstat(File().c_str(), &st) != 0)
         now = PortFileState::Removed;
     else if (st.st_dev == fileDev_ && st.st_ino == fileIno_)
-        now = PortFileState::Same;
+        // Shrunk: a fault past its end has put a blank copy in place, or would.
+        now = MappingDamaged(guard_) || size_t(st.st_size) < sizeof(SimShared) ? PortFileState::Damaged
+                                                                                : PortFileState::Same;
     if (fileState_.exchange(now) != now && now != PortFileState::Same)
         std::fprintf(stderr, "LPT port: %s\n", FileNotice(now).c_str());
     return now;
@@ -338,6 +345,9 @@ std::string SimPort::FileNotice(PortFileState state) const
         return "simulated port " + File() + " was removed: this program is left alone on its old copy";
     case PortFileState::Replaced:
         return "simulated port " + File() + " is a new file: this program is still on the old one";
+    case PortFileState::Damaged:
+        return "simulated port " + File() + " is damaged: it shrank under this program, which goes on alone on a blank copy; remove " +
+               File();
     }
     return "";
 }
@@ -358,14 +368,17 @@ void SimPort::Rejoin()
     SimShared* const old = shared_;
     const dev_t oldDev = fileDev_;
     const ino_t oldIno = fileIno_;
+    const int oldGuard = guard_;
     try {
         open();
     } catch (const PortError&) {
         shared_ = old;
         fileDev_ = oldDev;
         fileIno_ = oldIno;
+        guard_ = oldGuard;
         throw;
     }
+    UnguardMapping(oldGuard);
     munmap(old, sizeof(SimShared));
     std::fprintf(stderr, "LPT port: joined the new simulated port %s\n", File().c_str());
 }
@@ -386,6 +399,7 @@ void SimPort::probeLock() const
 
 SimPort::~SimPort()
 {
+    UnguardMapping(guard_);
     if (shared_) munmap(shared_, sizeof(SimShared));
 }
 

@@ -4,6 +4,7 @@
 #include "PrivatePort.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using lpt::PortFileState;
@@ -50,4 +51,36 @@ TEST(PortFile, AFileOfAnotherUserAtThePlaceIsNotJoined)
     EXPECT_FALSE(lpt::RejoinPortFile());
     PortWrite(DataPort, 0x44); // the old copy goes on working
     EXPECT_EQ(PortRead(DataPort), 0x44);
+}
+
+// A port file shrunk under the program (truncated, or cut short by a full /dev/shm):
+// every operation goes on, on a blank copy once one touches what is gone, and the
+// port says it is damaged. Run in a child, which the fault would otherwise end.
+TEST(PortFile, AFileShrunkUnderTheProgramIsDamagedAndNothingEndsIt)
+{
+    PrivatePort port;
+    port.Port().Write(Register::Data, 0x11);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SimPort mine(port.Name());
+        int failed = 0;
+        const auto expect = [&failed](bool ok, int bit) { failed |= ok ? 0 : 1 << bit; };
+        expect(mine.CheckFile() == PortFileState::Same, 0);
+        expect(truncate(mine.File().c_str(), 0) == 0, 1);
+        expect(mine.CheckFile() == PortFileState::Damaged, 2);
+        mine.Write(Register::Data, 0x22); // faults, then writes the blank copy
+        expect(mine.Read(Register::Data) == 0x22, 3);
+        lpt::JournalCursor cursor = mine.JournalStart();
+        uint64_t seen = 0;
+        mine.ReadJournal(cursor, [&](const lpt::JournalEntry&) { ++seen; });
+        expect(seen <= 1, 4);
+        expect(mine.CheckFile() == PortFileState::Damaged, 5);
+        expect(mine.FileNotice(PortFileState::Damaged).find(mine.File() + " is damaged") != std::string::npos, 6);
+        _exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "checks failed, as bits: " << WEXITSTATUS(status);
 }

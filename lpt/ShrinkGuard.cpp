@@ -1,0 +1,91 @@
+#include "ShrinkGuard.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <signal.h>
+#include <sys/mman.h>
+
+namespace lpt {
+
+namespace {
+// Few mappings a process holds (a port, a port it rejoins); the handler reads the
+// table without a lock, so each slot is a pair of atomics set in order.
+constexpr int Slots = 32;
+struct Guarded {
+    std::atomic<uintptr_t> start{0}; // 0: the slot is free
+    std::atomic<size_t> size{0};
+    std::atomic<bool> damaged{false};
+};
+Guarded table[Slots];
+std::mutex tableLock; // between threads that guard and unguard; never taken by the handler
+struct sigaction previous{};
+std::once_flag installed;
+
+void onSigbus(int sig, siginfo_t* info, void* context)
+{
+    const uintptr_t at = reinterpret_cast<uintptr_t>(info->si_addr);
+    for (Guarded& g : table) {
+        const uintptr_t start = g.start.load(std::memory_order_acquire);
+        const size_t size = g.size.load(std::memory_order_acquire);
+        if (start == 0 || at < start || at - start >= size) continue;
+        // Blank memory over the whole mapping: the faulting access is made again on
+        // it when the handler returns, and every later one finds memory there too.
+        void* blank = mmap(reinterpret_cast<void*>(start), size, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+        if (blank == MAP_FAILED) break;
+        g.damaged.store(true, std::memory_order_release);
+        return;
+    }
+    // Not ours: what would have happened without this handler.
+    if (previous.sa_flags & SA_SIGINFO) {
+        previous.sa_sigaction(sig, info, context);
+        return;
+    }
+    if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+        previous.sa_handler(sig);
+        return;
+    }
+    // The fault comes again on return, and ends the program the default way.
+    signal(SIGBUS, SIG_DFL);
+}
+
+void install()
+{
+    struct sigaction action{};
+    action.sa_sigaction = onSigbus;
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGBUS, &action, &previous);
+}
+} // namespace
+
+int GuardMapping(void* addr, size_t size)
+{
+    std::call_once(installed, install);
+    const std::lock_guard lock(tableLock);
+    for (int i = 0; i < Slots; ++i) {
+        Guarded& g = table[i];
+        if (g.start.load(std::memory_order_relaxed) != 0) continue;
+        g.damaged.store(false, std::memory_order_relaxed);
+        g.size.store(size, std::memory_order_release);
+        g.start.store(reinterpret_cast<uintptr_t>(addr), std::memory_order_release);
+        return i;
+    }
+    return -1;
+}
+
+void UnguardMapping(int guard)
+{
+    if (guard < 0 || guard >= Slots) return;
+    const std::lock_guard lock(tableLock);
+    table[guard].start.store(0, std::memory_order_release);
+    table[guard].size.store(0, std::memory_order_release);
+}
+
+bool MappingDamaged(int guard)
+{
+    return guard >= 0 && guard < Slots && table[guard].damaged.load(std::memory_order_acquire);
+}
+
+} // namespace lpt
