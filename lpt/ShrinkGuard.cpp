@@ -15,6 +15,7 @@ constexpr int Slots = 32;
 struct Guarded {
     std::atomic<uintptr_t> start{0}; // 0: the slot is free
     std::atomic<size_t> size{0};
+    std::atomic<void (*)(void*)> blank{nullptr};
     std::atomic<bool> damaged{false};
 };
 Guarded table[Slots];
@@ -34,6 +35,7 @@ void onSigbus(int sig, siginfo_t* info, void* context)
         void* blank = mmap(reinterpret_cast<void*>(start), size, PROT_READ | PROT_WRITE,
                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
         if (blank == MAP_FAILED) break;
+        if (auto setUp = g.blank.load(std::memory_order_acquire)) setUp(blank);
         g.damaged.store(true, std::memory_order_release);
         return;
     }
@@ -60,7 +62,7 @@ void install()
 }
 } // namespace
 
-int GuardMapping(void* addr, size_t size)
+int GuardMapping(void* addr, size_t size, void (*blank)(void*))
 {
     std::call_once(installed, install);
     const std::lock_guard lock(tableLock);
@@ -68,6 +70,7 @@ int GuardMapping(void* addr, size_t size)
         Guarded& g = table[i];
         if (g.start.load(std::memory_order_relaxed) != 0) continue;
         g.damaged.store(false, std::memory_order_relaxed);
+        g.blank.store(blank, std::memory_order_relaxed);
         g.size.store(size, std::memory_order_release);
         g.start.store(reinterpret_cast<uintptr_t>(addr), std::memory_order_release);
         return i;

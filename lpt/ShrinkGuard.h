@@ -10,8 +10,9 @@
 namespace lpt {
 
 // Guards [addr, addr + size), page-aligned as mmap returns it; -1 when every slot
-// is taken (the mapping is then unguarded, as it was before this existed).
-int GuardMapping(void* addr, size_t size);
+// is taken (the mapping is then unguarded, as it was before this existed). `blank`,
+// when given, sets up the blank memory, from the signal handler: plain stores only.
+int GuardMapping(void* addr, size_t size, void (*blank)(void* addr) = nullptr);
 // Before the mapping is unmapped.
 void UnguardMapping(int guard);
 // Whether the file shrank under the mapping (it is now blank private memory).

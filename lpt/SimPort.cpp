@@ -81,6 +81,18 @@ void initialise(SimShared* s)
     s->header.magic.store(Magic, std::memory_order_release);
 }
 
+// The blank copy a program goes on with once its port file shrank under it (from
+// the SIGBUS handler: plain stores): an idle port, every input line high, as a new
+// port file starts. Its lock's zeros are a free lock, private to this program.
+void setUpBlankCopy(void* mem)
+{
+    SimShared* s = static_cast<SimShared*>(mem);
+    std::memcpy(s->header.arch, Arch, sizeof Arch);
+    s->header.layoutSize = sizeof(SimShared);
+    s->regs.store(PackRegisters({SimPort::IdleData, SimPort::IdleStatus, SimPort::IdleControl}), std::memory_order_relaxed);
+    s->header.magic.store(Magic, std::memory_order_release);
+}
+
 // Why a file of another size at the port's name cannot be used: its header says
 // what made it, when it is one of the suite's port files at all.
 std::string whyNotThisSize(int fd)
@@ -290,7 +302,7 @@ void SimPort::open()
     }
     shared_ = static_cast<SimShared*>(mem);
     // Before the first look at it: a file shrunk from here on is a damaged port, not a SIGBUS.
-    guard_ = GuardMapping(mem, sizeof(SimShared));
+    guard_ = GuardMapping(mem, sizeof(SimShared), setUpBlankCopy);
     fileDev_ = st.st_dev;
     fileIno_ = st.st_ino;
     fileState_ = PortFileState::Same;

@@ -54,7 +54,7 @@ TEST(PortFile, AFileOfAnotherUserAtThePlaceIsNotJoined)
 }
 
 // A port file shrunk under the program (truncated, or cut short by a full /dev/shm):
-// every operation goes on, on a blank copy once one touches what is gone, and the
+// every operation goes on, on a blank copy (an idle port) once one touches what is gone, and the
 // port says it is damaged. Run in a child, which the fault would otherwise end.
 TEST(PortFile, AFileShrunkUnderTheProgramIsDamagedAndNothingEndsIt)
 {
@@ -71,6 +71,7 @@ TEST(PortFile, AFileShrunkUnderTheProgramIsDamagedAndNothingEndsIt)
         expect(mine.CheckFile() == PortFileState::Damaged, 2);
         mine.Write(Register::Data, 0x22); // faults, then writes the blank copy
         expect(mine.Read(Register::Data) == 0x22, 3);
+        expect(mine.Read(Register::Status) == SimPort::IdleStatus, 7); // an idle port, not all lines low
         lpt::JournalCursor cursor = mine.JournalStart();
         uint64_t seen = 0;
         mine.ReadJournal(cursor, [&](const lpt::JournalEntry&) { ++seen; });
