@@ -23,6 +23,18 @@ std::mutex tableLock; // between threads that guard and unguard; never taken by 
 struct sigaction previous{};
 std::once_flag installed;
 
+// Blank memory over the whole mapping, set up; false when it cannot be had. Plain
+// system calls and stores only: the SIGBUS handler calls it.
+bool blankOut(Guarded& g, uintptr_t start, size_t size)
+{
+    void* blank = mmap(reinterpret_cast<void*>(start), size, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    if (blank == MAP_FAILED) return false;
+    if (auto setUp = g.blank.load(std::memory_order_acquire)) setUp(blank);
+    g.damaged.store(true, std::memory_order_release);
+    return true;
+}
+
 void onSigbus(int sig, siginfo_t* info, void* context)
 {
     const uintptr_t at = reinterpret_cast<uintptr_t>(info->si_addr);
@@ -30,13 +42,9 @@ void onSigbus(int sig, siginfo_t* info, void* context)
         const uintptr_t start = g.start.load(std::memory_order_acquire);
         const size_t size = g.size.load(std::memory_order_acquire);
         if (start == 0 || at < start || at - start >= size) continue;
-        // Blank memory over the whole mapping: the faulting access is made again on
-        // it when the handler returns, and every later one finds memory there too.
-        void* blank = mmap(reinterpret_cast<void*>(start), size, PROT_READ | PROT_WRITE,
-                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
-        if (blank == MAP_FAILED) break;
-        if (auto setUp = g.blank.load(std::memory_order_acquire)) setUp(blank);
-        g.damaged.store(true, std::memory_order_release);
+        // The faulting access is made again on the blank memory when the handler
+        // returns, and every later one finds memory there too.
+        if (!blankOut(g, start, size)) break;
         return;
     }
     // Not ours: what would have happened without this handler.
@@ -89,6 +97,15 @@ void UnguardMapping(int guard)
 bool MappingDamaged(int guard)
 {
     return guard >= 0 && guard < Slots && table[guard].damaged.load(std::memory_order_acquire);
+}
+
+void BlankMapping(int guard)
+{
+    if (guard < 0 || guard >= Slots || MappingDamaged(guard)) return;
+    const std::lock_guard lock(tableLock);
+    Guarded& g = table[guard];
+    const uintptr_t start = g.start.load(std::memory_order_acquire);
+    if (start != 0) blankOut(g, start, g.size.load(std::memory_order_acquire));
 }
 
 } // namespace lpt

@@ -17,5 +17,8 @@ int GuardMapping(void* addr, size_t size, void (*blank)(void* addr) = nullptr);
 void UnguardMapping(int guard);
 // Whether the file shrank under the mapping (it is now blank private memory).
 bool MappingDamaged(int guard);
+// What a fault would do, now: for a file seen to have shrunk before any access
+// reached past its end, so that the program is on one copy, not part on each.
+void BlankMapping(int guard);
 
 } // namespace lpt

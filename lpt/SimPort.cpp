@@ -341,9 +341,13 @@ PortFileState SimPort::CheckFile()
     if (lstat(File().c_str(), &st) != 0)
         now = PortFileState::Removed;
     else if (st.st_dev == fileDev_ && st.st_ino == fileIno_)
-        // Shrunk: a fault past its end has put a blank copy in place, or would.
-        now = MappingDamaged(guard_) || size_t(st.st_size) < sizeof(SimShared) ? PortFileState::Damaged
-                                                                                : PortFileState::Same;
+        now = MappingDamaged(guard_) ? PortFileState::Damaged : PortFileState::Same;
+    // Shrunk, and nothing has reached past its end yet: onto the blank copy now,
+    // before some access does, so that the program is never part on each.
+    if (now == PortFileState::Same && size_t(st.st_size) < sizeof(SimShared)) {
+        BlankMapping(guard_);
+        if (MappingDamaged(guard_)) now = PortFileState::Damaged;
+    }
     if (fileState_.exchange(now) != now && now != PortFileState::Same)
         std::fprintf(stderr, "LPT port: %s\n", FileNotice(now).c_str());
     return now;
