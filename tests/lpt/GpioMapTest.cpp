@@ -71,8 +71,8 @@ TEST(GpioMapTest, EachMistakeIsNamedWithItsFileAndLine)
 
 } // namespace
 
-// What ReadGpioMap said about `path`, found in a child held to 256 MB and 10 s: a
-// read without a bound would end it (or hang it) instead of answering.
+// What ReadGpioMap said about `path`, found in a child held to 256 MB of address
+// space and 10 s: a read without a bound would end it (or hang it) instead of answering.
 std::string readRefusal(const std::string& path)
 {
     int out[2];
@@ -80,8 +80,10 @@ std::string readRefusal(const std::string& path)
     const pid_t child = fork();
     if (child == 0) {
         close(out[0]);
+#if !defined(__SANITIZE_ADDRESS__) // whose shadow memory alone is far beyond such a bound
         const rlimit memory{256 << 20, 256 << 20};
         setrlimit(RLIMIT_AS, &memory);
+#endif
         alarm(10);
         std::string said = "read without a refusal";
         try {

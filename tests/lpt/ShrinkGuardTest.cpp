@@ -13,6 +13,13 @@
 
 namespace {
 constexpr size_t Size = 1 << 16;
+// How a fault ends a program: by the signal, or, under AddressSanitizer (./run test
+// --sanitize), by its report and exit code.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int FaultEnd = 1;
+#else
+constexpr int FaultEnd = 128 + SIGBUS;
+#endif
 
 // A shared mapping of a fresh file of Size bytes, then the file cut to nothing.
 volatile char* shrunkMapping(const std::string& file)
@@ -71,12 +78,12 @@ TEST(ShrinkGuard, AGuardedMappingGoesOnBlankAndAnUnguardedOneStillFaults)
                   volatile char* other = shrunkMapping(file + "-b");
                   (void)other[100];
               }),
-              128 + SIGBUS);
+              FaultEnd);
     // Unguarded again: the fault ends the program.
     EXPECT_EQ(endOf([](const std::string& file) {
                   volatile char* m = shrunkMapping(file);
                   lpt::UnguardMapping(lpt::GuardMapping(const_cast<char*>(m), Size));
                   (void)m[100];
               }),
-              128 + SIGBUS);
+              FaultEnd);
 }
