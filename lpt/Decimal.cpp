@@ -15,7 +15,8 @@ Decimal ParseDecimal(const std::string& text, int scale, uint64_t max)
     uint64_t value = 0;
     for (char c : all) {
         const uint64_t d = uint64_t(c - '0');
-        if (value > (max - d) / 10) return {Decimal::TooLarge, 0};
+        // d > max first: with a maximum below 9, max - d would wrap to a huge bound.
+        if (d > max || value > (max - d) / 10) return {Decimal::TooLarge, 0};
         value = value * 10 + d;
     }
     return {Decimal::Ok, value};

@@ -4,12 +4,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <optional>
 #include <sstream>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace lpt {
 
@@ -123,18 +123,35 @@ GpioMap ParseGpioMap(const std::string& text, const std::string& file)
 
 GpioMap ReadGpioMap(const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in) {
+    // Without blocking: a named pipe with no writer would hold the program here.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         const int err = errno;
         throw PortError("open(" + path + "): " + std::strerror(err) + " — the map file cannot be read", err);
     }
-    // A directory opens as a stream, and reads as nothing.
+    const auto fail = [&](const std::string& what, int err) {
+        close(fd);
+        throw PortError(what + " — the map file cannot be read", err);
+    };
+    // Only a plain file: a pipe, a socket or a device (/dev/zero) may never end.
     struct stat st{};
-    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        throw PortError("read(" + path + "): " + std::strerror(EISDIR) + " — the map file cannot be read", EISDIR);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseGpioMap(text.str(), path);
+    if (fstat(fd, &st) != 0) fail("fstat(" + path + "): " + std::strerror(errno), errno);
+    if (S_ISDIR(st.st_mode)) fail("read(" + path + "): " + std::strerror(EISDIR), EISDIR);
+    if (!S_ISREG(st.st_mode)) fail("read(" + path + "): not a regular file", EINVAL);
+    // Read to a bound, not to the size fstat gave: the file may grow meanwhile.
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail("read(" + path + "): " + std::strerror(errno), errno);
+        if (n == 0) break;
+        text.append(buffer, size_t(n));
+        if (text.size() > MaxGpioMapBytes)
+            fail("read(" + path + "): larger than " + std::to_string(MaxGpioMapBytes / 1024) + " KiB", EFBIG);
+    }
+    close(fd);
+    return ParseGpioMap(text, path);
 }
 
 } // namespace lpt

@@ -44,7 +44,11 @@ extern const char* const PiControllerLabels[3];
 // A map file's text; `file` names it in errors. Raises PortError with
 // "FILE:LINE: what is wrong" (or "FILE: ..." for what no one line lacks).
 GpioMap ParseGpioMap(const std::string& text, const std::string& file);
-// The map file at `path`; PortError when it cannot be read or is wrong.
+// A map file's largest size: 17 lines and their comments fit many times over.
+constexpr size_t MaxGpioMapBytes = 64 * 1024;
+// The map file at `path`, a regular file of at most MaxGpioMapBytes (anything else,
+// a named pipe or /dev/zero, is refused unread); PortError when it cannot be read or
+// is wrong.
 GpioMap ReadGpioMap(const std::string& path);
 
 } // namespace lpt

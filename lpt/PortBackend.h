@@ -15,8 +15,9 @@ const char* RegisterName(Register r); // "data", "status", "control"
 using RegisterValues = std::array<uint8_t, 3>;
 
 // Where a port that lives in a file stands with it: the file at the port's place
-// can be removed or replaced under a running program.
-enum class PortFileState { Same, Removed, Replaced };
+// can be removed or replaced under a running program, or shrunk under its mapping
+// (Damaged: the program goes on alone, on a blank copy).
+enum class PortFileState { Same, Removed, Replaced, Damaged };
 
 class PortBackend {
 public:

@@ -30,6 +30,7 @@ void WatchPortFile(QWidget* window, bool rejoinAtOnce)
         if (state == lpt::PortFileState::Replaced && rejoinAtOnce && lpt::RejoinPortFile()) state = lpt::PortFileState::Same;
         QString notice;
         if (state == lpt::PortFileState::Removed) notice = QStringLiteral("   [LPT port file removed: alone on the old copy]");
+        if (state == lpt::PortFileState::Damaged) notice = QStringLiteral("   [LPT port file damaged: alone on a blank copy]");
         if (state == lpt::PortFileState::Replaced)
             notice = rejoinAtOnce ? QStringLiteral("   [LPT port file replaced: cannot join the new one, see standard error]")
                                   : QStringLiteral("   [LPT port file replaced: joins the new one at the next Start]");

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "QuoteArg.h"
 #include "SimPortFile.h"
+#include "ShrinkGuard.h"
 #include "SimShared.h"
 
 #include <algorithm>
@@ -80,6 +81,18 @@ void initialise(SimShared* s)
     s->header.magic.store(Magic, std::memory_order_release);
 }
 
+// The blank copy a program goes on with once its port file shrank under it (from
+// the SIGBUS handler: plain stores): an idle port, every input line high, as a new
+// port file starts. Its lock's zeros are a free lock, private to this program.
+void setUpBlankCopy(void* mem)
+{
+    SimShared* s = static_cast<SimShared*>(mem);
+    std::memcpy(s->header.arch, Arch, sizeof Arch);
+    s->header.layoutSize = sizeof(SimShared);
+    s->regs.store(PackRegisters({SimPort::IdleData, SimPort::IdleStatus, SimPort::IdleControl}), std::memory_order_relaxed);
+    s->header.magic.store(Magic, std::memory_order_release);
+}
+
 // Why a file of another size at the port's name cannot be used: its header says
 // what made it, when it is one of the suite's port files at all.
 std::string whyNotThisSize(int fd)
@@ -128,9 +141,21 @@ struct Copy {
     RegisterValues before;
 };
 
+// Whether a slot's fields are what a writer stores: a register there is, nothing
+// beyond the packed registers, and a time already past (`notAfterNs`). The file is
+// anyone's of this user to write to, so a slot sealed whole may still hold anything.
+bool inRange(uint64_t timeNs, uint64_t change, uint64_t notAfterNs)
+{
+    constexpr uint64_t RegisterCount = std::tuple_size_v<RegisterValues>;
+    constexpr uint64_t Packed = (uint64_t(1) << 40) - 1; // register, value, the three registers before
+    return (change & 0xFF) < RegisterCount && (change & ~Packed) == 0 && timeNs <= notAfterNs;
+}
+
 // The entry at `index`, when it is whole: its seal the same before and after the
-// copy, so no writer touched it in between.
-std::optional<Copy> copyOut(const SimShared& s, uint64_t index)
+// copy, so no writer touched it in between, and its fields in range (a damaged
+// entry is passed over as a lost one is). `notAfterNs`: a time read after the entry
+// was counted.
+std::optional<Copy> copyOut(const SimShared& s, uint64_t index, uint64_t notAfterNs)
 {
     const JournalSlot& slot = s.journal[index % SimPort::JournalCapacity];
     if (slot.seal.load(std::memory_order_acquire) != index + 1) return std::nullopt;
@@ -138,21 +163,23 @@ std::optional<Copy> copyOut(const SimShared& s, uint64_t index)
     const uint64_t change = slot.change.load(std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_acquire);
     if (slot.seal.load(std::memory_order_relaxed) != index + 1) return std::nullopt;
+    if (!inRange(timeNs, change, notAfterNs)) return std::nullopt;
     return Copy{{timeNs, ChangedRegister(change), ChangedValue(change)}, RegistersBefore(change)};
 }
 
-bool sealed(const SimShared& s, uint64_t index)
+// A slot a reader can use (sealed for `index` and in range).
+bool sealed(const SimShared& s, uint64_t index, uint64_t notAfterNs)
 {
-    return s.journal[index % SimPort::JournalCapacity].seal.load(std::memory_order_acquire) == index + 1;
+    return copyOut(s, index, notAfterNs).has_value();
 }
 
 // The registers just before entry `index`: from its slot once it is written,
 // otherwise as they stand (a writer stores them after sealing its entry).
 RegisterValues levelsAt(const SimShared& s, uint64_t index)
 {
-    if (const auto c = copyOut(s, index)) return c->before;
+    if (const auto c = copyOut(s, index, UINT64_MAX)) return c->before;
     const RegisterValues now = UnpackRegisters(s.regs.load(std::memory_order_acquire));
-    if (const auto c = copyOut(s, index)) return c->before;
+    if (const auto c = copyOut(s, index, UINT64_MAX)) return c->before;
     return now;
 }
 
@@ -168,7 +195,7 @@ void repairAfterDeadHolder(SimShared& s)
         s.life.store(life + 1, std::memory_order_release);
     }
     const uint64_t count = s.count.load(std::memory_order_relaxed);
-    if (const auto c = copyOut(s, count)) {
+    if (const auto c = copyOut(s, count, platform::MonotonicNs())) {
         RegisterValues after = c->before;
         after[static_cast<int>(c->entry.reg)] = c->entry.value;
         s.regs.store(PackRegisters(after), std::memory_order_release);
@@ -274,6 +301,8 @@ void SimPort::open()
         throw PortError(mmapError);
     }
     shared_ = static_cast<SimShared*>(mem);
+    // Before the first look at it: a file shrunk from here on is a damaged port, not a SIGBUS.
+    guard_ = GuardMapping(mem, sizeof(SimShared), setUpBlankCopy);
     fileDev_ = st.st_dev;
     fileIno_ = st.st_ino;
     fileState_ = PortFileState::Same;
@@ -285,14 +314,21 @@ void SimPort::open()
         for (int i = 0; i < 200 && shared_->header.magic.load(std::memory_order_acquire) == 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const uint64_t magic = shared_->header.magic.load(std::memory_order_acquire);
-        if (!why.empty() || (magic != 0 && magic != Magic) || shared_->header.layoutSize != sizeof(SimShared))
+        const uint64_t layoutSize = shared_->header.layoutSize;
+        // A maker stores the layout's size first and the magic last: a header with
+        // neither the suite's magic nor, while unset, the layout's size is no maker's.
+        if (why.empty() && (magic & 0xFFFFFFFFFFFF0000ull) != MagicFamily && (magic != 0 || layoutSize != sizeof(SimShared)))
+            throw PortError("simulated port " + file + " is not a port file, or is damaged; remove " + file);
+        if (!why.empty() || (magic != 0 && magic != Magic) || layoutSize != sizeof(SimShared))
             throw PortError("simulated port " + file + " was " + (why.empty() ? "made by another build" : why) +
                             "; remove it, or pick another sim:NAME");
         if (magic != Magic) throw PortError("simulated port " + file + " was never set up; remove " + file);
         probeLock();
     } catch (const PortError&) {
+        UnguardMapping(guard_);
         munmap(shared_, sizeof(SimShared));
         shared_ = nullptr;
+        guard_ = -1;
         throw;
     }
 }
@@ -305,7 +341,13 @@ PortFileState SimPort::CheckFile()
     if (lstat(File().c_str(), &st) != 0)
         now = PortFileState::Removed;
     else if (st.st_dev == fileDev_ && st.st_ino == fileIno_)
-        now = PortFileState::Same;
+        now = MappingDamaged(guard_) ? PortFileState::Damaged : PortFileState::Same;
+    // Shrunk, and nothing has reached past its end yet: onto the blank copy now,
+    // before some access does, so that the program is never part on each.
+    if (now == PortFileState::Same && size_t(st.st_size) < sizeof(SimShared)) {
+        BlankMapping(guard_);
+        if (MappingDamaged(guard_)) now = PortFileState::Damaged;
+    }
     if (fileState_.exchange(now) != now && now != PortFileState::Same)
         std::fprintf(stderr, "LPT port: %s\n", FileNotice(now).c_str());
     return now;
@@ -319,6 +361,9 @@ std::string SimPort::FileNotice(PortFileState state) const
         return "simulated port " + File() + " was removed: this program is left alone on its old copy";
     case PortFileState::Replaced:
         return "simulated port " + File() + " is a new file: this program is still on the old one";
+    case PortFileState::Damaged:
+        return "simulated port " + File() + " is damaged: it shrank under this program, which goes on alone on a blank copy; remove " +
+               File();
     }
     return "";
 }
@@ -339,14 +384,17 @@ void SimPort::Rejoin()
     SimShared* const old = shared_;
     const dev_t oldDev = fileDev_;
     const ino_t oldIno = fileIno_;
+    const int oldGuard = guard_;
     try {
         open();
     } catch (const PortError&) {
         shared_ = old;
         fileDev_ = oldDev;
         fileIno_ = oldIno;
+        guard_ = oldGuard;
         throw;
     }
+    UnguardMapping(oldGuard);
     munmap(old, sizeof(SimShared));
     std::fprintf(stderr, "LPT port: joined the new simulated port %s\n", File().c_str());
 }
@@ -367,6 +415,7 @@ void SimPort::probeLock() const
 
 SimPort::~SimPort()
 {
+    UnguardMapping(guard_);
     if (shared_) munmap(shared_, sizeof(SimShared));
 }
 
@@ -468,8 +517,9 @@ uint64_t SimPort::JournalEnd() const
 JournalCursor SimPort::JournalStart() const
 {
     const Life l = lifeOf(*shared_);
+    const uint64_t nowNs = platform::MonotonicNs(); // after every entry counted in `l`
     uint64_t first = oldestKept(l);
-    while (first < l.count && !sealed(*shared_, first)) ++first;
+    while (first < l.count && !sealed(*shared_, first, nowNs)) ++first;
     return {l.generation, first};
 }
 
@@ -488,6 +538,7 @@ JournalBatch SimPort::ReadJournal(JournalCursor& cursor, const std::function<voi
     const SimShared& s = *shared_;
     JournalBatch batch;
     const Life life = lifeOf(s);
+    const uint64_t nowNs = platform::MonotonicNs(); // after every entry counted in `life`
     uint64_t next = cursor.next;
     if (cursor.generation == 0) {
         cursor.generation = life.generation;
@@ -500,7 +551,7 @@ JournalBatch SimPort::ReadJournal(JournalCursor& cursor, const std::function<voi
     const uint64_t end = life.count; // the end as it stood when the call began
     next = std::min(next, end);
     while (next < end && batch.visited < maxEntries) {
-        const auto copy = copyOut(s, next);
+        const auto copy = copyOut(s, next, nowNs);
         if (copy) {
             if (batch.visited == 0) batch.levels = copy->before;
             visit(copy->entry);

@@ -91,8 +91,9 @@ public:
     static void SetJournalWriteHook(void (*hook)(JournalWriteStage));
 
     // Whether the file at the port's place is still the one this program has mapped
-    // (compared by device and inode): one lstat. A change is said once on standard
-    // error. Read and Write check by themselves at most every 250 ms.
+    // (compared by device and inode): one lstat; Damaged once the file shrank under
+    // the mapping. A change is said once on standard error. Read and Write check by
+    // themselves at most every 250 ms.
     PortFileState CheckFile() override;
     // Maps the file now at the port's place (made when there is none) instead; only
     // while no other thread uses this port. Raises PortError as opening does, and
@@ -126,6 +127,7 @@ private:
     ino_t fileIno_ = 0;
     std::atomic<PortFileState> fileState_{PortFileState::Same};
     std::atomic<uint64_t> nextFileCheckNs_{0};
+    int guard_ = -1; // the mapping's guard against the file shrinking (lpt/ShrinkGuard)
 };
 
 } // namespace lpt

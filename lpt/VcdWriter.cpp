@@ -64,7 +64,7 @@ void VcdWriter::Comment(const std::string& text) { comments_.push_back(text); }
 void VcdWriter::Entry(const JournalEntry& e)
 {
     RegisterValues regs{};
-    regs[static_cast<int>(e.reg)] = e.value;
+    regs.at(static_cast<size_t>(e.reg)) = e.value; // a register out of range throws, never writes past
     for (int k = 0; k < LineCount; ++k)
         if (Info(LineAt(k)).reg == e.reg) Set(e.timeNs, LineAt(k), WireLevel(LineAt(k), regs) ? '1' : '0');
 }

@@ -20,6 +20,13 @@ TEST(Decimal, DigitsWithOnePointAndNothingElseWithinTheScaleAndTheMaximum)
         {"0", 0, 100, Decimal::Ok, 0},
         {"100", 0, 100, Decimal::Ok, 100},
         {"101", 0, 100, Decimal::TooLarge, 0},
+        // A maximum below 9: a digit above it is too large, not a wrap of the bound.
+        {"7", 0, 5, Decimal::TooLarge, 0},
+        {"9", 0, 0, Decimal::TooLarge, 0},
+        {"5", 0, 5, Decimal::Ok, 5},
+        {"0", 0, 0, Decimal::Ok, 0},
+        {"0.7", 1, 5, Decimal::TooLarge, 0},
+        {"0.5", 1, 5, Decimal::Ok, 5},
         {"5", 9, Max, Decimal::Ok, 5'000'000'000},
         {"1.5", 9, Max, Decimal::Ok, 1'500'000'000},
         {".5", 9, Max, Decimal::Ok, 500'000'000},

@@ -3,8 +3,14 @@
 #include "GpioMap.h"
 #include "PortError.h"
 
+#include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using ::testing::StartsWith;
 
@@ -76,3 +82,68 @@ TEST(GpioMapTest, TheShippedExampleIsTheDefaultMapByOffset)
 }
 
 } // namespace
+
+// What ReadGpioMap said about `path`, found in a child held to 256 MB of address
+// space and 10 s: a read without a bound would end it (or hang it) instead of answering.
+std::string readRefusal(const std::string& path)
+{
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+#if !defined(__SANITIZE_ADDRESS__) // whose shadow memory alone is far beyond such a bound
+        const rlimit memory{256 << 20, 256 << 20};
+        setrlimit(RLIMIT_AS, &memory);
+#endif
+        alarm(10);
+        std::string said = "read without a refusal";
+        try {
+            lpt::ReadGpioMap(path);
+        } catch (const lpt::PortError& e) {
+            said = e.what();
+        } catch (const std::exception& e) {
+            said = std::string("ended by ") + e.what();
+        }
+        (void)!write(out[1], said.data(), said.size());
+        _exit(0);
+    }
+    close(out[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
+    return said;
+}
+
+TEST(GpioMapFile, OnlyARegularFileWithinTheBoundIsRead)
+{
+    const std::string dir = "/tmp/gpio-map-test-" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    const std::string fifo = dir + "/fifo", big = dir + "/big.map", good = dir + "/board.map";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    {
+        // A whole map, then comments past 64 KiB.
+        std::ofstream out(big);
+        out << completeMap();
+        for (int i = 0; i < 2000; ++i) out << "# a comment line of forty characters...\n";
+    }
+    std::ofstream(good) << completeMap();
+    struct Case {
+        std::string path, said;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "read(/dev/zero): not a regular file — the map file cannot be read"},
+        {fifo, "read(" + fifo + "): not a regular file — the map file cannot be read"},
+        {big, "read(" + big + "): larger than 64 KiB — the map file cannot be read"},
+        {good, "read without a refusal"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(readRefusal(c.path), c.said) << c.path;
+    unlink(fifo.c_str());
+    unlink(big.c_str());
+    unlink(good.c_str());
+    rmdir(dir.c_str());
+}

@@ -2,9 +2,12 @@
 // half-made or out of place, even when a writer dies in the middle of one.
 #include "PrivateSimPort.h"
 #include "SimPort.h"
+#include "SimShared.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -221,5 +224,75 @@ TEST(Journal, AWriterKilledInsideAWriteLeavesNoHalfMadeOrOutOfPlaceEntry)
         EXPECT_EQ(next.entries.back().value, 0x11);
         EXPECT_EQ(next.batch.levels[0], last); // just before the first entry read
         EXPECT_EQ(port.Port().Read(Register::Data), 0x11);
+    }
+}
+
+namespace {
+// The port's memory as another program (or a stray write) could change it.
+class Mapped {
+public:
+    explicit Mapped(const std::string& file)
+    {
+        const int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) return;
+        void* m = mmap(nullptr, sizeof(lpt::SimShared), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        close(fd);
+        if (m != MAP_FAILED) s_ = static_cast<lpt::SimShared*>(m);
+    }
+    ~Mapped()
+    {
+        if (s_) munmap(s_, sizeof(lpt::SimShared));
+    }
+    lpt::SimShared* operator->() const { return s_; }
+    explicit operator bool() const { return s_ != nullptr; }
+
+private:
+    lpt::SimShared* s_ = nullptr;
+};
+} // namespace
+
+TEST(Journal, AnEntryWhoseFieldsAreOutOfRangeIsReportedLostAndNeverHandedOn)
+{
+    // Five entries; the third is damaged in place, its seal left whole.
+    struct Case {
+        std::string what;
+        std::function<void(lpt::JournalSlot&)> damage;
+    };
+    std::vector<Case> cases;
+    for (unsigned reg = 3; reg <= 255; ++reg)
+        cases.push_back({"register byte " + std::to_string(reg), [reg](lpt::JournalSlot& slot) {
+                             slot.change.store((slot.change.load() & ~uint64_t(0xFF)) | reg);
+                         }});
+    cases.push_back({"bits beyond the registers", [](lpt::JournalSlot& slot) {
+                         slot.change.store(slot.change.load() | uint64_t(1) << 63);
+                     }});
+    cases.push_back({"a time still to come", [](lpt::JournalSlot& slot) { slot.timeNs.store(UINT64_MAX - 5); }});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrivatePort port;
+        writeCounting(port.Port(), 5);
+        {
+            Mapped shared(port.Port().File());
+            ASSERT_TRUE(shared);
+            c.damage(shared->journal[2]);
+        }
+        JournalCursor cursor = port.Port().JournalStart();
+        uint64_t lost = 0;
+        std::vector<JournalEntry> entries;
+        for (int call = 0; call < 4; ++call) {
+            const Read r = read(port.Port(), cursor);
+            lost += r.batch.lost;
+            entries.insert(entries.end(), r.entries.begin(), r.entries.end());
+        }
+        EXPECT_EQ(lost, 1u);
+        ASSERT_EQ(entries.size(), 4u);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i].reg, Register::Data);
+            EXPECT_EQ(entries[i].value, i < 2 ? i : i + 1);
+        }
+        // The levels just before the entry after it are those its own slot keeps.
+        JournalCursor at3{cursor.generation, 3};
+        const Read after = read(port.Port(), at3);
+        EXPECT_EQ(after.batch.levels[0], 2);
     }
 }

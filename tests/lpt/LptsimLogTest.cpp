@@ -2,6 +2,7 @@
 // says on standard error whenever the journal lapped it or was reset under it.
 #include "LptsimRun.h"
 #include "PrivatePort.h"
+#include "SimShared.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +18,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -98,10 +100,10 @@ public:
     }
     bool Exited()
     {
-        int status = 0;
-        if (!exited_ && waitpid(pid_, &status, WNOHANG) == pid_) exited_ = true;
+        if (!exited_ && waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
         return exited_;
     }
+    int Status() const { return status_; } // waitpid's, once Exited()
 
     std::string Out;
 
@@ -116,6 +118,7 @@ private:
     pid_t pid_ = -1;
     int outFd_ = -1;
     bool exited_ = false;
+    int status_ = 0;
 };
 
 // What lptsim printed: the entries, and the notices among them.
@@ -327,4 +330,60 @@ TEST_F(StalledFollower, SaysTheJournalWasResetAndPrintsEveryEntryAfterIt)
     ASSERT_EQ(after.size(), 5000u);
     EXPECT_EQ(after.front().value, 0);
     EXPECT_EQ(log.lines.back().reg, Register::Control);
+}
+
+// An entry damaged in the port file (its register byte beyond the three registers,
+// its seal whole) is told as a lost entry by every form of the log, never used.
+TEST(LptsimLog, ADamagedEntryIsToldAsLostAndTheLogGoesOn)
+{
+    for (const unsigned reg : {3u, 8u, 64u, 120u, 255u}) {
+        SCOPED_TRACE("register byte " + std::to_string(reg));
+        PrivatePort port;
+        for (int k = 1; k <= 5; ++k) ASSERT_EQ(lptsim(port.Name(), {"set", "data", QString::number(k)}).exitCode, 0);
+        {
+            const int fd = open(port.Port().File().c_str(), O_RDWR | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            void* m = mmap(nullptr, sizeof(lpt::SimShared), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            close(fd);
+            ASSERT_NE(m, MAP_FAILED);
+            lpt::JournalSlot& slot = static_cast<lpt::SimShared*>(m)->journal[2];
+            slot.change.store((slot.change.load() & ~uint64_t(0xFF)) | reg);
+            munmap(m, sizeof(lpt::SimShared));
+        }
+        const ToolRun text = lptsim(port.Name(), {"log"});
+        EXPECT_EQ(text.exitCode, 0);
+        EXPECT_TRUE(text.err.contains("lptsim: 1 entries lost")) << text.err.toStdString();
+        const QStringList lines = text.out.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 4);
+        for (int i = 0; i < 4; ++i) EXPECT_TRUE(lines[i].endsWith("data 0x0" + QString::number(i < 2 ? i + 1 : i + 2)));
+
+        // The dump shows the lines unknown from the last entry read up to the next one
+        // (each entry was written by an lptsim of its own, milliseconds apart).
+        const ToolRun vcd = lptsim(port.Name(), {"log", "--vcd", "--timescale", "1us"});
+        EXPECT_EQ(vcd.exitCode, 0) << vcd.err.toStdString();
+        EXPECT_EQ(vcd.err, "");
+        EXPECT_TRUE(vcd.out.contains("\nxA\n")) << vcd.out.toStdString();
+        EXPECT_TRUE(vcd.out.contains("$enddefinitions")) << vcd.out.toStdString();
+    }
+}
+
+// The port file shrunk (truncated by hand, a full /dev/shm) under a follower: it
+// survives, says the file is damaged, and ends with an error.
+TEST(LptsimLog, AFollowerSurvivesThePortFileShrinkingAndSaysItIsDamaged)
+{
+    for (const off_t size : {off_t(0), off_t(100), off_t(8192)}) {
+        SCOPED_TRACE("shrunk to " + std::to_string(size) + " bytes");
+        PrivatePort port;
+        writeCounting(port.Port(), 3);
+        Lptsim follow(port.Name(), {"log", "--follow"});
+        ASSERT_TRUE(follow.Started());
+        ASSERT_TRUE(follow.PumpUntil([&] { return follow.Lines() >= 3; }, 10));
+        ASSERT_EQ(truncate(port.Port().File().c_str(), size), 0);
+        ASSERT_TRUE(follow.PumpUntil([&] { return follow.Exited(); }, 10)) << follow.Out;
+        follow.Pump(100);
+        EXPECT_TRUE(WIFEXITED(follow.Status())) << "ended by signal " << WTERMSIG(follow.Status());
+        EXPECT_EQ(WEXITSTATUS(follow.Status()), 1);
+        EXPECT_NE(follow.Out.find("simulated port " + port.Port().File() + " is damaged"), std::string::npos)
+            << follow.Out;
+    }
 }

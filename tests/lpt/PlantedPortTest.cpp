@@ -195,3 +195,24 @@ TEST_F(PlantedPort, APortFileMadeForAnotherArchitectureOrVersionIsSaidToBeSo)
          {"made by a program built for another architecture (" + theirs + ")", "remove it, or pick another sim:NAME"}},
     });
 }
+
+// A file of the port's size whose header no build of the suite wrote: zeros (a file
+// truncated and grown again, a disk error) or anything else.
+TEST_F(PlantedPort, AFileOfThePortsSizeWithNoPortHeaderIsNotAPortFileOrDamaged)
+{
+    auto filled = [this](char byte) {
+        return [this, byte] {
+            const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+            ASSERT_GE(fd, 0);
+            const std::string bytes(sizeof(lpt::SimShared), byte);
+            ASSERT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+            close(fd);
+        };
+    };
+    const std::vector<std::string> said = {"is not a port file, or is damaged; remove " + file};
+    expectRefused({
+        {"all zeros", filled('\0'), said},
+        {"all ones", filled('\xff'), said},
+        {"text", filled('a'), said},
+    });
+}

@@ -59,7 +59,7 @@ void WriteJournalVcd(const lpt::SimPort& port, std::optional<uint64_t> sinceNs, 
     size_t first = 0;
     for (; first < items.size() && items[first].entry.timeNs < startNs; ++first) {
         if (items[first].lostBefore) known = items[first].levels;
-        known[static_cast<int>(items[first].entry.reg)] = items[first].entry.value;
+        known.at(static_cast<size_t>(items[first].entry.reg)) = items[first].entry.value;
     }
     lpt::VcdWriter vcd(out, startNs, levelsOf(known), unitNs);
     uint64_t lastNs = startNs;
@@ -71,7 +71,7 @@ void WriteJournalVcd(const lpt::SimPort& port, std::optional<uint64_t> sinceNs, 
             const uint64_t gapNs = std::min(lastNs + 1, it.entry.timeNs);
             if (gapNs < it.entry.timeNs) vcd.Gap(gapNs);
             lpt::RegisterValues after = it.levels;
-            after[static_cast<int>(it.entry.reg)] = it.entry.value;
+            after.at(static_cast<size_t>(it.entry.reg)) = it.entry.value;
             const lpt::VcdWriter::Levels levels = levelsOf(after);
             for (int k = 0; k < lpt::LineCount; ++k) vcd.Set(it.entry.timeNs, lpt::LineAt(k), levels[k]);
         } else {

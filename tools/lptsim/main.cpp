@@ -99,12 +99,14 @@ void printSnapshot(const SimPort& port)
     }
 }
 
-[[noreturn]] void follow(const SimPort& port)
+// Until the port file is damaged under it (CheckFile has said so): then 1.
+int follow(SimPort& port)
 {
     lpt::JournalCursor cursor = port.JournalStart();
     for (;;) {
         if (printBatch(port, cursor, NoEnd).visited == 0) {
             std::fflush(stdout);
+            if (port.CheckFile() == lpt::PortFileState::Damaged) return 1;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
@@ -192,10 +194,14 @@ int run(SimPort& port, const std::string& cmd, std::optional<Register> reg, std:
                 std::fprintf(stderr, "lptsim: --timescale: %s\n", e.what());
                 return 1;
             }
-            return std::cout ? 0 : 1;
+            std::cout.flush();
+            // What was read from a file shrunk meanwhile is not the port's: CheckFile says so.
+            return std::cout && port.CheckFile() != lpt::PortFileState::Damaged ? 0 : 1;
         }
-        if (log.follow) follow(port);
+        if (log.follow) return follow(port);
         printSnapshot(port);
+        std::fflush(stdout);
+        if (port.CheckFile() == lpt::PortFileState::Damaged) return 1;
     }
     return 0;
 }
