@@ -51,6 +51,8 @@ public:
         int headerPin = 0;
     };
     Wire WireOf(Line line) const;
+    // The chip's node, /dev/gpiochipN.
+    const std::string& Path() const { return path_; }
 
 private:
     void reportFailure(const char* request);

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <sys/types.h>
 
@@ -101,6 +102,27 @@ public:
     // What to tell the user about a state of the file; empty for Same.
     std::string FileNotice(PortFileState state) const;
 
+    // Whether lptwire wires this port to a real one: a few loads. A change from
+    // Wired is said once on standard error when this call sees it.
+    WireStatus Wire() override;
+    // The line that says a wire's state, for a start-up line or a title; empty when unwired.
+    std::string WireNotice(const WireStatus& w) const;
+    // lptwire's side. Marks the port as wired by this process to `real`; raises
+    // PortError naming the lptwire (and its pid) that wires it already.
+    void ClaimWire(const std::string& real);
+    // lptwire's sign of life, with its latest lag and the last second's peak.
+    void WireBeat(uint64_t nowNs, uint64_t lagNs, uint64_t lagPeakNs);
+    // The port is no longer wired (lptwire ends).
+    void ReleaseWire();
+    // Sleeps until a write changes data or control after `cursor` (at once when
+    // the journal has gone on past it), a signal comes, or the monotonic clock
+    // reaches `deadlineNs`.
+    void WaitForChange(const JournalCursor& cursor, uint64_t deadlineNs);
+    // How many times the writers of this process woke lptwire (each one system call).
+    static uint64_t WireWakeCalls();
+    // lptwire's heartbeat older than this: it has stopped answering.
+    static constexpr uint64_t WireSilenceNs = 500'000'000;
+
     const std::string& Name() const { return name_; }
     std::string File() const; // where the port lives: /dev/shm/lptsim.<uid>.<name>
     static std::string FileOf(const std::string& name);
@@ -114,6 +136,8 @@ private:
     void open();
     void noticeFile();
     void store(Register r, uint8_t value);
+    bool journal(Register r, uint8_t value); // inside the lock; true when the value changed
+    void wakeWire();
     void probeLock() const;
     void outageBegins(const PortError& e, uint64_t sinceNs);
     void outageEnds();
@@ -126,6 +150,9 @@ private:
     ino_t fileIno_ = 0;
     std::atomic<PortFileState> fileState_{PortFileState::Same};
     std::atomic<uint64_t> nextFileCheckNs_{0};
+    std::mutex wireMutex_;   // Wire() from any thread
+    WireStatus wireSeen_;    // as Wire() last found it
+    bool wireLooked_ = false;
 };
 
 } // namespace lpt
