@@ -68,6 +68,8 @@ void PortWire::pollStatus(uint64_t nowNs)
 void PortWire::Pass()
 {
     constexpr uint64_t Batch = 4096;
+    // Before the journal: a change written after this is waited past, never missed.
+    changes_ = shared_.WireChanges();
     for (;;) {
         batch_.clear();
         const JournalBatch batch =
@@ -96,7 +98,7 @@ void PortWire::Pass()
     shared_.WireBeat(now, lagNs_, std::max(lastPeakNs_, peakNs_));
 }
 
-void PortWire::Wait() { shared_.WaitForChange(cursor_, nextPollNs_); }
+void PortWire::Wait() { shared_.WaitForChange(changes_, nextPollNs_); }
 
 void PortWire::Stop()
 {

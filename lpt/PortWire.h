@@ -17,9 +17,9 @@
 namespace lpt {
 
 struct WireOptions {
-    // How often the status lines are read: 500 times a second, ten times faster
-    // than a push-button bounces and fifty times the polls of stepdrive.
-    uint64_t statusPollNs = 2'000'000;
+    // How often the status lines are read: 200 times a second, twenty times as
+    // often as stepdrive looks at them (every 100 ms), at well under 1 % of a core.
+    uint64_t statusPollNs = 5'000'000;
     // Called with each applied write's lag, from its journal time to the return of
     // the real port's write (benchmarks); may be empty.
     std::function<void(uint64_t lagNs)> onLag;
@@ -66,6 +66,7 @@ private:
     std::array<uint8_t, 3> onWire_{}; // what the real port's outputs hold, as written last
     uint8_t status_ = 0;              // the real status lines as last read
     uint64_t nextPollNs_ = 0;
+    uint32_t changes_ = 0; // the shared port's count of changes when the last pass began
     uint64_t lagNs_ = 0, peakNs_ = 0, lastPeakNs_ = 0, peakSince_ = 0;
     std::vector<JournalEntry> batch_;
     WireCounts counts_;

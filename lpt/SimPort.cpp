@@ -457,17 +457,19 @@ void SimPort::wakeWire()
 
 uint64_t SimPort::WireWakeCalls() { return wireWakeCalls.load(); }
 
-void SimPort::WaitForChange(const JournalCursor& cursor, uint64_t deadlineNs)
+uint32_t SimPort::WireChanges() const { return shared_->wire.wake.load(std::memory_order_seq_cst); }
+
+void SimPort::WaitForChange(uint32_t changes, uint64_t deadlineNs)
 {
     SimWire& w = shared_->wire;
-    // Sleeping first, then the look at the journal: a writer either finds lptwire
-    // asleep (and wakes it), or its entry is seen here, or it bumps the word after
-    // it was read, and the wait returns at once.
+    // Sleeping first, then the look at the word: a writer either finds lptwire
+    // asleep (and wakes it), or bumped the word before this look (no sleep: its
+    // entry came after the journal was read), or after it, and the wait returns at once.
+    // Identical rewrites do not bump it: they change nothing on the wire.
     w.sleeping.store(1, std::memory_order_seq_cst);
-    const uint32_t seen = w.wake.load(std::memory_order_seq_cst);
-    if (JournalNow() == cursor) {
+    if (w.wake.load(std::memory_order_seq_cst) == changes) {
         const timespec deadline{time_t(deadlineNs / 1000000000u), long(deadlineNs % 1000000000u)};
-        futex(w.wake, FUTEX_WAIT_BITSET, seen, &deadline);
+        futex(w.wake, FUTEX_WAIT_BITSET, changes, &deadline);
     }
     w.sleeping.store(0, std::memory_order_relaxed);
 }

@@ -114,10 +114,12 @@ public:
     void WireBeat(uint64_t nowNs, uint64_t lagNs, uint64_t lagPeakNs);
     // The port is no longer wired (lptwire ends).
     void ReleaseWire();
-    // Sleeps until a write changes data or control after `cursor` (at once when
-    // the journal has gone on past it), a signal comes, or the monotonic clock
-    // reaches `deadlineNs`.
-    void WaitForChange(const JournalCursor& cursor, uint64_t deadlineNs);
+    // The count of writes that changed data or control while wired, as it stands:
+    // read before the journal, it is what WaitForChange waits past.
+    uint32_t WireChanges() const;
+    // Sleeps until a write changes data or control (at once when one did since
+    // `changes` was read), a signal comes, or the monotonic clock reaches `deadlineNs`.
+    void WaitForChange(uint32_t changes, uint64_t deadlineNs);
     // How many times the writers of this process woke lptwire (each one system call).
     static uint64_t WireWakeCalls();
     // lptwire's heartbeat older than this: it has stopped answering.
