@@ -37,6 +37,10 @@ for p in "${windowed[@]}"; do
              "usr/share/icons/hicolor/48x48/apps/$p.png" "usr/share/icons/hicolor/256x256/apps/$p.png")
 done
 for p in "${commands[@]}"; do expected+=("usr/bin/$p" "usr/share/man/man1/$p.1.gz"); done
+# lptwire's user unit, which starts the installed lptwire.
+if [[ " ${commands[*]} " == *" lptwire "* ]]; then
+  expected+=("usr/lib/systemd/user/lptwire@.service")
+fi
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . -type f | sed 's|^\./||' | sort) \
   >"$TMP/files" || { fail "the files differ from the expected ('<' missing, '>' unexpected):"; cat "$TMP/files"; }
 
@@ -63,6 +67,13 @@ for page in "$share"/man/man*/*.gz; do
   grep -q "^NAME" "$TMP/man.out" || fail "$(basename "$page") renders without a NAME section"
   grep -q "$version" "$TMP/man.out" || fail "$(basename "$page") does not carry the version $version"
 done
+
+# The user unit starts the lptwire the package installs, taking the port from its instance.
+unit="$root/usr/lib/systemd/user/lptwire@.service"
+if [ -f "$unit" ]; then
+  { grep -qx 'ExecStart=/usr/bin/lptwire %I' "$unit" && [ -x "$root/usr/bin/lptwire" ]; } ||
+    fail "lptwire@.service does not start usr/bin/lptwire with its instance"
+fi
 
 # Run from elsewhere: everything the programs need is inside them.
 for p in "${windowed[@]}"; do
