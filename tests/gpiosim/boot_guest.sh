@@ -11,6 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 Checks=(modules_loaded chips_live lptctl_default_chip lptctl_by_label idle_at_request registers status
         lptctl_status in_use_named in_use_released user_without_group user_in_group missing_line
         missing_map_line bad_map toggle_d0 rates released)
+Checks+=(lptwire_gpio_start lptwire_gpio_write_holds lptwire_gpio_status_in lptwire_gpio_refused lptwire_gpio_sigterm)
 Modules=(configfs)
 
 guest_name=gpiosim
@@ -75,9 +76,10 @@ make_initramfs() {
   mkdir -p "$root"/{bin,lib,lib64,etc,proc,sys,dev,tmp,lib/modules}
   chmod 0755 "$root"
   cp "$busybox" "$root/bin/busybox"
-  copy_with_libraries "$root" "$lptctl" "$helper"
+  copy_with_libraries "$root" "$lptctl" "$helper" "$(dirname "$lptctl")/lptwire"
   cp "$work"/kernel/modules/*.ko "$work/module/$(cat "$work/kernel/version")/gpio-sim.ko" "$root/lib/modules/"
   cp "$here/guest_init.sh" "$root/init"
+  cp "$here/lptwire_checks.sh" "$root/lib/lptwire_checks.sh"
   cp "$here/../support/guest_checks.sh" "$root/lib/checks.sh"
   printf 'root:x:0:0:root:/:/bin/sh\nstudent:x:1000:1000::/tmp:/bin/sh\nmember:x:1001:1001::/tmp:/bin/sh\n' >"$root/etc/passwd"
   printf 'root:x:0:\nstudent:x:1000:\nmember:x:1001:\ngpio:x:997:member\n' >"$root/etc/group"

@@ -12,6 +12,7 @@ Checks=(noport_fallback noport_named_refused ports_found claim_resets_control pp
         ppdev_control ppdev_direction ppdev_in_use ppdev_release unset_picks_parport0 io_378 io_278
         user_without_group user_in_group unset_unusable_refused io_not_root
         ctrlbit_ppdev ctrlbit_ppdev_278 ctrlbit_io ctrlbit_io_278 pulse_ppdev lp_beside lp_node_refused)
+Checks+=(lptwire_safe_start lptwire_unset_joins lptwire_two_programs lptwire_status_in lptwire_refusals lptwire_sigterm)
 Modules=(parport parport_pc ppdev lp)
 
 guest_name=realport
@@ -27,10 +28,11 @@ make_initramfs() {
   mkdir -p "$root"/{bin,lib,lib64,etc,proc,sys,dev,tmp}
   chmod 0755 "$root"
   cp "$busybox" "$root/bin/busybox"
-  copy_with_libraries "$root" "$lptctl" "$helper"
+  copy_with_libraries "$root" "$lptctl" "$helper" "$(dirname "$lptctl")/lptwire"
   mkdir -p "$root/lib/modules"
   cp "$work"/kernel/modules/*.ko "$root/lib/modules/"
   cp "$here/guest_init.sh" "$root/init"
+  cp "$here/lptwire_checks.sh" "$root/lib/lptwire_checks.sh"
   cp "$here/../support/guest_checks.sh" "$root/lib/checks.sh"
   printf 'root:x:0:0:root:/:/bin/sh\n' >"$root/etc/passwd"
   printf 'root:x:0:\nlp:x:7:\n' >"$root/etc/group"
