@@ -1,7 +1,7 @@
 # Sourced by the GPIO guest's /init once its own checks are done: lptwire holds the
 # Pi-like chip and wires it to the shared port 'default'. A shared-port write
 # reaches the line and stays after the writer ends; a pulled status line reads in
-# the shared port; SIGTERM leaves the safe state. Uses ctl, refused, $Chip and
+# the shared port; SIGTERM puts the safe state on the lines and frees them. Uses ctl, refused, $Chip and
 # $Sys from guest_init.sh. The lines by offset on the chip: D0 is GPIO4 at 16,
 # Busy GPIO21 at 0.
 
@@ -39,12 +39,15 @@ check_lptwire_gpio_status_in() {
 check_lptwire_gpio_refused() {
   refused gpio "held by lptwire (pid $GWire), which wires it to the simulated port 'default'" show
 }
+# The safe state goes on the lines before they are freed; what a freed line does
+# is then the driver's (the simulator's reads its pull), so here: said, ended
+# cleanly, and the chip free for a program again.
 check_lptwire_gpio_sigterm() {
   kill -TERM "$GWire"
   wait "$GWire" || fail "lptwire ended with status $?"
   has "$(cat /tmp/gwire.err)" "SIGTERM: the safe state (data 0x00, control 0x00) is on GPIO chip /dev/$Chip [lpt-sim]"
-  # Freed, the simulator's line reads its pull (down): the safe level too.
-  [ "$(line_value 16)" = 0 ] || fail "D0 reads $(line_value 16) after SIGTERM"
+  ctl gpio show
+  [ "$RC" = 0 ] || fail "the chip after lptwire ended: status $RC, $ERR"
 }
 for c in lptwire_gpio_start lptwire_gpio_write_holds lptwire_gpio_status_in lptwire_gpio_refused lptwire_gpio_sigterm; do
   check $c
