@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int WirePriority = 45; // as lptwire's
+constexpr int WirePriority = 10; // as lptwire's
 constexpr double Seconds = 2.0;
 
 void noAction(int) {}
@@ -73,6 +73,7 @@ public:
         thread_ = std::thread([this] {
             platform::RealTimeScope rt(WirePriority);
             realTime_ = rt.Entered();
+            started_ = true;
             while (!stop_) {
                 wire_.Pass();
                 if (!stop_) wire_.Wait();
@@ -100,6 +101,9 @@ private:
     std::vector<uint64_t> lags_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> realTime_{false};
+public:
+    std::atomic<bool> started_{false};
+private:
     std::thread thread_;
 };
 
@@ -147,6 +151,7 @@ int main()
         lpt::SimPort program(name);
         RecordingPort real;
         Wire wire(shared, real);
+        while (!wire.started_) std::this_thread::yield();
         std::printf("bench_lptwire: %s, %.0f s a case, the mirror %s\n", shared.Describe().c_str(), Seconds,
                     wire.RealTime() ? "at real-time priority" : "at ordinary priority (no real-time allowed here)");
 

@@ -20,9 +20,11 @@
 namespace {
 
 constexpr int UsageError = 2;
-// Above the programs' own timing threads (pulsegen's timer 40, stepdrive's loop
-// 20): a write must reach the wire before the next one comes.
-constexpr int WirePriority = 45;
+// Real-time, so an ordinary busy thread cannot hold the wire up, but below the
+// programs' own timing threads (pulsegen's timer 40, stepdrive's loop 20): the
+// mirror never preempts a program keeping its time, and runs on the other core
+// or while they sleep. Above them it cost stepdrive a tenth of its pass rate.
+constexpr int WirePriority = 10;
 
 const char* const Usage =
     "usage: lptwire [--port NAME] PORT\n"
