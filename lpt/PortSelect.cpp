@@ -74,8 +74,9 @@ PortChoice openGpio(const std::string& value, const PortSystem& sys)
         const size_t colon = rest.find(':');
         const std::string chip = rest.substr(0, colon);
         const GpioMap map = colon == std::string::npos ? DefaultGpioMap() : ReadGpioMap(rest.substr(colon + 1));
-        std::unique_ptr<GpioPort> port = chip.empty() ? OpenFirstGpioChip(map, *sys.gpio)
-                                                      : std::make_unique<GpioPort>(FindGpioChip(chip, *sys.gpio), map, *sys.gpio);
+        const bool edges = sys.gpioStatusEdges;
+        std::unique_ptr<GpioPort> port = chip.empty() ? OpenFirstGpioChip(map, *sys.gpio, edges)
+                                                      : std::make_unique<GpioPort>(FindGpioChip(chip, *sys.gpio), map, *sys.gpio, edges);
         std::string line = Lead + port->Describe() + (chip.empty() ? " (the first chip with the map's lines)" : "");
         return {std::move(port), line};
     } catch (const PortError& e) {

@@ -27,6 +27,7 @@ struct PortSystem {
     GpioSys* gpio = &RealGpioSys();
     std::string defaultSim = "default";
     int parportCount = 16; // /dev/parport0 to /dev/parport15, the kernel's limit
+    bool gpioStatusEdges = false; // a GPIO port's status lines also report edges (lptwire)
     // The lptwire that holds a real port (by RealPortKey), if any.
     std::function<std::optional<WireHolder>(const std::string& key)> findWire = FindWireHolder;
 };

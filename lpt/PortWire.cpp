@@ -9,6 +9,9 @@ namespace lpt {
 
 namespace {
 constexpr uint64_t PeakWindowNs = 1'000'000'000;
+// How often an idle wire says it is alive, when it has no status lines to poll:
+// well inside the programs' half second.
+constexpr uint64_t BeatNs = 100'000'000;
 }
 
 PortWire::PortWire(SimPort& shared, PortBackend& real, WireOptions options)
@@ -35,6 +38,7 @@ void PortWire::Start(const std::string& realDescription)
     ++counts_.inputs;
     const uint64_t now = platform::MonotonicNs();
     nextPollNs_ = now + options_.statusPollNs;
+    nextWakeNs_ = options_.pollStatus ? nextPollNs_ : now + BeatNs;
     peakSince_ = now;
     shared_.WireBeat(now, 0, 0);
 }
@@ -89,7 +93,8 @@ void PortWire::Pass()
         if (batch.visited < Batch && batch.lost == 0 && !batch.reset) break;
     }
     const uint64_t now = platform::MonotonicNs();
-    if (now >= nextPollNs_) pollStatus(now);
+    if (options_.pollStatus && now >= nextPollNs_) pollStatus(now);
+    nextWakeNs_ = options_.pollStatus ? nextPollNs_ : now + BeatNs;
     if (now - peakSince_ >= PeakWindowNs) {
         lastPeakNs_ = peakNs_;
         peakNs_ = 0;
@@ -98,7 +103,7 @@ void PortWire::Pass()
     shared_.WireBeat(now, lagNs_, std::max(lastPeakNs_, peakNs_));
 }
 
-void PortWire::Wait() { shared_.WaitForChange(changes_, nextPollNs_); }
+void PortWire::Wait() { shared_.WaitForChange(changes_, nextWakeNs_); }
 
 void PortWire::Stop()
 {

@@ -20,6 +20,9 @@ struct WireOptions {
     // How often the status lines are read: 200 times a second, twenty times as
     // often as stepdrive looks at them (every 100 ms), at well under 1 % of a core.
     uint64_t statusPollNs = 5'000'000;
+    // False where the real port reports its inputs' edges itself (a GPIO chip's
+    // edge events, written into the shared port by another thread): no reads then.
+    bool pollStatus = true;
     // Called with each applied write's lag, from its journal time to the return of
     // the real port's write (benchmarks); may be empty.
     std::function<void(uint64_t lagNs)> onLag;
@@ -66,6 +69,7 @@ private:
     std::array<uint8_t, 3> onWire_{}; // what the real port's outputs hold, as written last
     uint8_t status_ = 0;              // the real status lines as last read
     uint64_t nextPollNs_ = 0;
+    uint64_t nextWakeNs_ = 0; // the next poll, or the next sign of life when nothing is polled
     uint32_t changes_ = 0; // the shared port's count of changes when the last pass began
     uint64_t lagNs_ = 0, peakNs_ = 0, lastPeakNs_ = 0, peakSince_ = 0;
     std::vector<JournalEntry> batch_;

@@ -383,18 +383,18 @@ std::string SimPort::Describe() const { return "simulated port '" + name_ + "' (
 
 void SimPort::SetJournalWriteHook(void (*hook)(JournalWriteStage)) { writeHook.store(hook); }
 
-void SimPort::store(Register r, uint8_t value)
+void SimPort::store(Register r, uint8_t value, uint64_t timeNs)
 {
     bool changed = false;
     {
         Lock lock(*this);
-        changed = journal(r, value);
+        changed = journal(r, value, timeNs);
     }
     // Outside the lock: lptwire, woken, reads the journal without it anyway.
     if (changed && r != Register::Status) wakeWire();
 }
 
-bool SimPort::journal(Register r, uint8_t value)
+bool SimPort::journal(Register r, uint8_t value, uint64_t timeNs)
 {
     SimShared& s = *shared_;
     // Unseal, fill, seal, set the register, count: a writer killed anywhere in between
@@ -405,7 +405,13 @@ bool SimPort::journal(Register r, uint8_t value)
     JournalSlot& slot = s.journal[index % JournalCapacity];
     slot.seal.store(0, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
-    slot.timeNs.store(platform::MonotonicNs(), std::memory_order_relaxed);
+    if (timeNs == 0) {
+        timeNs = platform::MonotonicNs();
+    } else if (index > s.start.load(std::memory_order_relaxed)) {
+        // An event stamped before the entry ahead of it took its place behind it.
+        timeNs = std::max(timeNs, s.journal[(index - 1) % JournalCapacity].timeNs.load(std::memory_order_relaxed));
+    }
+    slot.timeNs.store(timeNs, std::memory_order_relaxed);
     slot.change.store(PackChange(r, value, before), std::memory_order_relaxed);
     atStage(JournalWriteStage::Filled);
     slot.seal.store(index + 1, std::memory_order_release);
@@ -594,7 +600,7 @@ uint8_t SimPort::Read(Register r)
 
 RegisterValues SimPort::Registers() const { return UnpackRegisters(shared_->regs.load(std::memory_order_acquire)); }
 
-void SimPort::Set(Register r, uint8_t value) { store(r, value); }
+void SimPort::Set(Register r, uint8_t value, uint64_t timeNs) { store(r, value, timeNs); }
 
 void SimPort::Reset()
 {

@@ -71,8 +71,10 @@ public:
 
     // Data, status and control, read together.
     RegisterValues Registers() const;
-    // What the outside world puts on a register, the status lines included.
-    void Set(Register r, uint8_t value);
+    // What the outside world puts on a register, the status lines included; with
+    // `timeNs`, when it happened on the journal's clock (an edge's time from the
+    // kernel), kept in order: never before the entry ahead of it.
+    void Set(Register r, uint8_t value, uint64_t timeNs = 0);
     // Back to idle with an empty journal.
     void Reset();
 
@@ -137,8 +139,8 @@ private:
     static constexpr uint64_t FileCheckEveryNs = 250'000'000;
     void open();
     void noticeFile();
-    void store(Register r, uint8_t value);
-    bool journal(Register r, uint8_t value); // inside the lock; true when the value changed
+    void store(Register r, uint8_t value, uint64_t timeNs = 0);
+    bool journal(Register r, uint8_t value, uint64_t timeNs); // inside the lock; true when the value changed
     void wakeWire();
     void probeLock() const;
     void outageBegins(const PortError& e, uint64_t sinceNs);

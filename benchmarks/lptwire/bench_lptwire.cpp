@@ -61,7 +61,7 @@ double threadCpu(pthread_t t)
 class Wire {
 public:
     Wire(lpt::SimPort& shared, RecordingPort& real)
-        : wire_(shared, real, {.statusPollNs = lpt::WireOptions{}.statusPollNs, .onLag = [this](uint64_t lag) {
+        : wire_(shared, real, {.statusPollNs = lpt::WireOptions{}.statusPollNs, .pollStatus = true, .onLag = [this](uint64_t lag) {
                                    std::lock_guard<std::mutex> g(lagsMutex_);
                                    lags_.push_back(lag);
                                }})

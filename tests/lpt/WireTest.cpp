@@ -8,6 +8,7 @@
 #include "SimPort.h"
 #include "SimShared.h"
 #include "WireClaim.h"
+#include "Clock.h"
 
 #include <atomic>
 #include <chrono>
@@ -132,7 +133,7 @@ TEST_F(WireTest, StartPutsTheSafeStateOnTheWireThenOnTheSharedPortAndMirrorsOnly
 TEST_F(WireTest, EveryChangeReachesTheWireInTheJournalsOrderNoneMerged)
 {
     // Progress only through the writers' wakes: a wake lost would stall the test.
-    PortWire wire(shared.Port(), real, {.statusPollNs = Never, .onLag = {}});
+    PortWire wire(shared.Port(), real, {.statusPollNs = Never, .pollStatus = true, .onLag = {}});
     wire.Start("a recording test port");
     real.Clear();
     const lpt::JournalCursor from = shared.Port().JournalNow();
@@ -173,7 +174,7 @@ TEST_F(WireTest, AWriterCallsTheKernelOnlyToWakeTheSleepingWireOnAChangeOfValue)
     for (int i = 0; i < 1000; ++i) program.Write(Register::Data, uint8_t(i));
     EXPECT_EQ(SimPort::WireWakeCalls(), calls);
 
-    PortWire wire(shared.Port(), real, {.statusPollNs = Never, .onLag = {}});
+    PortWire wire(shared.Port(), real, {.statusPollNs = Never, .pollStatus = true, .onLag = {}});
     wire.Start("a recording test port");
     Running running(wire);
     program.Write(Register::Data, 0x11);
@@ -191,7 +192,7 @@ TEST_F(WireTest, AWriterCallsTheKernelOnlyToWakeTheSleepingWireOnAChangeOfValue)
 
 TEST_F(WireTest, TheStatusLinesAreWrittenIntoTheSharedPortAsJournalEntriesWhenTheyChange)
 {
-    PortWire wire(shared.Port(), real, {.statusPollNs = 0, .onLag = {}});
+    PortWire wire(shared.Port(), real, {.statusPollNs = 0, .pollStatus = true, .onLag = {}});
     wire.Start("a recording test port");
     const uint64_t entries = shared.Port().JournalEnd();
     wire.Pass();
@@ -204,6 +205,29 @@ TEST_F(WireTest, TheStatusLinesAreWrittenIntoTheSharedPortAsJournalEntriesWhenTh
     EXPECT_EQ(shared.Port().Registers()[int(Register::Status)], 0x4F);
     EXPECT_THAT(shared.Writes(Register::Status), ::testing::ElementsAre(0x7F, 0x5F, 0x4F));
     EXPECT_EQ(real.Writes().size(), 2u) << "the inputs are never written to the wire";
+}
+
+TEST_F(WireTest, AnInputEdgeIsJournalledAtItsOwnTimeNeverBeforeTheEntryAheadOfIt)
+{
+    shared.Port().Write(Register::Data, 0x01);
+    lpt::JournalCursor from = shared.Port().JournalNow();
+    const uint64_t t = platform::MonotonicNs();
+    shared.Port().Set(Register::Status, 0x77, t);
+    shared.Port().Set(Register::Status, 0x7F, t - 1'000'000); // an edge stamped before the entry ahead of it
+    shared.Port().Set(Register::Status, 0x3F, t + 5);
+    std::vector<uint64_t> times;
+    shared.Port().ReadJournal(from, [&](const lpt::JournalEntry& e) { times.push_back(e.timeNs); });
+    EXPECT_THAT(times, ::testing::ElementsAre(t, t, t + 5));
+}
+
+TEST_F(WireTest, WhereThePortReportsItsInputsTheWireDoesNotReadThem)
+{
+    PortWire wire(shared.Port(), real, {.statusPollNs = 0, .pollStatus = false, .onLag = {}});
+    wire.Start("a recording test port");
+    real.status = 0x3F;
+    wire.Pass();
+    wire.Pass();
+    EXPECT_EQ(shared.Port().Registers()[int(Register::Status)], 0x7F) << "read, not left to the port's edges";
 }
 
 TEST_F(WireTest, StopPutsTheSafeStateOnTheWireAndTheProgramsSayTheWireIsGone)

@@ -9,7 +9,14 @@
 #include "SuiteVersion.h"
 #include "WireClaim.h"
 
+#include "Clock.h"
+
+#include <algorithm>
 #include <csignal>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+#include <vector>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -40,6 +47,32 @@ int usage(const std::string& why)
 }
 
 volatile std::sig_atomic_t stopSignal = 0;
+
+// The lag from each input edge (its kernel time) to its journal entry.
+class InputLags {
+public:
+    void Add(uint64_t ns)
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        lags_.push_back(ns);
+    }
+    std::string Summary()
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (lags_.empty()) return "no input edges";
+        std::vector<uint64_t> sorted = lags_;
+        std::sort(sorted.begin(), sorted.end());
+        char text[160];
+        std::snprintf(text, sizeof text, "%zu input edges; from the edge to its journal entry p50 %.1f us, p99 %.1f us",
+                      sorted.size(), double(sorted[sorted.size() / 2]) / 1e3,
+                      double(sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)]) / 1e3);
+        return text;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<uint64_t> lags_;
+};
 
 void requestStop(int sig) { stopSignal = sig; }
 
@@ -131,16 +164,18 @@ int main(int argc, char** argv)
     }
     // Chosen as the programs choose it, so the same refusals with the same words;
     // a real port another lptwire holds is refused there, naming it.
-    lpt::PortChoice choice = lpt::ChoosePort(options->real.c_str());
+    lpt::PortSystem system;
+    system.gpioStatusEdges = true; // a GPIO chip's inputs come as edge events
+    lpt::PortChoice choice = lpt::ChoosePort(options->real.c_str(), system);
     if (!choice.port) {
         std::fprintf(stderr, "lptwire: %s\n", choice.message.c_str() + std::strlen("LPT port: "));
         return 1;
     }
     const std::string real = choice.port->Describe();
     std::unique_ptr<lpt::WireClaim> claim;
+    auto* gpio = dynamic_cast<lpt::GpioPort*>(choice.port.get());
     try {
         // A GPIO chip is claimed by the node the port opened, however it was named.
-        const auto* gpio = dynamic_cast<const lpt::GpioPort*>(choice.port.get());
         const std::string claimKey = gpio ? "gpio:" + gpio->Path() : key.value_or("real:" + options->real);
         claim = std::make_unique<lpt::WireClaim>(claimKey, options->shared, real);
     } catch (const lpt::PortError& e) {
@@ -148,20 +183,43 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    lpt::PortWire wire(*shared, *choice.port);
+    lpt::WireOptions wireOptions;
+    wireOptions.pollStatus = gpio == nullptr;
+    lpt::PortWire wire(*shared, *choice.port, wireOptions);
     try {
         wire.Start(real);
     } catch (const lpt::PortError& e) {
         std::fprintf(stderr, "lptwire: %s\n", e.what());
         return 1;
     }
+    // A GPIO chip's inputs: each edge written into the shared port at the kernel's
+    // time of it, by a thread that waits on the chip's events. The signals stay
+    // with the main thread, whose wait they end.
+    InputLags lags;
+    if (gpio) {
+        sigset_t caught, before;
+        sigemptyset(&caught);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&caught, sig);
+        pthread_sigmask(SIG_BLOCK, &caught, &before);
+        std::thread([&shared, gpio, &lags] {
+            platform::RealTimeScope realTime(WirePriority);
+            while (gpio->WaitStatusEdges([&](uint8_t status, uint64_t timeNs) {
+                shared->Set(lpt::Register::Status, status, timeNs);
+                lags.Add(platform::MonotonicNs() - timeNs);
+            })) {
+            }
+        }).detach();
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    }
     platform::RealTimeScope realTime(WirePriority);
+    const std::string inputs =
+        gpio ? std::string("status lines from the chip's edge events")
+             : "status lines read every " + std::to_string(wireOptions.statusPollNs / 1'000'000) + " ms";
     std::fprintf(stderr,
                  "lptwire: %s is wired to the simulated port '%s' (%s); the safe state (data 0x%02X, control 0x%02X) "
-                 "is on it; status lines read every %llu ms%s\n",
+                 "is on it; %s%s\n",
                  real.c_str(), options->shared.c_str(), shared->File().c_str(), lpt::PortWire::SafeData,
-                 lpt::PortWire::SafeControl, (unsigned long long)(lpt::WireOptions{}.statusPollNs / 1'000'000),
-                 realTime.Entered() ? "; real-time" : "");
+                 lpt::PortWire::SafeControl, inputs.c_str(), realTime.Entered() ? "; real-time" : "");
 
     while (!stopSignal) {
         wire.Pass();
@@ -174,5 +232,11 @@ int main(int argc, char** argv)
                  sigabbrev_np(stopSignal) ? (std::string("SIG") + sigabbrev_np(stopSignal)).c_str() : "signal",
                  lpt::PortWire::SafeData, lpt::PortWire::SafeControl, real.c_str(), options->shared.c_str(),
                  (unsigned long long)c.applied, (unsigned long long)c.identical, (unsigned long long)c.lost);
-    return 0;
+    if (!gpio) return 0;
+    std::fprintf(stderr, "lptwire: %s\n", lags.Summary().c_str());
+    // The edge thread may be inside a write to the shared port: the process ends
+    // here, the chip's lines freed by the kernel, rather than pull the port from under it.
+    claim.reset();
+    std::fflush(stderr);
+    _exit(0);
 }
