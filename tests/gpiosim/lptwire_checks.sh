@@ -35,6 +35,12 @@ check_lptwire_gpio_status_in() {
   sleep 0.2
   ctl sim read status
   [ "$OUT" = 0x7F ] || fail "status with every wire high: '$OUT' ($ERR), not 0x7F"
+  # More edges for the figure lptwire prints at its end: the lag from each edge's
+  # kernel time to its journal entry.
+  for i in $(seq 20); do
+    echo pull-down >"$Sys/sim_gpio0/pull"
+    echo pull-up >"$Sys/sim_gpio0/pull"
+  done
 }
 check_lptwire_gpio_refused() {
   refused gpio "held by lptwire (pid $GWire), which wires it to the simulated port 'default'" show
@@ -46,6 +52,9 @@ check_lptwire_gpio_sigterm() {
   kill -TERM "$GWire"
   wait "$GWire" || fail "lptwire ended with status $?"
   has "$(cat /tmp/gwire.err)" "SIGTERM: the safe state (data 0x00, control 0x00) is on GPIO chip /dev/$Chip [lpt-sim]"
+  edges=$(sed -n 's/^lptwire: \([0-9]*\) input edges.*/\1/p' /tmp/gwire.err)
+  [ "${edges:-0}" -ge 2 ] || fail "the status lines' edges did not come as events: $(cat /tmp/gwire.err)"
+  echo "MEASURE $(grep 'input edges' /tmp/gwire.err)"
   ctl gpio show
   [ "$RC" = 0 ] || fail "the chip after lptwire ended: status $RC, $ERR"
 }
