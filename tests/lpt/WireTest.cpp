@@ -230,6 +230,29 @@ TEST_F(WireTest, WhereThePortReportsItsInputsTheWireDoesNotReadThem)
     EXPECT_EQ(shared.Port().Registers()[int(Register::Status)], 0x7F) << "read, not left to the port's edges";
 }
 
+TEST_F(WireTest, AResetOfTheSharedPortOrWritesLostToTheJournalLeaveTheWireAtTheLevelsAfterThem)
+{
+    SimPort program(shared.Name());
+    PortWire wire(shared.Port(), real);
+    wire.Start("a recording test port");
+    program.Write(Register::Data, 0x0F);
+    program.Write(Register::Control, 0x05);
+    wire.Pass();
+    shared.Port().Reset(); // lptsim reset: idle, the journal emptied
+    wire.Pass();
+    EXPECT_EQ(real.Read(Register::Data), SimPort::IdleData);
+    EXPECT_EQ(real.Read(Register::Control), SimPort::IdleControl);
+    // More writes than the journal keeps, before the wire reads any: the levels after them.
+    for (uint32_t i = 0; i <= SimPort::JournalCapacity; ++i) program.Write(Register::Data, uint8_t(i));
+    program.Write(Register::Control, 0x0A);
+    ::testing::internal::CaptureStderr();
+    wire.Pass();
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("writes were overwritten in the journal"));
+    EXPECT_GT(wire.Counts().lost, 0u);
+    EXPECT_EQ(real.Read(Register::Data), uint8_t(SimPort::JournalCapacity));
+    EXPECT_EQ(real.Read(Register::Control), 0x0A);
+}
+
 TEST_F(WireTest, StopPutsTheSafeStateOnTheWireAndTheProgramsSayTheWireIsGone)
 {
     SimPort program(shared.Name());
