@@ -52,7 +52,8 @@ std::string busyFailure(GpioChip& chip, const std::string& path, const std::arra
 }
 } // namespace
 
-GpioPort::GpioPort(const std::string& path, const GpioMap& map, GpioSys& sys) : path_(path), map_(map), sys_(sys)
+GpioPort::GpioPort(const std::string& path, const GpioMap& map, GpioSys& sys, bool statusEdges)
+    : path_(path), map_(map), sys_(sys)
 {
     GpioChip chip(sys_, path_);
     label_ = chip.Label();
@@ -61,6 +62,7 @@ GpioPort::GpioPort(const std::string& path, const GpioMap& map, GpioSys& sys) : 
     if (!fit.Fits()) throw GpioLinesMissing(fit.refusal);
     how_ = fit.HowText();
     const std::array<unsigned, LineCount>& offsets = fit.offsets;
+    offsets_ = offsets;
     for (int k = 0; k < LineCount; ++k) {
         const GpioLineRef& ref = map_.lines[k];
         lineNames_[k] = ref.name.empty() ? "offset " + std::to_string(offsets[k]) : ref.name;
@@ -78,6 +80,8 @@ GpioPort::GpioPort(const std::string& path, const GpioMap& map, GpioSys& sys) : 
     gpio_v2_line_config_attribute& inputs = request.config.attrs[0];
     inputs.attr.id = GPIO_V2_LINE_ATTR_ID_FLAGS;
     inputs.attr.flags = GPIO_V2_LINE_FLAG_INPUT | GPIO_V2_LINE_FLAG_BIAS_PULL_UP;
+    // Edges on both sides, stamped by the kernel on the monotonic clock (its default).
+    if (statusEdges) inputs.attr.flags |= GPIO_V2_LINE_FLAG_EDGE_RISING | GPIO_V2_LINE_FLAG_EDGE_FALLING;
     inputs.mask = maskOf(Register::Status);
     gpio_v2_line_config_attribute& levels = request.config.attrs[1];
     levels.attr.id = GPIO_V2_LINE_ATTR_ID_OUTPUT_VALUES;
@@ -126,12 +130,34 @@ uint8_t GpioPort::Read(Register r)
     for (int k = 0; k < LineCount; ++k)
         if (Info(LineAt(k)).reg == Register::Status)
             status = WithWireLevel(LineAt(k), status, (values.bits >> k) & 1);
+    status_ = status;
     return status;
 }
 
 std::string GpioPort::Describe() const
 {
     return "GPIO chip " + path_ + (label_.empty() ? "" : " [" + label_ + "]") + ", " + map_.source + how_;
+}
+
+bool GpioPort::WaitStatusEdges(const std::function<void(uint8_t status, uint64_t timeNs)>& edge)
+{
+    gpio_v2_line_event events[16];
+    const ssize_t n = sys_.Read(requestFd_, events, sizeof events);
+    if (n < 0 && errno == EINTR) return true;
+    if (n <= 0 || n % ssize_t(sizeof events[0]) != 0) {
+        reportFailure("read(edge events)");
+        return false;
+    }
+    for (ssize_t i = 0; i < n / ssize_t(sizeof events[0]); ++i) {
+        const gpio_v2_line_event& e = events[i];
+        for (int k = 0; k < LineCount; ++k) {
+            if (offsets_[k] != e.offset || Info(LineAt(k)).reg != Register::Status) continue;
+            const uint8_t status = WithWireLevel(LineAt(k), status_, e.id == GPIO_V2_LINE_EVENT_RISING_EDGE);
+            status_ = status;
+            edge(status, e.timestamp_ns);
+        }
+    }
+    return true;
 }
 
 GpioPort::Wire GpioPort::WireOf(Line line) const
@@ -168,12 +194,12 @@ std::string FindGpioChip(const std::string& chip, GpioSys& sys)
                     (IsRaspberryPi5(sys) ? "; " + Pi5Hint : ""));
 }
 
-std::unique_ptr<GpioPort> OpenFirstGpioChip(const GpioMap& map, GpioSys& sys)
+std::unique_ptr<GpioPort> OpenFirstGpioChip(const GpioMap& map, GpioSys& sys, bool statusEdges)
 {
     std::string lacking, firstFailure, header;
     for (const std::string& path : sys.Chips()) {
         try {
-            return std::make_unique<GpioPort>(path, map, sys);
+            return std::make_unique<GpioPort>(path, map, sys, statusEdges);
         } catch (const GpioHeaderLacksLines& e) {
             if (header.empty()) header = e.what();
         } catch (const GpioLinesMissing& e) {

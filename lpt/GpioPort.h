@@ -14,6 +14,7 @@
 #include "PortError.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,7 +41,9 @@ public:
     // raises PortError naming the chip and what to do (no such chip, the group
     // to join, the program holding a line, a line the chip lacks, a kernel
     // without the v2 interface).
-    GpioPort(const std::string& path, const GpioMap& map, GpioSys& sys = RealGpioSys());
+    // With `statusEdges` the status lines also report their edges (for lptwire:
+    // WaitStatusEdges); otherwise they are only read.
+    GpioPort(const std::string& path, const GpioMap& map, GpioSys& sys = RealGpioSys(), bool statusEdges = false);
     // Releases the lines as the last writes left them.
     ~GpioPort() override;
     GpioPort(const GpioPort&) = delete;
@@ -60,6 +63,14 @@ public:
         int headerPin = 0;
     };
     Wire WireOf(Line line) const;
+    // The chip's node, /dev/gpiochipN.
+    const std::string& Path() const { return path_; }
+
+    // With statusEdges: waits for the status lines' next edges and hands each on
+    // as the status register just after it, with the kernel's time of the edge
+    // (CLOCK_MONOTONIC, the journal's clock). False when the read fails (said on
+    // standard error).
+    bool WaitStatusEdges(const std::function<void(uint8_t status, uint64_t timeNs)>& edge);
 
 private:
     void reportFailure(const char* request);
@@ -71,6 +82,8 @@ private:
     std::array<std::string, LineCount> lineNames_;
     GpioSys& sys_;
     int requestFd_ = -1;
+    std::array<unsigned, LineCount> offsets_{};
+    std::atomic<uint8_t> status_ = 0x7F; // as last read or reported by an edge
     std::atomic<uint8_t> data_ = 0, control_ = 0; // as last written: the outputs read back
     std::atomic<bool> failureReported_ = false;
 };
@@ -81,6 +94,6 @@ std::string FindGpioChip(const std::string& chip, GpioSys& sys = RealGpioSys());
 
 // The port on the first chip, in the order of /dev/gpiochipN, that has every
 // line of the map; PortError when none has, or the first that has refuses.
-std::unique_ptr<GpioPort> OpenFirstGpioChip(const GpioMap& map, GpioSys& sys = RealGpioSys());
+std::unique_ptr<GpioPort> OpenFirstGpioChip(const GpioMap& map, GpioSys& sys = RealGpioSys(), bool statusEdges = false);
 
 } // namespace lpt

@@ -29,6 +29,7 @@ public:
     int Open(const std::string& path) override { return ::open(path.c_str(), O_RDWR | O_CLOEXEC); }
     int Ioctl(int fd, unsigned long request, void* arg) override { return ::ioctl(fd, request, arg); }
     int Close(int fd) override { return ::close(fd); }
+    ssize_t Read(int fd, void* buf, size_t size) override { return ::read(fd, buf, size); }
     int Stat(const std::string& path, struct stat* st) override { return ::stat(path.c_str(), st); }
     std::string GroupName(gid_t gid) override { return GroupNameOf(gid); }
     std::vector<std::string> Chips() override

@@ -18,6 +18,9 @@ public:
     // ioctl(fd, request, arg): the chip's and the line request's ioctls of <linux/gpio.h>.
     virtual int Ioctl(int fd, unsigned long request, void* arg) = 0;
     virtual int Close(int fd) = 0;
+    // read(fd, buf, size) on a line request: its edge events (gpio_v2_line_event),
+    // waiting for the first.
+    virtual ssize_t Read(int fd, void* buf, size_t size) = 0;
     // stat(path): whose group may open a chip we may not.
     virtual int Stat(const std::string& path, struct stat* st) = 0;
     // The name of group `gid`; empty when it has none.

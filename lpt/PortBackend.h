@@ -19,6 +19,18 @@ using RegisterValues = std::array<uint8_t, 3>;
 // (Damaged: the program goes on alone, on a blank copy).
 enum class PortFileState { Same, Removed, Replaced, Damaged };
 
+// Whether a shared simulated port is wired to a real one by lptwire, as a program
+// on it sees it. Lost: wired when this program last looked, and lptwire has since
+// ended or stopped answering, so writes reach no pin.
+struct WireStatus {
+    enum State { Unwired, Wired, Lost } state = Unwired;
+    int pid = 0;       // lptwire's
+    std::string real;  // the real port, as lptwire describes it
+    bool ended = false; // Lost because lptwire ended (otherwise it stopped answering)
+    uint64_t lagNs = 0;     // the latest write's lag from the journal to the wire
+    uint64_t lagPeakNs = 0; // the largest in the last whole second
+};
+
 class PortBackend {
 public:
     virtual ~PortBackend() = default;
@@ -32,6 +44,8 @@ public:
     virtual PortFileState CheckFile() { return PortFileState::Same; }
     // Joins the port's file as it is now; only while no other thread uses the port.
     virtual void Rejoin() {}
+    // For a shared port that lptwire may wire to a real one; the others are real.
+    virtual WireStatus Wire() { return {}; }
 };
 
 } // namespace lpt

@@ -5,8 +5,10 @@
 #include "PpdevPort.h"
 #include "QuoteArg.h"
 #include "SimPort.h"
+#include "WireClaim.h"
 
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 
 namespace lpt {
@@ -32,6 +34,8 @@ PortChoice openSim(const std::string& value, const std::string& name, const std:
     try {
         auto port = std::make_unique<SimPort>(name);
         std::string line = Lead + port->Describe() + why;
+        // Wired or not: whoever wired a real port must see at once whether this reaches it.
+        if (const std::string wire = port->WireNotice(port->Wire()); !wire.empty()) line += "; " + wire;
         return {std::move(port), line};
     } catch (const PortError& e) {
         if (!value.empty()) return refuse(value, e.what());
@@ -70,13 +74,24 @@ PortChoice openGpio(const std::string& value, const PortSystem& sys)
         const size_t colon = rest.find(':');
         const std::string chip = rest.substr(0, colon);
         const GpioMap map = colon == std::string::npos ? DefaultGpioMap() : ReadGpioMap(rest.substr(colon + 1));
-        std::unique_ptr<GpioPort> port = chip.empty() ? OpenFirstGpioChip(map, *sys.gpio)
-                                                      : std::make_unique<GpioPort>(FindGpioChip(chip, *sys.gpio), map, *sys.gpio);
+        const bool edges = sys.gpioStatusEdges;
+        std::unique_ptr<GpioPort> port = chip.empty() ? OpenFirstGpioChip(map, *sys.gpio, edges)
+                                                      : std::make_unique<GpioPort>(FindGpioChip(chip, *sys.gpio), map, *sys.gpio, edges);
         std::string line = Lead + port->Describe() + (chip.empty() ? " (the first chip with the map's lines)" : "");
         return {std::move(port), line};
     } catch (const PortError& e) {
         return refuse(value, e.what());
     }
+}
+
+// The lptwire that holds the real port `value` names. A chip is looked for (which
+// opens the chips) only while some lptwire holds a GPIO chip.
+std::optional<WireHolder> heldByWire(const std::string& value, const PortSystem& sys)
+{
+    const bool gpio = value == "gpio" || value.rfind("gpio:", 0) == 0;
+    if (gpio && !sys.findWire("gpio:")) return std::nullopt;
+    const auto key = RealPortKey(value, *sys.gpio);
+    return key ? sys.findWire(*key) : std::nullopt;
 }
 
 // A device node without a port behind it (the driver loaded, no port found),
@@ -93,6 +108,10 @@ PortChoice probe(const PortSystem& sys)
         const std::string path = "/dev/parport" + std::to_string(n);
         struct stat st{};
         if (sys.ppdev->Stat(path, &st) != 0 && errno == ENOENT) continue;
+        // Held by lptwire: this program joins the shared port it wires the real one to.
+        if (const auto h = heldByWire(path, sys))
+            return openSim("", h->shared, " (LPT_PORT is not set: " + path + " is held by lptwire (pid " +
+                                                  std::to_string(h->pid) + "), so this program joins the port it wires)");
         try {
             auto port = std::make_unique<PpdevPort>(path, *sys.ppdev);
             std::string line = Lead + port->Describe() + " (LPT_PORT is not set: the first parallel port that could be claimed)";
@@ -118,6 +137,8 @@ PortChoice ChoosePort(const char* lptPort, const PortSystem& sys)
     if (quoted != "'" + value + "'") return unknownPort(quoted);
     if (value == "sim") return openSim(value, "default", "");
     if (value.rfind("sim:", 0) == 0) return openSim(value, value.substr(4), "");
+    // A real port that lptwire holds is shared through its simulated port, never taken.
+    if (const auto h = heldByWire(value, sys)) return refuse(value, HeldByWire(*h));
     if (value.rfind("/", 0) == 0) return openPpdev(value, sys);
     if (value == "io" || value.rfind("io:", 0) == 0) return openDirectIo(value, sys);
     if (value == "gpio" || value.rfind("gpio:", 0) == 0) return openGpio(value, sys);

@@ -4,6 +4,9 @@
 #include "PortBackend.h"
 #include "PortIoSys.h"
 #include "PpdevSys.h"
+#include "WireClaim.h"
+
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -24,6 +27,9 @@ struct PortSystem {
     GpioSys* gpio = &RealGpioSys();
     std::string defaultSim = "default";
     int parportCount = 16; // /dev/parport0 to /dev/parport15, the kernel's limit
+    bool gpioStatusEdges = false; // a GPIO port's status lines also report edges (lptwire)
+    // The lptwire that holds a real port (by RealPortKey), if any.
+    std::function<std::optional<WireHolder>(const std::string& key)> findWire = FindWireHolder;
 };
 
 // LPT_PORT
@@ -37,7 +43,9 @@ struct PortSystem {
 //                    its label; none or empty: the first chip with the map's
 //                    lines), the default Raspberry Pi map or the map file's
 // A port that is asked for and cannot be used gives no port and the reason; it
-// is never swapped for another.
+// is never swapped for another. A real port that lptwire holds is refused, naming
+// lptwire and how to share it; unset, the first /dev/parportN held by lptwire
+// gives the simulated port lptwire wires it to, and the line says so.
 PortChoice ChoosePort(const char* lptPort, const PortSystem& sys = PortSystem{});
 
 } // namespace lpt

@@ -34,6 +34,14 @@ void WatchPortFile(QWidget* window, bool rejoinAtOnce)
         if (state == lpt::PortFileState::Replaced)
             notice = rejoinAtOnce ? QStringLiteral("   [LPT port file replaced: cannot join the new one, see standard error]")
                                   : QStringLiteral("   [LPT port file replaced: joins the new one at the next Start]");
+        // A shared port whose lptwire is gone drives no pin: the title says so while it lasts.
+        if (auto* port = lpt::CurrentPort()) {
+            const lpt::WireStatus wire = port->Wire();
+            if (wire.state == lpt::WireStatus::Lost)
+                notice += QStringLiteral("   [not wired to %1 any more: lptwire %2]")
+                              .arg(QString::fromStdString(wire.real),
+                                   wire.ended ? QStringLiteral("ended") : QStringLiteral("stopped answering"));
+        }
         if (window->windowTitle() != caption + notice) window->setWindowTitle(caption + notice);
     });
     timer->start(250);

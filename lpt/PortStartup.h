@@ -12,4 +12,6 @@ class QWidget;
 // when the file was removed or replaced under the program. With `rejoinAtOnce`
 // (the monitors) a new file is joined as soon as it is there; otherwise the program
 // joins it when that keeps its promises (at its next Start) with lpt::RejoinPortFile.
+// A shared port that lptwire wired and no longer does is said there too (and on
+// standard error), within a second of lptwire's end.
 void WatchPortFile(QWidget* window, bool rejoinAtOnce);

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <sys/types.h>
 
@@ -70,8 +71,10 @@ public:
 
     // Data, status and control, read together.
     RegisterValues Registers() const;
-    // What the outside world puts on a register, the status lines included.
-    void Set(Register r, uint8_t value);
+    // What the outside world puts on a register, the status lines included; with
+    // `timeNs`, when it happened on the journal's clock (an edge's time from the
+    // kernel), kept in order: never before the entry ahead of it.
+    void Set(Register r, uint8_t value, uint64_t timeNs = 0);
     // Back to idle with an empty journal.
     void Reset();
 
@@ -102,6 +105,29 @@ public:
     // What to tell the user about a state of the file; empty for Same.
     std::string FileNotice(PortFileState state) const;
 
+    // Whether lptwire wires this port to a real one: a few loads. A change from
+    // Wired is said once on standard error when this call sees it.
+    WireStatus Wire() override;
+    // The line that says a wire's state, for a start-up line or a title; empty when unwired.
+    std::string WireNotice(const WireStatus& w) const;
+    // lptwire's side. Marks the port as wired by this process to `real`; raises
+    // PortError naming the lptwire (and its pid) that wires it already.
+    void ClaimWire(const std::string& real);
+    // lptwire's sign of life, with its latest lag and the last second's peak.
+    void WireBeat(uint64_t nowNs, uint64_t lagNs, uint64_t lagPeakNs);
+    // The port is no longer wired (lptwire ends).
+    void ReleaseWire();
+    // The count of writes that changed data or control while wired, as it stands:
+    // read before the journal, it is what WaitForChange waits past.
+    uint32_t WireChanges() const;
+    // Sleeps until a write changes data or control (at once when one did since
+    // `changes` was read), a signal comes, or the monotonic clock reaches `deadlineNs`.
+    void WaitForChange(uint32_t changes, uint64_t deadlineNs);
+    // How many times the writers of this process woke lptwire (each one system call).
+    static uint64_t WireWakeCalls();
+    // lptwire's heartbeat older than this: it has stopped answering.
+    static constexpr uint64_t WireSilenceNs = 500'000'000;
+
     const std::string& Name() const { return name_; }
     std::string File() const; // where the port lives: /dev/shm/lptsim.<uid>.<name>
     static std::string FileOf(const std::string& name);
@@ -114,7 +140,9 @@ private:
     static constexpr uint64_t FileCheckEveryNs = 250'000'000;
     void open();
     void noticeFile();
-    void store(Register r, uint8_t value);
+    void store(Register r, uint8_t value, uint64_t timeNs = 0);
+    bool journal(Register r, uint8_t value, uint64_t timeNs); // inside the lock; true when the value changed
+    void wakeWire();
     void probeLock() const;
     void outageBegins(const PortError& e, uint64_t sinceNs);
     void outageEnds();
@@ -128,6 +156,9 @@ private:
     std::atomic<PortFileState> fileState_{PortFileState::Same};
     std::atomic<uint64_t> nextFileCheckNs_{0};
     int guard_ = -1; // the mapping's guard against the file shrinking (lpt/ShrinkGuard)
+    std::mutex wireMutex_;   // Wire() from any thread
+    WireStatus wireSeen_;    // as Wire() last found it
+    bool wireLooked_ = false;
 };
 
 } // namespace lpt

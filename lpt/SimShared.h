@@ -13,7 +13,7 @@
 
 namespace lpt {
 
-constexpr uint64_t SimMagic = 0x4c505453494d3033ull; // "LPTSIM03": this layout
+constexpr uint64_t SimMagic = 0x4c505453494d3034ull; // "LPTSIM04": this layout
 
 // What made a port file, at the same place in every build of the suite: a file
 // made by a program built for another architecture (whose lock, and so whose
@@ -34,6 +34,21 @@ struct JournalSlot {
     std::atomic<uint64_t> change; // PackChange: the register, its value and all registers before it
 };
 
+// lptwire's word to every program on the port: whether it wires the port to a real
+// one, which, and that it still does. The writers read `holder` on each write that
+// changes a value (one load, no call to the kernel while no lptwire runs) and wake
+// lptwire through `wake`, a futex, only while it sleeps on it.
+struct SimWire {
+    std::atomic<int32_t> holder;       // lptwire's pid; 0: not wired
+    std::atomic<uint32_t> sleeping;    // 1 while lptwire waits on `wake`: the next change wakes it
+    std::atomic<uint32_t> wake;        // bumped by each write that changes data or control while wired
+    std::atomic<uint32_t> epoch;       // odd while `real` is being rewritten
+    std::atomic<uint64_t> heartbeatNs; // lptwire's last pass (CLOCK_MONOTONIC): its sign of life
+    std::atomic<uint64_t> lagNs;       // the latest write's lag from its journal time to the wire
+    std::atomic<uint64_t> lagPeakNs;   // the largest lag in the last whole second
+    char real[160];                    // the real port, as lptwire describes it
+};
+
 struct SimShared {
     SimHeader header;
     pthread_mutex_t lock; // writers only; process-shared and robust: a crashed writer does not wedge the port
@@ -41,6 +56,7 @@ struct SimShared {
     std::atomic<uint64_t> count;    // entries ever journalled: an index names one entry for good
     std::atomic<uint64_t> start;    // index of the first entry since the last reset
     std::atomic<uint64_t> life;     // 2 × resets so far, odd while a reset is under way
+    SimWire wire;
     JournalSlot journal[SimPort::JournalCapacity];
 };
 

@@ -2,6 +2,8 @@
 
 #include "Clock.h"
 
+#include <cstdio>
+
 namespace lab {
 
 JournalFeed::JournalFeed(std::unique_ptr<lpt::SimPort> port) : port_(std::move(port)) {}
@@ -21,6 +23,7 @@ void JournalFeed::checkFile(LaneModel& lanes)
     const uint64_t now = platform::MonotonicNs();
     if (now < nextFileCheckNs_) return;
     nextFileCheckNs_ = now + 250'000'000;
+    checkWire();
     lpt::PortFileState state = port_->CheckFile();
     notice_ = port_->FileNotice(state);
     if (state != lpt::PortFileState::Replaced) return;
@@ -34,6 +37,27 @@ void JournalFeed::checkFile(LaneModel& lanes)
     cursor_ = port_->JournalNow();
     lanes.Lost(1);
     lanes.Known(platform::MonotonicNs(), Now());
+}
+
+namespace {
+std::string microseconds(uint64_t ns)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f µs", double(ns) / 1000.0);
+    return text;
+}
+} // namespace
+
+void JournalFeed::checkWire()
+{
+    const lpt::WireStatus w = port_->Wire();
+    wire_.clear();
+    wireNotice_.clear();
+    if (w.state == lpt::WireStatus::Wired)
+        wire_ = "wired by lptwire (pid " + std::to_string(w.pid) + ") to " + w.real + " — lag " + microseconds(w.lagNs) +
+                ", peak " + microseconds(w.lagPeakNs);
+    else if (w.state == lpt::WireStatus::Lost)
+        wireNotice_ = port_->WireNotice(w);
 }
 
 uint64_t JournalFeed::Pump(LaneModel& lanes, MotorModel& motor)

@@ -20,12 +20,14 @@ public:
     void Put(lpt::Register r, uint8_t value) override;
     bool Sampled() const override { return false; }
     std::string Describe() const override { return port_->Describe(); }
-    std::string Notice() const override { return notice_; }
+    std::string Notice() const override { return notice_.empty() ? wireNotice_ : notice_; }
+    std::string Wire() const override { return wire_; }
 
 private:
     // Every 250 ms: the port's file removed (said) or replaced (joined at once:
-    // the trace goes on from the new port's state after a gap).
+    // the trace goes on from the new port's state after a gap), and the wire.
     void checkFile(LaneModel& lanes);
+    void checkWire();
 
     std::unique_ptr<lpt::SimPort> port_;
     lpt::JournalCursor cursor_;
@@ -33,6 +35,8 @@ private:
     bool resync_ = false; // a gap whose levels after it are not in the lanes yet
     uint64_t nextFileCheckNs_ = 0;
     std::string notice_;
+    std::string wire_;       // wired: to what, and the lag
+    std::string wireNotice_; // no longer wired: the status line says so
 };
 
 } // namespace lab

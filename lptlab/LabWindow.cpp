@@ -210,6 +210,11 @@ void LabWindow::Tick()
             portFailed(e);
         }
     }
+    // The title says what the shared port is wired to, and lptwire's lag.
+    const QString wire = QString::fromStdString(feed_->Wire());
+    const QString title = wire.isEmpty() ? tr("lptlab — %1").arg(QString::fromStdString(feed_->Describe()))
+                                         : tr("lptlab — %1 — %2").arg(QString::fromStdString(feed_->Describe()), wire);
+    if (windowTitle() != title) setWindowTitle(title);
     if (const QString notice = QString::fromStdString(feed_->Notice()); notice != portNotice_) {
         // The port's own word takes the status line while it lasts.
         if (portNotice_.isEmpty()) usualStatus_ = status_->text();

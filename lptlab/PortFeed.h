@@ -28,6 +28,9 @@ public:
     // What the user must know about the port beyond its description (its file
     // removed under the program), or empty.
     virtual std::string Notice() const { return {}; }
+    // For a shared port that lptwire wires to a real one: what to, and lptwire's
+    // lag from a write's journal time to the wire; empty when not wired.
+    virtual std::string Wire() const { return {}; }
     // False for a saved capture: no port behind it, nothing to put, nothing new to come.
     virtual bool Live() const { return true; }
     // The time the lanes are known up to: the clock's now for a port.

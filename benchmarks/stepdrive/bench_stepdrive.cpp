@@ -9,6 +9,9 @@
 // every run: the edges' lateness is read against what a thread that sleeps, then
 // spins, gets on this machine at that moment (its processor time is not counted
 // in the run's share).
+// With --wired, lptwire's mirror follows the port onto a recording test port, as
+// lptwire would onto a real one, and the runs at 1000 and 3000 Hz are made on the
+// wired port: the loop's rate and its 7/8 rule must hold there too.
 #include "Application.h"
 #include "BusyLoad.h"
 #include "Clock.h"
@@ -19,10 +22,17 @@
 #include "SimPort.h"
 #include "SysUtils.h"
 #include "Unit1.h"
+#include "PortWire.h"
+#include "RecordingPort.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <pthread.h>
+#include <thread>
 #include <sched.h>
 #include <cstdio>
 #include <string>
@@ -187,6 +197,44 @@ void report(lpt::SimPort& port, TForm1& form, int frequency, const char* waiting
                 (unsigned long long)stalls, double(longestStall) / 1e6);
 }
 
+void noAction(int) {}
+
+// lptwire's mirror of the bench's port, on a thread of its own.
+class WiredBench {
+public:
+    explicit WiredBench(const std::string& name) : shared_(name), wire_(shared_, real_)
+    {
+        wire_.Start("a recording test port");
+        struct sigaction action{};
+        action.sa_handler = noAction; // no SA_RESTART: the wire's wait ends at once
+        sigaction(SIGUSR1, &action, nullptr);
+        thread_ = std::thread([this] {
+            platform::RealTimeScope rt(10); // lptwire's priority, below the loop's
+            while (!stop_) {
+                wire_.Pass();
+                if (!stop_) wire_.Wait();
+            }
+        });
+    }
+    ~WiredBench()
+    {
+        stop_ = true;
+        pthread_kill(thread_.native_handle(), SIGUSR1);
+        thread_.join();
+        wire_.Stop();
+        const lpt::WireCounts& c = wire_.Counts();
+        std::printf("wired: %llu writes put on the recording port, %llu identical dropped, %llu lost\n",
+                    (unsigned long long)c.applied, (unsigned long long)c.identical, (unsigned long long)c.lost);
+    }
+
+private:
+    lpt::SimPort shared_;
+    RecordingPort real_;
+    lpt::PortWire wire_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -206,7 +254,19 @@ int main(int argc, char** argv)
     // so it is paid once here before anything is measured.
     for (uint32_t i = 0; i < lpt::SimPort::JournalCapacity; ++i) port.Write(lpt::Register::Data, 0);
 
-    {
+    if (argc > 1 && std::strcmp(argv[1], "--wired") == 0) {
+        TForm1 form;
+        form.Show();
+        for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+        WiredBench wire(name);
+        std::printf("stepping loop on a port wired by lptwire's mirror, 2 s a run, paced at %llu passes/s\n",
+                    (unsigned long long)PassRate);
+        for (int frequency : {1000, 3000}) {
+            port.Reset();
+            const Recording rec = runFor(port, form, frequency, PassWaiting::SleepBetweenEdges);
+            report(port, form, frequency, "sleep, wired", rec);
+        }
+    } else {
         TForm1 form;
         form.Show();
         for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();

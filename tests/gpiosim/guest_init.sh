@@ -169,6 +169,7 @@ check_bad_map() {
 check missing_line
 check missing_map_line
 check bad_map
+. /lib/lptwire_checks.sh
 
 . /lib/liblpt_checks.sh
 

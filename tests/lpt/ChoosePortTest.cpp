@@ -6,6 +6,7 @@
 #include "SimPort.h"
 
 #include <cerrno>
+#include <optional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -169,6 +170,50 @@ TEST_F(ChoosePortTest, UnsetWithNodesButNoPortBehindThemUsesTheSimulatedPort)
     EXPECT_EQ(choice.message, "LPT port: " + choice.port->Describe() +
                                   " (LPT_PORT is not set and there is no parallel port device /dev/parportN)");
     EXPECT_EQ(ppdev.OpenDescriptors(), 0u);
+}
+
+// lptwire holds /dev/parport0 (as a recorded claim) and wires it to a shared port.
+class WiredChoiceTest : public ChoosePortTest {
+protected:
+    WiredChoiceTest()
+    {
+        wired = "wired-" + std::to_string(getpid());
+        lpt::SimPort::Unlink(wired);
+        sys.findWire = [this](const std::string& key) -> std::optional<lpt::WireHolder> {
+            if (key == "ppdev:/dev/parport0") return lpt::WireHolder{4242, wired, "parallel port /dev/parport0 (ppdev)"};
+            return std::nullopt;
+        };
+    }
+    ~WiredChoiceTest() override { lpt::SimPort::Unlink(wired); }
+    std::string wired;
+};
+
+TEST_F(WiredChoiceTest, UnsetJoinsTheSharedPortThatLptwireWiresTheFirstParallelPortTo)
+{
+    ppdev.Nodes["/dev/parport0"] = {.claimErrno = EINTR}; // lptwire has it
+    ppdev.Nodes["/dev/parport1"] = {};                    // not to be taken instead
+    lpt::PortChoice choice = lpt::ChoosePort(nullptr, sys);
+    ASSERT_TRUE(choice.port) << choice.message;
+    EXPECT_EQ(choice.message, "LPT port: " + choice.port->Describe() +
+                                  " (LPT_PORT is not set: /dev/parport0 is held by lptwire (pid 4242), so this program "
+                                  "joins the port it wires)");
+    EXPECT_THAT(choice.message, HasSubstr("simulated port '" + wired + "'"));
+    EXPECT_THAT(ppdev.CallsStartingWith("open"), ::testing::IsEmpty());
+    EXPECT_FALSE(SimExists(sys.defaultSim));
+}
+
+TEST_F(WiredChoiceTest, NamingTheRealPortLptwireHoldsIsRefusedNamingItAndHowToShare)
+{
+    ppdev.Nodes["/dev/parport0"] = {};
+    lpt::PortChoice choice = lpt::ChoosePort("/dev/parport0", sys);
+    EXPECT_FALSE(choice.port);
+    EXPECT_EQ(choice.message, "LPT port: LPT_PORT=/dev/parport0 cannot be used: parallel port /dev/parport0 (ppdev) is "
+                              "held by lptwire (pid 4242), which wires it to the simulated port '" +
+                                  wired + "'; to share the port, set LPT_PORT=sim:" + wired);
+    EXPECT_THAT(ppdev.CallsStartingWith("open"), ::testing::IsEmpty());
+    // Another port is not held.
+    ppdev.Nodes["/dev/parport1"] = {};
+    EXPECT_TRUE(lpt::ChoosePort("/dev/parport1", sys).port);
 }
 
 } // namespace

@@ -146,6 +146,19 @@ int FakeGpioSys::requestIoctl(const Open_& open, unsigned long request, void* ar
     return fail(ENOTTY);
 }
 
+ssize_t FakeGpioSys::Read(int fd, void* buf, size_t size)
+{
+    std::lock_guard lock(m_);
+    calls_.push_back("read " + std::to_string(fd));
+    if (!open_.count(fd)) return fail(EBADF);
+    if (Events.empty()) return fail(EAGAIN);
+    size_t n = 0;
+    auto* out = static_cast<gpio_v2_line_event*>(buf);
+    for (; n < Events.size() && (n + 1) * sizeof(gpio_v2_line_event) <= size; ++n) out[n] = Events[n];
+    Events.erase(Events.begin(), Events.begin() + long(n));
+    return ssize_t(n * sizeof(gpio_v2_line_event));
+}
+
 int FakeGpioSys::Close(int fd)
 {
     std::lock_guard lock(m_);

@@ -42,6 +42,9 @@ public:
     int Open(const std::string& path) override;
     int Ioctl(int fd, unsigned long request, void* arg) override;
     int Close(int fd) override;
+    // Hands out Events (all that fit), or fails with EAGAIN when there are none.
+    ssize_t Read(int fd, void* buf, size_t size) override;
+    std::vector<gpio_v2_line_event> Events; // edges waiting on the line request
     int Stat(const std::string& path, struct stat* st) override;
     std::string GroupName(gid_t gid) override;
     std::vector<std::string> Chips() override;

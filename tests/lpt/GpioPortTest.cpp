@@ -132,6 +132,32 @@ TEST_F(GpioPortTest, AStatusReadIsOneGetValuesCallWithBusyInverted)
     }
 }
 
+TEST_F(GpioPortTest, ForLptwireTheStatusLinesReportEdgesEachHandedOnAsTheStatusRegisterAtTheKernelsTime)
+{
+    GpioPort port(Chip0, lpt::DefaultGpioMap(), sys, true);
+    for (int k = 0; k < lpt::LineCount; ++k) {
+        if (lpt::Info(Line(k)).reg != Register::Status) continue;
+        EXPECT_EQ(sys.LineNamed(Chip0, "GPIO" + std::to_string(PiGpio[k])).flags,
+                  GPIO_V2_LINE_FLAG_INPUT | GPIO_V2_LINE_FLAG_BIAS_PULL_UP | GPIO_V2_LINE_FLAG_EDGE_RISING |
+                      GPIO_V2_LINE_FLAG_EDGE_FALLING)
+            << lpt::Info(Line(k)).name;
+    }
+    EXPECT_EQ(port.Read(Register::Status), 0x7F);
+    auto edge = [](uint64_t ns, bool rising, int gpio) {
+        gpio_v2_line_event e{};
+        e.timestamp_ns = ns;
+        e.id = rising ? GPIO_V2_LINE_EVENT_RISING_EDGE : GPIO_V2_LINE_EVENT_FALLING_EDGE;
+        e.offset = unsigned(gpio);
+        return e;
+    };
+    // Busy's wire (GPIO21) low, nAck's (GPIO20) low, Busy's high again; an output's line is no input.
+    sys.Events = {edge(1000, false, 21), edge(2000, false, 20), edge(2500, true, 4), edge(3000, true, 21)};
+    std::vector<std::pair<int, uint64_t>> seen;
+    ASSERT_TRUE(port.WaitStatusEdges([&](uint8_t status, uint64_t ns) { seen.push_back({status, ns}); }));
+    EXPECT_THAT(seen, ElementsAre(std::pair<int, uint64_t>{0xFF, 1000}, std::pair<int, uint64_t>{0xBF, 2000},
+                                  std::pair<int, uint64_t>{0x3F, 3000}));
+}
+
 TEST_F(GpioPortTest, ThroughTheProgramsCallsAndOnCloseTheLinesKeepTheLastWrites)
 {
     lpt::UsePort(std::make_unique<GpioPort>(Chip0, lpt::DefaultGpioMap(), sys));

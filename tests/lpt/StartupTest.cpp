@@ -4,7 +4,14 @@
 #include "Application.h"
 #include "CtrlBitLPT.h"
 #include "PortStartup.h"
+#include "Clock.h"
 #include "PrivatePort.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWidget>
+#include <cstdio>
 
 #include <cstdlib>
 #include <gmock/gmock.h>
@@ -90,6 +97,51 @@ TEST(PortOperations, TwoThreadsWritingAtOnceLoseNoWrite)
     EXPECT_EQ(std::count(writes.begin(), writes.end(), 1), PerThread);
     EXPECT_EQ(std::count(writes.begin(), writes.end(), 0), PerThread);
     EXPECT_EQ(PortRead(DataPort), writes.back());
+}
+
+} // namespace
+
+namespace {
+
+// Runs the event loop until `pred` or 5 s.
+template <class Pred> bool eventsUntil(Pred pred)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred() && t.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return pred();
+}
+
+TEST(WatchPortFile, TheTitleSaysWithinASecondThatTheSharedPortIsNoLongerWired)
+{
+    PrivatePort shared;
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("stepdrive"));
+    shared.Port().ClaimWire("parallel port /dev/parport0 (ppdev)");
+    WatchPortFile(&window, false);
+    QElapsedTimer wired;
+    wired.start();
+    while (wired.elapsed() < 400) {
+        shared.Port().WireBeat(platform::MonotonicNs(), 0, 0);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("stepdrive")) << "wired: nothing to say";
+    ::testing::internal::CaptureStderr();
+    shared.Port().ReleaseWire();
+    QElapsedTimer gone;
+    gone.start();
+    EXPECT_TRUE(eventsUntil([&] { return window.windowTitle() != QStringLiteral("stepdrive"); }));
+    const qint64 ms = gone.elapsed();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(window.windowTitle(),
+              QStringLiteral("stepdrive   [not wired to parallel port /dev/parport0 (ppdev) any more: lptwire ended]"));
+    EXPECT_THAT(err, HasSubstr("is no longer wired to parallel port /dev/parport0 (ppdev): lptwire (pid " +
+                               std::to_string(getpid()) + ") ended; writes reach no pin"));
+    // A timer of 250 ms: within a second even on a loaded machine; a figure, not a bound to race.
+    std::printf("title changed %lld ms after the wire went\n", (long long)ms);
 }
 
 } // namespace

@@ -49,6 +49,10 @@ if has_part liblpt; then
              "usr/share/doc/lpt-suite/examples/buttons.py")
 fi
 has_part python && expected+=("usr/lib/python3/dist-packages/lpt.abi3.so")
+# lptwire's user unit, which starts the installed lptwire.
+if [[ " ${commands[*]} " == *" lptwire "* ]]; then
+  expected+=("usr/lib/systemd/user/lptwire@.service")
+fi
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . -type f | sed 's|^\./||' | sort) \
   >"$TMP/files" || { fail "the files differ from the expected ('<' missing, '>' unexpected):"; cat "$TMP/files"; }
 
@@ -75,6 +79,13 @@ for page in "$share"/man/man*/*.gz; do
   grep -q "^NAME" "$TMP/man.out" || fail "$(basename "$page") renders without a NAME section"
   grep -q "$version" "$TMP/man.out" || fail "$(basename "$page") does not carry the version $version"
 done
+
+# The user unit starts the lptwire the package installs, taking the port from its instance.
+unit="$root/usr/lib/systemd/user/lptwire@.service"
+if [ -f "$unit" ]; then
+  { grep -qx 'ExecStart=/usr/bin/lptwire %I' "$unit" && [ -x "$root/usr/bin/lptwire" ]; } ||
+    fail "lptwire@.service does not start usr/bin/lptwire with its instance"
+fi
 
 # Run from elsewhere: everything the programs need is inside them.
 for p in "${windowed[@]}"; do

@@ -13,6 +13,7 @@ Checks=(noport_fallback noport_named_refused ports_found claim_resets_control pp
         user_without_group user_in_group unset_unusable_refused io_not_root
         ctrlbit_ppdev ctrlbit_ppdev_278 ctrlbit_io ctrlbit_io_278 pulse_ppdev lp_beside lp_node_refused)
 Checks+=(liblpt_blink_ppdev liblpt_refused_as_user)
+Checks+=(lptwire_safe_start lptwire_unset_joins lptwire_two_programs lptwire_status_in lptwire_refusals lptwire_sigterm)
 Modules=(parport parport_pc ppdev lp)
 
 guest_name=realport
@@ -28,7 +29,7 @@ make_initramfs() {
   mkdir -p "$root"/{bin,lib,lib64,etc,proc,sys,dev,tmp}
   chmod 0755 "$root"
   cp "$busybox" "$root/bin/busybox"
-  copy_with_libraries "$root" "$lptctl" "$helper" ${LPT_GUEST_PROGRAMS:-}
+  copy_with_libraries "$root" "$lptctl" "$helper" "$(dirname "$lptctl")/lptwire" ${LPT_GUEST_PROGRAMS:-}
   mkdir -p "$root/lib/modules"
   cp "$work"/kernel/modules/*.ko "$root/lib/modules/"
   cp "$here/guest_init.sh" "$root/init"

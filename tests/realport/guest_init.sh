@@ -170,6 +170,7 @@ check_lp_node_refused() {
 }
 check lp_beside
 check lp_node_refused
+. /lib/lptwire_checks.sh
 
 echo "CHECKS DONE"
 poweroff -f

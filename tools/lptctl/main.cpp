@@ -118,6 +118,7 @@ int watch(PortBackend& port, int intervalMs)
     const auto start = std::chrono::steady_clock::now();
     std::string last;
     while (!stopRequested) {
+        port.Wire(); // a shared port whose lptwire is gone: said on standard error
         const std::string now = registers(port);
         if (now != last) {
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
