@@ -41,10 +41,11 @@ std::optional<uint64_t> NextChange(const LaneModel& model, LineMask lines, uint6
     eachLane(model, lines, [&](const Lane& lane) {
         const auto& e = lane.Edges();
         if (auto it = std::upper_bound(e.begin(), e.end(), t); it != e.end()) keepEarliest(next, *it);
-        for (const Interval& u : lane.UnknownStretches()) {
-            if (u.from > t) keepEarliest(next, u.from);
-            else if (u.to > t && u.to != Interval::Open) keepEarliest(next, u.to);
-        }
+        // The first stretch to start after `t`, and the first to end after it of those holding it.
+        const auto& u = lane.UnknownStretches();
+        const Lane::StretchRun run = lane.StretchesAt(t);
+        if (run.end < u.size()) keepEarliest(next, u[run.end].from);
+        if (run.begin < run.end && u[run.begin].to != Interval::Open) keepEarliest(next, u[run.begin].to);
     });
     return next;
 }
@@ -55,10 +56,11 @@ std::optional<uint64_t> LastChange(const LaneModel& model, LineMask lines, uint6
     eachLane(model, lines, [&](const Lane& lane) {
         const auto& e = lane.Edges();
         if (auto it = std::upper_bound(e.begin(), e.end(), t); it != e.begin()) keepLatest(last, *std::prev(it));
-        for (const Interval& u : lane.UnknownStretches()) {
-            if (u.to <= t) keepLatest(last, u.to);
-            else if (u.from <= t) keepLatest(last, u.from);
-        }
+        // The last stretch to end by `t`, and the last to start of those holding it.
+        const auto& u = lane.UnknownStretches();
+        const Lane::StretchRun run = lane.StretchesAt(t);
+        if (run.begin > 0) keepLatest(last, u[run.begin - 1].to);
+        if (run.begin < run.end) keepLatest(last, u[run.end - 1].from);
     });
     return last;
 }
