@@ -8,7 +8,9 @@ VcdFeed::VcdFeed(VcdTrace trace, std::string path) : trace_(std::move(trace)), p
 
 void VcdFeed::Begin(LaneModel& lanes, MotorModel& motor)
 {
-    lanes.Load(trace_.lanes, trace_.firstNs, trace_.lastNs);
+    // The lanes move into the model: the file's changes are held once.
+    lanes.Load(std::move(trace_.lanes), trace_.firstNs, trace_.lastNs);
+    trace_.lanes = {};
     regs_ = lanes.Registers();
     // The motor turns through the file's coil changes, as it turned when it was captured.
     motor.Reset();
