@@ -21,6 +21,14 @@ namespace lab {
 
 namespace {
 
+// A name as messages give it: as it is, unless something in it would act on a terminal.
+std::string shownName(std::string_view name)
+{
+    const std::string quoted = QuoteArg(name);
+    const bool plain = quoted.size() == name.size() + 2 && name.find_first_of(" '") == std::string_view::npos;
+    return plain ? std::string(name) : quoted;
+}
+
 // Where the bytes come from: fills `into` with up to `size` bytes, 0 at the end.
 using Source = std::function<size_t(char* into, size_t size)>;
 
@@ -65,9 +73,9 @@ public:
         std::vector<std::string> words;
         for (;;) {
             auto w = Next();
-            if (!w) Fail(command, " has no $end");
+            if (!w) Fail(shownName(command), " has no $end");
             if (*w == "$end") return words;
-            if (words.size() == keep) Fail(command, " has more than ", std::to_string(keep), " words");
+            if (words.size() == keep) Fail(shownName(command), " has more than ", std::to_string(keep), " words");
             words.push_back(std::move(*w));
         }
     }
@@ -76,7 +84,7 @@ public:
     {
         for (;;) {
             const auto w = Next(true);
-            if (!w) Fail(command, " has no $end");
+            if (!w) Fail(shownName(command), " has no $end");
             if (*w == "$end") return;
         }
     }
@@ -254,14 +262,6 @@ private:
     std::optional<Change> pending_;
     bool started_ = false;
 };
-
-// A name as messages give it: as it is, unless something in it would act on a terminal.
-std::string shownName(const std::string& name)
-{
-    const std::string quoted = QuoteArg(name);
-    const bool plain = quoted.size() == name.size() + 2 && name.find_first_of(" '") == std::string::npos;
-    return plain ? name : quoted;
-}
 
 VcdTrace readVcd(Source source, const std::string& name)
 {

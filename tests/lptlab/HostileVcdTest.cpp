@@ -224,6 +224,7 @@ TEST(HostileVcd, WhatAMessageQuotesOfTheFileCannotActOnATerminal)
     const std::string head = "$timescale 1ns $end\n$var wire 1 ! D0 $end\n$enddefinitions $end\n";
     const std::vector<std::string> files = {
         esc + "\n",
+        "$comment" + esc + " never ended\n",
         "$timescale 1" + esc + " $end\n",
         "$var wire 1 ! " + esc + " $end\n",
         head + "#1\n1" + esc + "\n",
