@@ -380,9 +380,9 @@ std::string SimPort::Describe() const { return "simulated port '" + name_ + "' (
 
 void SimPort::SetJournalWriteHook(void (*hook)(JournalWriteStage)) { writeHook.store(hook); }
 
-void SimPort::store(Register r, uint8_t value)
+void SimPort::store(Register r, uint8_t value, bool wait)
 {
-    Lock lock(*this);
+    Lock lock(*this, wait);
     SimShared& s = *shared_;
     // Unseal, fill, seal, set the register, count: a writer killed anywhere in between
     // leaves either a whole entry or one that readers see is not; a reader copying the
@@ -445,6 +445,8 @@ uint8_t SimPort::Read(Register r)
 RegisterValues SimPort::Registers() const { return UnpackRegisters(shared_->regs.load(std::memory_order_acquire)); }
 
 void SimPort::Set(Register r, uint8_t value) { store(r, value); }
+
+void SimPort::TrySet(Register r, uint8_t value) { store(r, value, false); }
 
 void SimPort::Reset()
 {

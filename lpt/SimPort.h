@@ -72,6 +72,10 @@ public:
     RegisterValues Registers() const;
     // What the outside world puts on a register, the status lines included.
     void Set(Register r, uint8_t value);
+    // Set, but only tries the lock: raises at once while another holds it, where
+    // Set waits out the lock's bound first. For retries during an outage, which
+    // must not hold up a window for a second each.
+    void TrySet(Register r, uint8_t value);
     // Back to idle with an empty journal.
     void Reset();
 
@@ -113,7 +117,7 @@ private:
     static constexpr uint64_t FileCheckEveryNs = 250'000'000;
     void open();
     void noticeFile();
-    void store(Register r, uint8_t value);
+    void store(Register r, uint8_t value, bool wait = true);
     void probeLock() const;
     void outageBegins(const PortError& e, uint64_t sinceNs);
     void outageEnds();
