@@ -65,4 +65,51 @@ std::optional<uint64_t> LastChange(const LaneModel& model, LineMask lines, uint6
     return last;
 }
 
+LaneWalk::LaneWalk(const LaneModel& model, LineMask lines, uint64_t t)
+{
+    for (int k = 0; k < lpt::LineCount; ++k)
+        if (lines & (1u << k)) places_.push_back({&model.LaneOf(lpt::LineAt(k)), k});
+    moveTo(t);
+}
+
+void LaneWalk::moveTo(uint64_t t)
+{
+    t_ = t;
+    uint64_t looks = 0;
+    for (Place& p : places_) {
+        const auto& e = p.lane->Edges();
+        const auto& u = p.lane->UnknownStretches();
+        while (p.edges < e.size() && e[p.edges] <= t) ++p.edges;
+        for (; p.stretchTo < u.size() && u[p.stretchTo].to <= t; ++looks) ++p.stretchTo;
+        for (; p.stretchFrom < u.size() && u[p.stretchFrom].from <= t; ++looks) ++p.stretchFrom;
+    }
+    CountStretchLooks(looks);
+}
+
+std::optional<LineMask> LaneWalk::Word() const
+{
+    LineMask word = 0;
+    for (const Place& p : places_) {
+        if (p.stretchTo < p.stretchFrom) return std::nullopt; // a stretch holds the time
+        if (p.lane->LevelAfter((long long)(p.edges) - 1)) word |= 1u << p.bit;
+    }
+    return word;
+}
+
+bool LaneWalk::Next()
+{
+    // As NextChange: the next edge, the next stretch's start, the end of the one holding the time.
+    std::optional<uint64_t> next;
+    for (const Place& p : places_) {
+        const auto& e = p.lane->Edges();
+        const auto& u = p.lane->UnknownStretches();
+        if (p.edges < e.size()) keepEarliest(next, e[p.edges]);
+        if (p.stretchFrom < u.size()) keepEarliest(next, u[p.stretchFrom].from);
+        if (p.stretchTo < p.stretchFrom && u[p.stretchTo].to != Interval::Open) keepEarliest(next, u[p.stretchTo].to);
+    }
+    if (!next) return false;
+    moveTo(*next);
+    return true;
+}
+
 } // namespace lab

@@ -14,8 +14,11 @@ void VcdFeed::Begin(LaneModel& lanes, MotorModel& motor)
     regs_ = lanes.Registers();
     // The motor turns through the file's coil changes, as it turned when it was captured.
     motor.Reset();
-    for (std::optional<uint64_t> t = trace_.firstNs; t && *t <= trace_.lastNs; t = NextChange(lanes, CoilLines, *t))
-        if (const std::optional<LineMask> coils = WordAt(lanes, CoilLines, *t)) motor.Feed(*t, uint8_t(*coils));
+    LaneWalk coils(lanes, CoilLines, trace_.firstNs);
+    do {
+        if (coils.Time() > trace_.lastNs) break;
+        if (const std::optional<LineMask> word = coils.Word()) motor.Feed(coils.Time(), uint8_t(*word));
+    } while (coils.Next());
 }
 
 std::string VcdFeed::MissingLines() const

@@ -46,20 +46,26 @@ public:
     // to tell $end), so a comment of any length costs no memory.
     std::optional<std::string> Next(bool skipping = false)
     {
-        int c = get();
-        while (c >= 0 && std::isspace(c)) {
+        for (;;) { // the spaces before it
+            if (pos_ == size_ && !refill()) return std::nullopt;
+            const char c = buffer_[pos_];
+            if (!space(c)) break;
             if (c == '\n') ++line_;
-            c = get();
+            ++pos_;
         }
-        if (c < 0) return std::nullopt;
+        // Whole runs of the buffer at a time: a dump is mostly short words.
+        const size_t keep = skipping ? 8 : MaxWord;
         std::string word;
         size_t length = 0;
-        for (; c >= 0 && !std::isspace(c); c = get(), ++length) {
-            if (length < (skipping ? 8 : MaxWord)) word += char(c);
-            else if (!skipping) Fail("a word of more than ", std::to_string(MaxWord), " bytes: ", Quote(word.substr(0, 20)), "...");
+        for (;;) {
+            const size_t from = pos_;
+            while (pos_ < size_ && !space(buffer_[pos_])) ++pos_;
+            if (length < keep) word.append(buffer_.data() + from, std::min(pos_ - from, keep - length));
+            length += pos_ - from;
+            if (!skipping && length > MaxWord)
+                Fail("a word of more than ", std::to_string(MaxWord), " bytes: ", Quote(word.substr(0, 20)), "...");
+            if (pos_ < size_ || !refill()) return word; // a space, or the end, ends it
         }
-        if (c >= 0) --pos_; // the space after the word is the next word's, with its line
-        return word;
     }
     std::string Need(const char* what)
     {
@@ -100,18 +106,16 @@ public:
     }
 
 private:
-    int get()
+    // As the C locale's isspace.
+    static bool space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+    // The next piece of the file into the buffer; false at its end.
+    bool refill()
     {
-        if (pos_ == size_) {
-            if (ended_) return -1;
-            size_ = source_(buffer_.data(), buffer_.size());
-            pos_ = 0;
-            if (size_ == 0) {
-                ended_ = true;
-                return -1;
-            }
-        }
-        return static_cast<unsigned char>(buffer_[pos_++]);
+        if (ended_) return false;
+        size_ = source_(buffer_.data(), buffer_.size());
+        pos_ = 0;
+        ended_ = size_ == 0;
+        return !ended_;
     }
 
     Source source_;
