@@ -432,11 +432,11 @@ std::string SimPort::Describe() const { return "simulated port '" + name_ + "' (
 
 void SimPort::SetJournalWriteHook(void (*hook)(JournalWriteStage)) { writeHook.store(hook); }
 
-void SimPort::store(Register r, uint8_t value, uint64_t timeNs)
+void SimPort::store(Register r, uint8_t value, uint64_t timeNs, bool wait)
 {
     bool changed = false;
     {
-        Lock lock(*this);
+        Lock lock(*this, wait);
         changed = journal(r, value, timeNs);
     }
     // Outside the lock: lptwire, woken, reads the journal without it anyway.
@@ -650,6 +650,8 @@ uint8_t SimPort::Read(Register r)
 RegisterValues SimPort::Registers() const { return UnpackRegisters(shared_->regs.load(std::memory_order_acquire)); }
 
 void SimPort::Set(Register r, uint8_t value, uint64_t timeNs) { store(r, value, timeNs); }
+
+void SimPort::TrySet(Register r, uint8_t value) { store(r, value, 0, false); }
 
 void SimPort::Reset()
 {

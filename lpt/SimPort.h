@@ -75,6 +75,10 @@ public:
     // `timeNs`, when it happened on the journal's clock (an edge's time from the
     // kernel), kept in order: never before the entry ahead of it.
     void Set(Register r, uint8_t value, uint64_t timeNs = 0);
+    // Set, but only tries the lock: raises at once while another holds it, where
+    // Set waits out the lock's bound first. For retries during an outage, which
+    // must not hold up a window for a second each.
+    void TrySet(Register r, uint8_t value);
     // Back to idle with an empty journal.
     void Reset();
 
@@ -140,7 +144,7 @@ private:
     static constexpr uint64_t FileCheckEveryNs = 250'000'000;
     void open();
     void noticeFile();
-    void store(Register r, uint8_t value, uint64_t timeNs = 0);
+    void store(Register r, uint8_t value, uint64_t timeNs = 0, bool wait = true);
     bool journal(Register r, uint8_t value, uint64_t timeNs); // inside the lock; true when the value changed
     void wakeWire();
     void probeLock() const;

@@ -48,7 +48,7 @@ AnalyserView::Frame AnalyserView::frame() const
     f.pixelRatio = devicePixelRatioF();
     f.spanNs = capture_.SpanNs();
     // Live, the zero is the right edge: the grid and its labels stand still.
-    f.zeroFromLeftNs = int64_t(capture_.ZeroNs()) - int64_t(capture_.LeftNs());
+    f.zeroFromLeftNs = NsFrom(capture_.LeftNs(), capture_.ZeroNs());
     f.sampled = sampled_;
     f.measured = measured_;
     f.triggerX = capture_.Triggered() ? xAt(capture_.TriggerNs()) : INT_MIN;
@@ -169,7 +169,7 @@ void AnalyserView::drawReadout(QImage& image)
 
 int AnalyserView::xAtOffset(int64_t fromZeroNs) const
 {
-    return xAt(uint64_t(int64_t(capture_.ZeroNs()) + fromZeroNs));
+    return xAt(MovedBy(capture_.ZeroNs(), fromZeroNs));
 }
 
 void AnalyserView::drawGrid(QPainter& p)
@@ -258,7 +258,7 @@ void AnalyserView::drawMarkers(QPainter& p)
         p.setPen(QPen(colour, 1, Qt::DashLine));
         p.drawLine(x, AxisHeight, x, bottom);
         const QString text = row == 0 ? name
-                                      : name + ' ' + q(FormatTime(double(int64_t(t) - int64_t(capture_.ZeroNs()))));
+                                      : name + ' ' + q(FormatTime(double(NsFrom(capture_.ZeroNs(), t))));
         const int w = metrics.horizontalAdvance(text) + 4;
         const int left = row == 0 ? x + 3 : PlaceLabel(x, w, triggerX, LabelWidth, width());
         const QRect box(left, AxisHeight + 1 + row * (metrics.height() + 2), w, metrics.height());

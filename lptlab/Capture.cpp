@@ -5,6 +5,19 @@
 
 namespace lab {
 
+int64_t NsFrom(uint64_t from, uint64_t to)
+{
+    if (to >= from) return to - from > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(to - from);
+    return from - to > uint64_t(INT64_MAX) ? INT64_MIN : -int64_t(from - to);
+}
+
+uint64_t MovedBy(uint64_t t, int64_t ns)
+{
+    if (ns >= 0) return uint64_t(ns) > UINT64_MAX - t ? UINT64_MAX : t + uint64_t(ns);
+    const uint64_t back = uint64_t(-(ns + 1)) + 1; // |ns|, INT64_MIN included
+    return back > t ? 0 : t - back;
+}
+
 uint64_t FindEdge(const Lane& lane, TriggerEdge edge, uint64_t afterNs)
 {
     const auto& edges = lane.Edges();
@@ -137,7 +150,9 @@ uint64_t Capture::ZeroNs() const
 std::vector<int64_t> Capture::GridTimes() const
 {
     const int64_t division = int64_t(DivisionNs());
-    const int64_t from = int64_t(LeftNs()) - int64_t(ZeroNs());
+    // The zero lies within a few screens of the window (its right edge, the
+    // trigger, the record's end), so these stay far from int64's ends.
+    const int64_t from = std::clamp<int64_t>(NsFrom(ZeroNs(), LeftNs()), -(int64_t(1) << 62), int64_t(1) << 62);
     const int64_t to = from + int64_t(spanNs_);
     std::vector<int64_t> times;
     for (int64_t k = from >= 0 ? (from + division - 1) / division : from / division; k * division < to; ++k)
@@ -166,7 +181,7 @@ void Capture::View(uint64_t fromNs, uint64_t toNs)
 void Capture::Pan(int64_t ns)
 {
     if (mode_ != CaptureMode::Stopped) stopAt(nowNs_);
-    rightNs_ = ns < 0 && uint64_t(-ns) > rightNs_ ? 0 : uint64_t(int64_t(rightNs_) + ns);
+    rightNs_ = MovedBy(rightNs_, ns);
     rightNs_ = std::max(rightNs_, spanNs_);
     keepRecordInView();
 }

@@ -100,6 +100,12 @@ private:
     uint64_t heldToNs_ = 0;            // the end of a stopped capture's record
 };
 
+// Time arithmetic that holds for any two times, on both sides of 2^63 too:
+// `to` - `from` as a signed count of ns, held within int64; and `t` moved by
+// `ns`, held within 0 and UINT64_MAX.
+int64_t NsFrom(uint64_t from, uint64_t to);
+uint64_t MovedBy(uint64_t t, int64_t ns);
+
 // The 1-2-5 steps from MinDivisionNs: k = 0 is 10 ns, 1 is 20 ns, 2 is 50 ns, 3 is 100 ns...
 uint64_t DivisionStep(int k);
 

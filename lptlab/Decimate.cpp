@@ -5,6 +5,15 @@
 namespace lab {
 
 namespace {
+// A time from a column's place, held within what uint64 holds (a column far
+// out, or a fraction of a nanosecond wide, never converts out of range).
+uint64_t nsAt(uint64_t startNs, double offsetNs)
+{
+    constexpr double Last = 18446744073709549568.0; // the largest double below 2^64
+    const uint64_t offset = uint64_t(std::clamp(offsetNs, 0.0, Last));
+    return offset > UINT64_MAX - startNs ? UINT64_MAX : startNs + offset;
+}
+
 // The first edge at or after `t`, from `from` on: a few steps first, since the
 // next column's edge is usually close, and a binary search past them.
 template <typename It>
@@ -25,8 +34,8 @@ void Decimate(const Lane& lane, const ColumnSpan& span, std::vector<uint8_t>& ou
     auto stretch = unknown.begin();
     for (int c = 0; c < span.columns; ++c) {
         const int64_t k = span.firstColumn + c;
-        const uint64_t a = span.startNs + uint64_t(double(k) * span.nsPerColumn);
-        const uint64_t b = std::max(a + 1, span.startNs + uint64_t(double(k + 1) * span.nsPerColumn));
+        const uint64_t a = nsAt(span.startNs, double(k) * span.nsPerColumn);
+        const uint64_t b = std::max(a + (a < UINT64_MAX), nsAt(span.startNs, double(k + 1) * span.nsPerColumn));
         if (b <= span.knownFrom || a > span.knownTo) continue;
         edge = seek(edge, edges.end(), a);
         const auto next = seek(edge, edges.end(), b);

@@ -93,4 +93,6 @@ lpt::RegisterValues JournalFeed::Now() { return port_->Registers(); }
 
 void JournalFeed::Put(lpt::Register r, uint8_t value) { port_->Set(r, value); }
 
+void JournalFeed::TryPut(lpt::Register r, uint8_t value) { port_->TrySet(r, value); }
+
 } // namespace lab

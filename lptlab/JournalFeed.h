@@ -18,6 +18,7 @@ public:
     uint64_t Pump(LaneModel& lanes, MotorModel& motor) override;
     lpt::RegisterValues Now() override;
     void Put(lpt::Register r, uint8_t value) override;
+    void TryPut(lpt::Register r, uint8_t value) override;
     bool Sampled() const override { return false; }
     std::string Describe() const override { return port_->Describe(); }
     std::string Notice() const override { return notice_.empty() ? wireNotice_ : notice_; }

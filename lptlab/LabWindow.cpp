@@ -292,7 +292,9 @@ void LabWindow::applyInputs()
     uint8_t status = feed_->Now()[static_cast<int>(lpt::Register::Status)];
     for (int row = 0; row < InputPanel::Inputs; ++row)
         status = lpt::WithWireLevel(InputPanel::InputLine(row), status, !inputs_->Low(row));
-    feed_->Put(lpt::Register::Status, status);
+    // A retry while the port is out only tries: the window never waits out the lock's bound again.
+    if (trouble_.Down()) feed_->TryPut(lpt::Register::Status, status);
+    else feed_->Put(lpt::Register::Status, status);
     inputsOwed_ = false;
 }
 
@@ -301,7 +303,10 @@ void LabWindow::flipOutput(lpt::Line line)
     try {
         const lpt::RegisterValues regs = feed_->Now();
         const lpt::Register r = lpt::Info(line).reg;
-        feed_->Put(r, lpt::WithWireLevel(line, regs[static_cast<int>(r)], !lpt::WireLevel(line, regs)));
+        const uint8_t value = lpt::WithWireLevel(line, regs[static_cast<int>(r)], !lpt::WireLevel(line, regs));
+        // While the port is out, a click only tries: it does not hold the window for the lock's bound.
+        if (trouble_.Down()) feed_->TryPut(r, value);
+        else feed_->Put(r, value);
     } catch (const lpt::PortError& e) {
         portFailed(e); // a click is not repeated later: the user sees it did not take
     }

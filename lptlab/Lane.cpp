@@ -4,6 +4,13 @@
 
 namespace lab {
 
+namespace {
+thread_local uint64_t stretchLooks = 0;
+} // namespace
+
+uint64_t StretchesLookedAt() { return stretchLooks; }
+void CountStretchLooks(uint64_t count) { stretchLooks += count; }
+
 void Lane::Start(bool level)
 {
     initial_ = level;
@@ -29,11 +36,25 @@ void Lane::Lose(uint64_t timeNs)
     if (!Unknown()) unknown_.push_back({timeNs, Interval::Open});
 }
 
+Lane::StretchRun Lane::StretchesAt(uint64_t t) const
+{
+    uint64_t looks = 0;
+    const auto endsBy = std::partition_point(unknown_.begin(), unknown_.end(), [&](const Interval& u) {
+        ++looks;
+        return u.to <= t;
+    });
+    const auto startsBy = std::partition_point(unknown_.begin(), unknown_.end(), [&](const Interval& u) {
+        ++looks;
+        return u.from <= t;
+    });
+    CountStretchLooks(looks);
+    return {size_t(endsBy - unknown_.begin()), size_t(startsBy - unknown_.begin())};
+}
+
 bool Lane::UnknownAt(uint64_t t) const
 {
-    for (const Interval& u : unknown_)
-        if (t >= u.from && t < u.to) return true;
-    return false;
+    const StretchRun run = StretchesAt(t);
+    return run.begin < run.end;
 }
 
 bool Lane::LevelAt(uint64_t t) const

@@ -1,6 +1,7 @@
 #pragma once
 // One signal line over time: its level at the start of what is kept, the times
 // it flipped, and the stretches where its level is not known (entries were lost).
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 
@@ -11,6 +12,12 @@ struct Interval {
     uint64_t to = 0;   // exclusive; Open while the level is still unknown
     static constexpr uint64_t Open = UINT64_MAX;
 };
+
+// The stretches of unknown level the searches over lanes have looked at on this
+// thread, over all lanes: what a search costs, so that tests can see opening a
+// file cost in proportion to its size.
+uint64_t StretchesLookedAt();
+void CountStretchLooks(uint64_t count);
 
 class Lane {
 public:
@@ -32,6 +39,14 @@ public:
     bool LevelAfter(long long k) const { return initial_ != ((k + 1) & 1); }
     const std::deque<uint64_t>& Edges() const { return edges_; }
     const std::deque<Interval>& UnknownStretches() const { return unknown_; }
+    // The stretches come in time order and both their starts and their ends
+    // only grow (a stretch may be empty, or end one before it starts after a
+    // loss), so those that hold `t` (from <= t < to) are one run of them:
+    // [first with to > t, first with from > t). Found by binary search.
+    struct StretchRun {
+        size_t begin = 0, end = 0; // indices into UnknownStretches(); empty when begin >= end
+    };
+    StretchRun StretchesAt(uint64_t t) const;
 
 private:
     bool initial_ = false;

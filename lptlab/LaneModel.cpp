@@ -60,9 +60,9 @@ void LaneModel::trim()
     for (Lane& lane : lanes_) lane.Trim(firstNs_);
 }
 
-void LaneModel::Load(const std::array<Lane, LineCount>& lanes, uint64_t firstNs, uint64_t lastNs)
+void LaneModel::Load(std::array<Lane, LineCount> lanes, uint64_t firstNs, uint64_t lastNs)
 {
-    lanes_ = lanes;
+    lanes_ = std::move(lanes);
     firstNs_ = firstNs;
     lastNs_ = lastNs;
     lost_ = entries_ = 0;

@@ -27,8 +27,9 @@ public:
     void Start(uint64_t timeNs, const lpt::RegisterValues& regs);
     void Add(const lpt::JournalEntry& e);
     // The trace is `lanes` from `firstNs` to `lastNs`, as read from a file;
-    // the registers are those the levels at `lastNs` stand for.
-    void Load(const std::array<Lane, lpt::LineCount>& lanes, uint64_t firstNs, uint64_t lastNs);
+    // the registers are those the levels at `lastNs` stand for. Taken by value:
+    // a file's lanes, which may be gigabytes, are moved in, not copied.
+    void Load(std::array<Lane, lpt::LineCount> lanes, uint64_t firstNs, uint64_t lastNs);
     // `count` entries were lost after the last one added.
     void Lost(uint64_t count);
     // The registers are known to be `regs` at `timeNs` (after a loss, the port says

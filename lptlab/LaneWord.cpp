@@ -41,10 +41,11 @@ std::optional<uint64_t> NextChange(const LaneModel& model, LineMask lines, uint6
     eachLane(model, lines, [&](const Lane& lane) {
         const auto& e = lane.Edges();
         if (auto it = std::upper_bound(e.begin(), e.end(), t); it != e.end()) keepEarliest(next, *it);
-        for (const Interval& u : lane.UnknownStretches()) {
-            if (u.from > t) keepEarliest(next, u.from);
-            else if (u.to > t && u.to != Interval::Open) keepEarliest(next, u.to);
-        }
+        // The first stretch to start after `t`, and the first to end after it of those holding it.
+        const auto& u = lane.UnknownStretches();
+        const Lane::StretchRun run = lane.StretchesAt(t);
+        if (run.end < u.size()) keepEarliest(next, u[run.end].from);
+        if (run.begin < run.end && u[run.begin].to != Interval::Open) keepEarliest(next, u[run.begin].to);
     });
     return next;
 }
@@ -55,12 +56,60 @@ std::optional<uint64_t> LastChange(const LaneModel& model, LineMask lines, uint6
     eachLane(model, lines, [&](const Lane& lane) {
         const auto& e = lane.Edges();
         if (auto it = std::upper_bound(e.begin(), e.end(), t); it != e.begin()) keepLatest(last, *std::prev(it));
-        for (const Interval& u : lane.UnknownStretches()) {
-            if (u.to <= t) keepLatest(last, u.to);
-            else if (u.from <= t) keepLatest(last, u.from);
-        }
+        // The last stretch to end by `t`, and the last to start of those holding it.
+        const auto& u = lane.UnknownStretches();
+        const Lane::StretchRun run = lane.StretchesAt(t);
+        if (run.begin > 0) keepLatest(last, u[run.begin - 1].to);
+        if (run.begin < run.end) keepLatest(last, u[run.end - 1].from);
     });
     return last;
+}
+
+LaneWalk::LaneWalk(const LaneModel& model, LineMask lines, uint64_t t)
+{
+    for (int k = 0; k < lpt::LineCount; ++k)
+        if (lines & (1u << k)) places_.push_back({&model.LaneOf(lpt::LineAt(k)), k});
+    moveTo(t);
+}
+
+void LaneWalk::moveTo(uint64_t t)
+{
+    t_ = t;
+    uint64_t looks = 0;
+    for (Place& p : places_) {
+        const auto& e = p.lane->Edges();
+        const auto& u = p.lane->UnknownStretches();
+        while (p.edges < e.size() && e[p.edges] <= t) ++p.edges;
+        for (; p.stretchTo < u.size() && u[p.stretchTo].to <= t; ++looks) ++p.stretchTo;
+        for (; p.stretchFrom < u.size() && u[p.stretchFrom].from <= t; ++looks) ++p.stretchFrom;
+    }
+    CountStretchLooks(looks);
+}
+
+std::optional<LineMask> LaneWalk::Word() const
+{
+    LineMask word = 0;
+    for (const Place& p : places_) {
+        if (p.stretchTo < p.stretchFrom) return std::nullopt; // a stretch holds the time
+        if (p.lane->LevelAfter((long long)(p.edges) - 1)) word |= 1u << p.bit;
+    }
+    return word;
+}
+
+bool LaneWalk::Next()
+{
+    // As NextChange: the next edge, the next stretch's start, the end of the one holding the time.
+    std::optional<uint64_t> next;
+    for (const Place& p : places_) {
+        const auto& e = p.lane->Edges();
+        const auto& u = p.lane->UnknownStretches();
+        if (p.edges < e.size()) keepEarliest(next, e[p.edges]);
+        if (p.stretchFrom < u.size()) keepEarliest(next, u[p.stretchFrom].from);
+        if (p.stretchTo < p.stretchFrom && u[p.stretchTo].to != Interval::Open) keepEarliest(next, u[p.stretchTo].to);
+    }
+    if (!next) return false;
+    moveTo(*next);
+    return true;
 }
 
 } // namespace lab

@@ -22,6 +22,10 @@ public:
     // What the outside world or the user puts on a register (the inputs on a
     // simulated port; data and control on a real one).
     virtual void Put(lpt::Register r, uint8_t value) = 0;
+    // Put, tried without waiting for a port that is busy: raises at once where
+    // Put would wait out the port's lock bound. The window retries this way
+    // while the port is out, so that it never stops for a retry.
+    virtual void TryPut(lpt::Register r, uint8_t value) { Put(r, value); }
     // True when the trace is made of samples rather than of every write.
     virtual bool Sampled() const = 0;
     virtual std::string Describe() const = 0;

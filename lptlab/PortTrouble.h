@@ -3,7 +3,8 @@
 // damaged) must not end the bench: each failed operation is handed here, which
 // says what is wrong once when an outage starts, and once when the port answers
 // again, with how long it was silent. Between failures the bench retries no
-// more than once a RetryNs, since each try may wait out the port's lock bound.
+// more than once a RetryNs; a retry only tries the port's lock, never waits
+// out its bound, so the window goes on being drawn throughout.
 #include <cstdint>
 #include <string>
 

@@ -7,6 +7,18 @@
 
 namespace lab {
 
+namespace {
+// A count of columns from time 0 as an int64: NaN-free and held to ±2^62, so a
+// far time (UINT64_MAX for "no change", at a fraction of a nanosecond a
+// column) never converts out of range, and adding a screen's columns to it
+// never overflows. No time the analyser shows is that many columns away.
+int64_t wholeColumns(double columns)
+{
+    constexpr double Limit = double(int64_t(1) << 62);
+    return int64_t(std::clamp(columns, -Limit, Limit));
+}
+} // namespace
+
 void TraceColumns::decimate(const LaneModel& model, int64_t fromColumn, int count, std::vector<uint8_t>* into, int at)
 {
     if (count <= 0) return;
@@ -26,7 +38,7 @@ void TraceColumns::decimate(const LaneModel& model, int64_t fromColumn, int coun
 uint32_t TraceColumns::Update(const LaneModel& model, uint64_t leftNs, double nsPerColumn, int columns, TimeSpan known)
 {
     // Rounded up, so the last column reaches the window's right edge and the newest entry shows.
-    const int64_t first = int64_t(std::ceil(double(leftNs) / nsPerColumn));
+    const int64_t first = wholeColumns(std::ceil(double(leftNs) / nsPerColumn));
     const bool sameData = model.Entries() == entries_ && model.LostTotal() == lost_ && model.FirstNs() == firstNs_;
     const bool sameKnown = known.fromNs == known_.fromNs && known.toNs == known_.toNs;
     if (valid_ && nsPerColumn == nsPerColumn_ && columns == columns_ && first == first_ && sameData && sameKnown)
@@ -44,7 +56,7 @@ uint32_t TraceColumns::Update(const LaneModel& model, uint64_t leftNs, double ns
     uint64_t dirtyNs = UINT64_MAX;
     if (!sameData) dirtyNs = settledNs_;
     if (known.toNs != known_.toNs) dirtyNs = std::min(dirtyNs, std::min(known.toNs, known_.toNs));
-    const int64_t dirtyColumn = int64_t(std::floor(double(dirtyNs) / nsPerColumn));
+    const int64_t dirtyColumn = wholeColumns(std::floor(double(dirtyNs) / nsPerColumn));
     auto& next = next_; // the frame before last's columns: their memory, not their values
     for (auto& lane : next) lane.assign(size_t(columns), 0);
     nsPerColumn_ = nsPerColumn;

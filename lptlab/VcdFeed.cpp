@@ -8,12 +8,17 @@ VcdFeed::VcdFeed(VcdTrace trace, std::string path) : trace_(std::move(trace)), p
 
 void VcdFeed::Begin(LaneModel& lanes, MotorModel& motor)
 {
-    lanes.Load(trace_.lanes, trace_.firstNs, trace_.lastNs);
+    // The lanes move into the model: the file's changes are held once.
+    lanes.Load(std::move(trace_.lanes), trace_.firstNs, trace_.lastNs);
+    trace_.lanes = {};
     regs_ = lanes.Registers();
     // The motor turns through the file's coil changes, as it turned when it was captured.
     motor.Reset();
-    for (std::optional<uint64_t> t = trace_.firstNs; t && *t <= trace_.lastNs; t = NextChange(lanes, CoilLines, *t))
-        if (const std::optional<LineMask> coils = WordAt(lanes, CoilLines, *t)) motor.Feed(*t, uint8_t(*coils));
+    LaneWalk coils(lanes, CoilLines, trace_.firstNs);
+    do {
+        if (coils.Time() > trace_.lastNs) break;
+        if (const std::optional<LineMask> word = coils.Word()) motor.Feed(coils.Time(), uint8_t(*word));
+    } while (coils.Next());
 }
 
 std::string VcdFeed::MissingLines() const

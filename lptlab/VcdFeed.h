@@ -22,6 +22,7 @@ public:
     std::string Describe() const override { return path_; }
     bool Live() const override { return false; }
     uint64_t NowNs() const override { return trace_.lastNs; }
+    // What the file said besides its lanes, which Begin moves into the model.
     const VcdTrace& Trace() const { return trace_; }
     // The names of the lines the file has no wire for, comma-separated; empty when it has all.
     std::string MissingLines() const;

@@ -1,60 +1,101 @@
 #include "VcdFile.h"
 
+#include "QuoteArg.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <optional>
-#include <sstream>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace lab {
 
 namespace {
 
-struct Change {
-    uint64_t timeNs;
-    char level; // '0', '1' or 'x'
-};
+// A name as messages give it: as it is, unless something in it would act on a terminal.
+std::string shownName(std::string_view name)
+{
+    const std::string quoted = QuoteArg(name);
+    const bool plain = quoted.size() == name.size() + 2 && name.find_first_of(" '") == std::string_view::npos;
+    return plain ? std::string(name) : quoted;
+}
 
-// The file's words, each with its line, as VCD is a stream of words.
+// Where the bytes come from: fills `into` with up to `size` bytes, 0 at the end.
+using Source = std::function<size_t(char* into, size_t size)>;
+
+// The file's words, each with its line, as VCD is a stream of words; read a
+// piece at a time, so the file is never held whole.
 class Words {
 public:
-    Words(std::string text, std::string name) : text_(std::move(text)), name_(std::move(name)) {}
+    // No word of a dump lptlab reads comes near this; a longer one is refused
+    // rather than grown without bound.
+    static constexpr size_t MaxWord = 4096;
 
-    std::optional<std::string_view> Next()
+    Words(Source source, std::string name) : source_(std::move(source)), name_(std::move(name)) {}
+
+    // The next word; while `skipping`, only its first few bytes are kept (enough
+    // to tell $end), so a comment of any length costs no memory.
+    std::optional<std::string> Next(bool skipping = false)
     {
-        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) {
-            if (text_[pos_] == '\n') ++line_;
+        for (;;) { // the spaces before it
+            if (pos_ == size_ && !refill()) return std::nullopt;
+            const char c = buffer_[pos_];
+            if (!space(c)) break;
+            if (c == '\n') ++line_;
             ++pos_;
         }
-        if (pos_ == text_.size()) return std::nullopt;
-        const size_t from = pos_;
-        while (pos_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-        return std::string_view(text_).substr(from, pos_ - from);
-    }
-    std::string_view Need(const char* what)
-    {
-        const auto w = Next();
-        if (!w) Fail("the file ends where ", what, " should be");
-        return *w;
-    }
-    // The words up to the next $end, which is consumed.
-    std::vector<std::string_view> UpToEnd(std::string_view command)
-    {
-        std::vector<std::string_view> words;
+        // Whole runs of the buffer at a time: a dump is mostly short words.
+        const size_t keep = skipping ? 8 : MaxWord;
+        std::string word;
+        size_t length = 0;
         for (;;) {
-            const auto w = Next();
-            if (!w) Fail(command, " has no $end");
-            if (*w == "$end") return words;
-            words.push_back(*w);
+            const size_t from = pos_;
+            while (pos_ < size_ && !space(buffer_[pos_])) ++pos_;
+            if (length < keep) word.append(buffer_.data() + from, std::min(pos_ - from, keep - length));
+            length += pos_ - from;
+            if (!skipping && length > MaxWord)
+                Fail("a word of more than ", std::to_string(MaxWord), " bytes: ", Quote(word.substr(0, 20)), "...");
+            if (pos_ < size_ || !refill()) return word; // a space, or the end, ends it
         }
     }
+    std::string Need(const char* what)
+    {
+        auto w = Next();
+        if (!w) Fail("the file ends where ", what, " should be");
+        return std::move(*w);
+    }
+    // The words up to the next $end, which is consumed; at most `keep` of them.
+    std::vector<std::string> UpToEnd(std::string_view command, size_t keep = 16)
+    {
+        std::vector<std::string> words;
+        for (;;) {
+            auto w = Next();
+            if (!w) Fail(shownName(command), " has no $end");
+            if (*w == "$end") return words;
+            if (words.size() == keep) Fail(shownName(command), " has more than ", std::to_string(keep), " words");
+            words.push_back(std::move(*w));
+        }
+    }
+    // Passes over the words up to the next $end, keeping none.
+    void SkipToEnd(std::string_view command)
+    {
+        for (;;) {
+            const auto w = Next(true);
+            if (!w) Fail(shownName(command), " has no $end");
+            if (*w == "$end") return;
+        }
+    }
+    // A piece of the file, as a message may quote it.
+    static std::string Quote(std::string_view piece) { return QuoteArg(piece); }
     // The message is put together from its parts.
     template <typename... Parts>
     [[noreturn]] void Fail(const Parts&... parts) const
@@ -65,9 +106,23 @@ public:
     }
 
 private:
-    std::string text_;
+    // As the C locale's isspace.
+    static bool space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+    // The next piece of the file into the buffer; false at its end.
+    bool refill()
+    {
+        if (ended_) return false;
+        size_ = source_(buffer_.data(), buffer_.size());
+        pos_ = 0;
+        ended_ = size_ == 0;
+        return !ended_;
+    }
+
+    Source source_;
     std::string name_;
-    size_t pos_ = 0;
+    std::array<char, 1 << 16> buffer_;
+    size_t pos_ = 0, size_ = 0;
+    bool ended_ = false;
     int line_ = 1;
 };
 
@@ -107,7 +162,7 @@ Scale parseTimescale(const std::string& text, Words& words)
                                                        {"ps", {1, 1'000}},         {"fs", {1, 1'000'000}}};
     const auto u = Units.find(unit);
     if ((count != "1" && count != "10" && count != "100") || u == Units.end())
-        words.Fail("timescale \"", text, "\" is not 1, 10 or 100 of s, ms, us, ns, ps or fs");
+        words.Fail("timescale ", Words::Quote(text), " is not 1, 10 or 100 of s, ms, us, ns, ps or fs");
     Scale s = u->second;
     s.num *= std::stoull(count);
     const uint64_t common = std::gcd(s.num, s.den);
@@ -117,7 +172,7 @@ Scale parseTimescale(const std::string& text, Words& words)
 uint64_t parseNumber(std::string_view digits, Words& words, const char* what)
 {
     if (digits.empty() || digits.size() > 19 || !std::all_of(digits.begin(), digits.end(), ::isdigit))
-        words.Fail("\"", digits, "\" is not ", what);
+        words.Fail(Words::Quote(digits), " is not ", what);
     return std::stoull(std::string(digits));
 }
 
@@ -132,12 +187,12 @@ char levelOf(char c)
 }
 
 // The port's lines a $var stands for, lowest bit first.
-std::vector<int> varLines(const std::vector<std::string_view>& var, Words& words)
+std::vector<int> varLines(const std::vector<std::string>& var, Words& words)
 {
     if (var.size() < 4) words.Fail("$var needs a type, a width, a code and a name");
     const uint64_t width = parseNumber(var[1], words, "a width");
     std::string name(var[3]);
-    int msb = int(width) - 1, lsb = 0;
+    long long msb = (long long)(width) - 1, lsb = 0;
     bool range = false;
     std::string rest;
     for (size_t k = 4; k < var.size(); ++k) rest += var[k];
@@ -146,55 +201,75 @@ std::vector<int> varLines(const std::vector<std::string_view>& var, Words& words
         name.resize(open);
     }
     if (!rest.empty()) {
-        int a = 0, b = 0;
-        if (std::sscanf(rest.c_str(), "[%d:%d]", &a, &b) == 2) msb = a, lsb = b;
-        else if (std::sscanf(rest.c_str(), "[%d]", &a) == 1) msb = lsb = a;
-        else words.Fail("$var ", name, " has a range \"", rest, "\" that is not [n] or [m:n]");
+        int a = 0, b = 0; // six digits at most: no bit number overflows, and no port has that many
+        if (std::sscanf(rest.c_str(), "[%6d:%6d]", &a, &b) == 2) msb = a, lsb = b;
+        else if (std::sscanf(rest.c_str(), "[%6d]", &a) == 1) msb = lsb = a;
+        else words.Fail("$var ", Words::Quote(name), " has a range ", Words::Quote(rest), " that is not [n] or [m:n]");
         range = true;
     }
-    if (width == 0 || width > uint64_t(lpt::LineCount) || std::abs(msb - lsb) + 1 != int(width))
-        words.Fail("$var ", name, " is ", std::to_string(width), " bits wide, which no group of the port's lines is");
+    if (width == 0 || width > uint64_t(lpt::LineCount) || uint64_t(std::llabs(msb - lsb) + 1) != width)
+        words.Fail("$var ", Words::Quote(name), " is ", std::to_string(width),
+                   " bits wide, which no group of the port's lines is");
     std::vector<int> lines;
     const int step = msb >= lsb ? 1 : -1;
-    for (int bit = lsb;; bit += step) {
+    for (long long bit = lsb;; bit += step) {
         const std::string full = width == 1 && !range ? name : name + std::to_string(bit);
         const int line = lineNamed(full);
-        if (line < 0) words.Fail("unknown signal \"", full, "\" (the port's lines are ", knownNames(), ")");
+        if (line < 0) words.Fail("unknown signal ", Words::Quote(full), " (the port's lines are ", knownNames(), ")");
         lines.push_back(line);
         if (bit == msb) break;
     }
     return lines;
 }
 
-std::string readAll(std::istream& in, const std::string& name)
-{
-    std::ostringstream text;
-    text << in.rdbuf(); // an empty stream sets failbit here, which is no fault
-    if (in.bad()) throw VcdError(name + ": could not be read");
-    return std::move(text).str();
-}
+struct Change {
+    uint64_t timeNs;
+    char level; // '0', '1' or 'x'
+};
 
-void buildLane(Lane& lane, const std::vector<Change>& changes, uint64_t firstNs)
-{
-    auto c = changes.begin();
-    if (c != changes.end() && c->timeNs == firstNs && c->level != 'x') {
-        lane.Start(c->level == '1');
-        ++c;
-    } else {
-        lane.Start(false);
-        lane.Lose(firstNs);
+// A lane built as its changes come. The last change at a time counts, so each
+// is held until one at a later time comes (or the file ends).
+class LaneBuilder {
+public:
+    // True when the change is at a new time (one more held in the lane).
+    bool Add(Lane& lane, Change c)
+    {
+        if (pending_ && pending_->timeNs == c.timeNs) {
+            pending_->level = c.level;
+            return false;
+        }
+        if (pending_) put(lane, *pending_);
+        pending_ = c;
+        return true;
     }
-    for (; c != changes.end(); ++c) {
-        if (c->level == 'x') lane.Lose(c->timeNs);
-        else lane.Set(c->timeNs, c->level == '1');
+    void Finish(Lane& lane)
+    {
+        if (pending_) put(lane, *pending_);
+        pending_.reset();
+        if (!started_) put(lane, {0, 'x'});
     }
-}
 
-} // namespace
+private:
+    void put(Lane& lane, Change c)
+    {
+        if (!started_) {
+            started_ = true;
+            // The level at the first time stamp, or unknown until the first change.
+            if (c.timeNs == 0 && c.level != 'x') return lane.Start(c.level == '1');
+            lane.Start(false);
+            lane.Lose(0);
+        }
+        if (c.level == 'x') lane.Lose(c.timeNs);
+        else lane.Set(c.timeNs, c.level == '1');
+    }
 
-VcdTrace ReadVcd(std::istream& in, const std::string& name)
+    std::optional<Change> pending_;
+    bool started_ = false;
+};
+
+VcdTrace readVcd(Source source, const std::string& name)
 {
-    Words words(readAll(in, name), name);
+    Words words(std::move(source), shownName(name));
     VcdTrace trace;
     std::map<std::string, std::vector<int>, std::less<>> codes; // code -> lines, lowest bit first
     Scale scale;
@@ -204,88 +279,138 @@ VcdTrace ReadVcd(std::istream& in, const std::string& name)
     for (bool first = true; !definitions; first = false) {
         const auto w = words.Next();
         if (!w) words.Fail(first ? "is empty, not a VCD" : "the header has no $enddefinitions");
-        if (w->empty() || (*w)[0] != '$') {
-            if (first) words.Fail("not a VCD: it begins with \"", w->substr(0, 20), "\"");
-            words.Fail("\"", *w, "\" where a header command should be");
+        if ((*w)[0] != '$') {
+            if (first) words.Fail("not a VCD: it begins with ", Words::Quote(w->substr(0, 20)));
+            words.Fail(Words::Quote(*w), " where a header command should be");
         }
-        const std::vector<std::string_view> args = words.UpToEnd(*w);
         if (*w == "$timescale") {
             std::string text;
-            for (auto a : args) text += a;
+            for (const auto& a : words.UpToEnd(*w)) text += a;
             trace.timescale = text;
             scale = parseTimescale(text, words);
         } else if (*w == "$var") {
+            const std::vector<std::string> args = words.UpToEnd(*w);
             const std::vector<int> lines = varLines(args, words);
             for (int line : lines) {
                 if (trace.present[line]) words.Fail("a second wire for ", lpt::Info(lpt::LineAt(line)).name);
                 trace.present[line] = true;
             }
-            codes[std::string(args[2])] = lines;
+            codes[args[2]] = lines;
         } else if (*w == "$enddefinitions") {
+            words.SkipToEnd(*w);
             definitions = true;
+        } else {
+            // $date, $version, $comment, $scope and $upscope tell nothing about the levels.
+            words.SkipToEnd(*w);
         }
-        // $date, $version, $comment, $scope and $upscope tell nothing about the levels.
     }
     if (codes.empty()) words.Fail("the file has no wires");
 
-    // The changes.
-    std::array<std::vector<Change>, lpt::LineCount> changes;
-    std::optional<uint64_t> now;
+    // The changes, straight into the lanes, times counted from the first.
+    std::array<LaneBuilder, lpt::LineCount> builders;
+    uint64_t changes = 0;
+    std::optional<uint64_t> now; // from the first time stamp
     auto set = [&](std::string_view code, std::string_view value) {
         const auto it = codes.find(code);
-        if (it == codes.end()) words.Fail("a change of \"", code, "\", which no $var names");
+        if (it == codes.end()) words.Fail("a change of ", Words::Quote(code), ", which no $var names");
         if (value.empty()) words.Fail("a vector change without its bits");
-        if (!now) now = trace.firstNs = 0; // values before any time stamp are those at 0
+        if (!now) now = 0; // values before any time stamp are those at 0
         const std::vector<int>& lines = it->second;
         for (size_t bit = 0; bit < lines.size(); ++bit) {
             // Bits are written most significant first; missing leading bits are
             // 0, or x and z when the first bit written is one of them.
             const char c = bit < value.size() ? value[value.size() - 1 - bit] : (value[0] == '1' ? '0' : value[0]);
             const char level = levelOf(c);
-            if (!level) words.Fail("\"", value, "\" is not a level");
-            std::vector<Change>& lane = changes[lines[bit]];
-            if (!lane.empty() && lane.back().timeNs == *now) lane.back().level = level; // the last at a time counts
-            else lane.push_back({*now, level});
+            if (!level) words.Fail(Words::Quote(value), " is not a level");
+            if (builders[lines[bit]].Add(trace.lanes[lines[bit]], {*now, level}) && ++changes > MaxChanges)
+                words.Fail("more than ", std::to_string(MaxChanges), " changes of the port's lines, more than lptlab holds");
         }
     };
     while (const auto w = words.Next()) {
         const char c = (*w)[0];
         if (c == '#') {
-            const uint64_t ticks = parseNumber(w->substr(1), words, "a time");
+            const uint64_t ticks = parseNumber(std::string_view(*w).substr(1), words, "a time");
             const unsigned __int128 ns = (unsigned __int128)ticks * scale.num / scale.den;
-            if (ns > UINT64_MAX) words.Fail("time ", *w, " is too far for nanoseconds");
-            if (now && uint64_t(ns) < *now) words.Fail("time ", *w, " goes back");
-            if (!now) trace.firstNs = uint64_t(ns);
-            now = uint64_t(ns);
+            if (ns > UINT64_MAX) words.Fail("time ", Words::Quote(*w), " is too far for nanoseconds");
+            if (!now) trace.originNs = uint64_t(ns), now = 0;
+            if (uint64_t(ns) < trace.originNs || uint64_t(ns) - trace.originNs < *now)
+                words.Fail("time ", Words::Quote(*w), " goes back");
+            if (uint64_t(ns) - trace.originNs > MaxSpanNs)
+                words.Fail("time ", Words::Quote(*w), " lies more than 2^53 ns (about 104 days) after the first, ",
+                           "more than lptlab shows in one capture");
+            now = uint64_t(ns) - trace.originNs;
         } else if (*w == "$dumpoff") {
             for (const auto& [code, lines] : codes) set(code, "x");
-            words.UpToEnd(*w); // the values it lists are x too
+            words.SkipToEnd(*w); // the values it lists are x too
         } else if (*w == "$comment") {
-            words.UpToEnd(*w);
+            words.SkipToEnd(*w);
         } else if (*w == "$dumpvars" || *w == "$dumpall" || *w == "$dumpon" || *w == "$end") {
             // the values follow as changes
         } else if (c == 'b' || c == 'B') {
-            set(words.Need("a vector's code"), w->substr(1));
+            const std::string code = words.Need("a vector's code");
+            set(code, std::string_view(*w).substr(1));
         } else if (c == 'r' || c == 'R') {
             words.Fail("a real value: no line of the port carries one");
         } else if (levelOf(c) && w->size() > 1) {
-            set(w->substr(1), w->substr(0, 1));
+            set(std::string_view(*w).substr(1), std::string_view(*w).substr(0, 1));
         } else {
-            words.Fail("\"", *w, "\" is neither a time nor a change");
+            words.Fail(Words::Quote(*w), " is neither a time nor a change");
         }
     }
     trace.lastNs = now.value_or(0);
-    for (int k = 0; k < lpt::LineCount; ++k) buildLane(trace.lanes[k], changes[k], trace.firstNs);
+    for (int k = 0; k < lpt::LineCount; ++k) builders[k].Finish(trace.lanes[k]);
     return trace;
+}
+
+std::string tooLarge(const std::string& name)
+{
+    return shownName(name) + ": larger than " + std::to_string(MaxFileBytes >> 30) + " GiB, more than lptlab opens";
+}
+
+} // namespace
+
+VcdTrace ReadVcd(std::istream& in, const std::string& name)
+{
+    uint64_t total = 0;
+    return readVcd(
+        [&](char* into, size_t size) -> size_t {
+            in.read(into, std::streamsize(size)); // the end of the stream sets failbit, which is no fault
+            if (in.bad()) throw VcdError(shownName(name) + ": could not be read");
+            total += uint64_t(in.gcount());
+            if (total > MaxFileBytes) throw VcdError(tooLarge(name));
+            return size_t(in.gcount());
+        },
+        name);
 }
 
 VcdTrace ReadVcdFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw VcdError(path + ": " + std::strerror(errno));
-    // A directory opens as a stream on Linux and only fails to read.
-    if (std::filesystem::is_directory(path)) throw VcdError(path + ": " + std::strerror(EISDIR));
-    return ReadVcd(in, path);
+    // Opened without waiting: a FIFO with no writer would block the open itself.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) throw VcdError(shownName(path) + ": " + std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw VcdError(shownName(path) + ": " + std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) throw VcdError(shownName(path) + ": " + std::strerror(EISDIR));
+    if (!S_ISREG(st.st_mode))
+        throw VcdError(shownName(path) + ": not a regular file (a FIFO, a device or a socket): lptlab opens saved files only");
+    if (uint64_t(st.st_size) > MaxFileBytes) throw VcdError(tooLarge(path));
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    uint64_t total = 0; // a file that grows while it is read is bounded too
+    return readVcd(
+        [&](char* into, size_t size) -> size_t {
+            ssize_t got;
+            do got = ::read(fd, into, size);
+            while (got < 0 && errno == EINTR);
+            if (got < 0) throw VcdError(shownName(path) + ": " + std::strerror(errno));
+            total += uint64_t(got);
+            if (total > MaxFileBytes) throw VcdError(tooLarge(path));
+            return size_t(got);
+        },
+        path);
 }
 
 } // namespace lab

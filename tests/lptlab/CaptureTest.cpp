@@ -239,3 +239,43 @@ TEST(Capture, ALiveHistoryHoldsAtMostItsEdgeCap)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Capture, TimeArithmeticHoldsOnBothSidesOfTwoToThe63)
+{
+    const uint64_t half = uint64_t(1) << 63;
+    struct Between {
+        uint64_t from, to;
+        int64_t ns;
+    };
+    for (const Between& c : {Between{half - 500, half + 500, 1000}, Between{half + 500, half - 500, -1000},
+                             Between{0, UINT64_MAX, INT64_MAX}, Between{UINT64_MAX, 0, INT64_MIN},
+                             Between{half, 0, INT64_MIN}, Between{0, half - 1, INT64_MAX}})
+        EXPECT_EQ(NsFrom(c.from, c.to), c.ns) << c.from << " to " << c.to;
+    struct Move {
+        uint64_t t;
+        int64_t ns;
+        uint64_t to;
+    };
+    for (const Move& c : {Move{half - 100, 200, half + 100}, Move{half + 100, -200, half - 100},
+                          Move{UINT64_MAX - 5, 10, UINT64_MAX}, Move{5, -10, 0}, Move{half, INT64_MIN, 0},
+                          Move{UINT64_MAX, INT64_MIN, half - 1}})
+        EXPECT_EQ(MovedBy(c.t, c.ns), c.to) << c.t << " by " << c.ns;
+
+    // A record across 2^63: the grid lies over the window, a line on the zero at its end.
+    Capture capture;
+    capture.View(half - 400, half + 400);
+    EXPECT_EQ(capture.ZeroNs(), half + 400);
+    const std::vector<int64_t> grid = capture.GridTimes();
+    EXPECT_EQ(grid.size(), size_t(Capture::Divisions));
+    EXPECT_NE(std::find(grid.begin(), grid.end(), 0), grid.end());
+    for (int64_t t : grid) {
+        EXPECT_GE(t, -800);
+        EXPECT_LT(t, 200);
+    }
+    capture.Pan(-int64_t(capture.SpanNs() / 10));
+    EXPECT_EQ(capture.RightNs(), half - 400 + capture.SpanNs() - capture.SpanNs() / 10);
+}
+
+} // namespace

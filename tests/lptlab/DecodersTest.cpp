@@ -138,3 +138,34 @@ TEST(BusSegments, ADenseStretchIsOneBusySegmentAndCostsNoMoreThanItsColumns)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LaneWalk, GivesWhatWordAtAndNextChangeGiveAtEveryChange)
+{
+    // Lanes with edges, losses and levels said again after them, on four lines.
+    lab::LaneModel m;
+    m.Start(0, {0x00, 0x7F, 0x00});
+    uint64_t t = 0;
+    for (int k = 1; k <= 400; ++k) {
+        t += 7 + uint64_t(k * 37 % 50);
+        m.Add({t, lpt::Register::Data, uint8_t(k * 11 % 16)});
+        if (k % 23 == 0) m.Lost(3);
+        if (k % 23 == 5) m.Known(t + 3, {uint8_t(k % 16), 0x7F, 0x00});
+    }
+    const lab::LineMask lines = lab::CoilLines;
+    lab::LaneWalk walk(m, lines, 0);
+    std::optional<uint64_t> at = 0;
+    int changes = 0;
+    for (;; ++changes) {
+        ASSERT_EQ(walk.Time(), *at);
+        ASSERT_EQ(walk.Word(), lab::WordAt(m, lines, *at)) << "at " << *at;
+        at = lab::NextChange(m, lines, *at);
+        if (!walk.Next()) break;
+        ASSERT_TRUE(at) << "the walk went on past " << walk.Time();
+    }
+    EXPECT_FALSE(at) << "the walk stopped before " << *at;
+    EXPECT_GT(changes, 400);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // The bench on a port whose lock another process holds: the window lives on,
 // says why the port is silent (once on standard error), keeps its trace, and
 // says when the port answers again.
+#include "ConnectorView.h"
 #include "InputPanel.h"
 #include "JournalFeed.h"
 #include "LabWindow.h"
@@ -8,6 +9,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -109,6 +111,51 @@ TEST(PortOutage, TheWindowOutlivesAHeldLockSaysSoOnceKeepsItsTraceAndSeesThePort
     port.Port().Write(Register::Data, 1);
     window.Tick();
     EXPECT_EQ(window.Lanes().LaneOf(lpt::Line::D0).Edges().size(), edges + 1) << "the trace goes on";
+}
+
+TEST(PortOutage, RetriesDuringAnOutageDoNotHoldUpTheWindow)
+{
+    PrivatePort port;
+    lab::LabWindow window{std::make_unique<lab::JournalFeed>(std::make_unique<lpt::SimPort>(port.Name()))};
+    window.Tick();
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        lpt::SimPort mine(port.Name());
+        lpt::SimPort::SetJournalWriteHook(stopInsideTheWrite);
+        mine.Write(Register::Data, 0xEE);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+    ASSERT_TRUE(WIFSTOPPED(status));
+
+    CaughtStderr err;
+    // The press finds the lock held: it waits out the bound once, and the outage begins.
+    QTest::mouseClick(window.Inputs()->Button(2), Qt::LeftButton);
+    // Each frame past a RetryNs tries the press again, and the output clicked
+    // meanwhile: neither may stop the window for the lock's bound (a second)
+    // again. Half of it is a margin no loaded machine comes near for a frame.
+    using Clock = std::chrono::steady_clock;
+    for (int retry = 0; retry < 2; ++retry) {
+        QTest::qWait(int(lab::PortTrouble::RetryNs / 1000000) + 50);
+        const auto from = Clock::now();
+        window.Tick();
+        emit window.Connector()->OutputClicked(lpt::Line::D1);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from);
+        EXPECT_LT(took.count(), 500) << "retry " << retry;
+    }
+    EXPECT_TRUE(window.StatusText().startsWith("The port does not answer")) << window.StatusText().toStdString();
+
+    kill(holder, SIGKILL);
+    waitpid(holder, &status, 0);
+    QTest::qWait(int(lab::PortTrouble::RetryNs / 1000000) + 50);
+    window.Tick();
+    EXPECT_TRUE(window.StatusText().startsWith("The port answers again")) << window.StatusText().toStdString();
+    QTest::qWait(lab::InputPanel::TapMs + 100);
+    window.Tick();
+    EXPECT_EQ(port.Port().Read(Register::Status), 0x7F) << "the press owed is put, then let go";
+    err.Release();
 }
 
 } // namespace

@@ -88,3 +88,28 @@ TEST(TraceColumns, AnIdleFrameChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TraceColumns, PanningAtTheFinestTimeBasesOverStillDataDecimatesOnlyTheNewColumns)
+{
+    // Nothing changes: every column the window keeps stays as it was, however
+    // many columns the time of "nothing new" is from time 0.
+    LaneModel m;
+    m.Start(0, {0x00, 0x7F, 0x00});
+    for (uint64_t t = 1; t <= 100; ++t) m.Add({t * 1000, Register::Data, uint8_t(t)});
+    const TimeSpan known{0, 100'000};
+    const int columns = 1000;
+    for (const uint64_t divisionNs : {10, 20, 50, 100, 200}) {
+        const double npc = double(divisionNs * Capture::Divisions) / columns;
+        TraceColumns kept;
+        kept.Update(m, 50'000, npc, columns, known);
+        const uint64_t before = kept.Decimated();
+        const uint64_t left = 50'000 + uint64_t(10 * npc);
+        kept.Update(m, left, npc, columns, known);
+        EXPECT_LE(kept.Decimated() - before, uint64_t(11 * lpt::LineCount)) << divisionNs << " ns/div";
+        expectSameAsFresh(kept, m, left, npc, columns, known);
+    }
+}
+
+} // namespace

@@ -151,27 +151,27 @@ INSTANTIATE_TEST_SUITE_P(
     Refused, MalformedVcd,
     ::testing::Values(
         BadCase{"", "t.vcd:1: is empty, not a VCD"},
-        BadCase{"\n\nPK\x03\x04 zip", "t.vcd:3: not a VCD: it begins with \"PK\x03\x04\""},
+        BadCase{"\n\nPK\x03\x04 zip", "t.vcd:3: not a VCD: it begins with 'PK\\x03\\x04'"},
         BadCase{"$timescale 1ns $end\n$var wire 1 ! D0 $end\n", "t.vcd:3: the header has no $enddefinitions"},
         BadCase{"$timescale 1ns $end\n$var wire 1 ! D0\n", "t.vcd:3: $var has no $end"},
-        BadCase{"$timescale 3 ns $end\n", "t.vcd:1: timescale \"3ns\" is not 1, 10 or 100 of s, ms, us, ns, ps or fs"},
+        BadCase{"$timescale 3 ns $end\n", "t.vcd:1: timescale '3ns' is not 1, 10 or 100 of s, ms, us, ns, ps or fs"},
         BadCase{"$timescale 1ns $end\n$var wire 1 ! clk $end\n",
-                "t.vcd:2: unknown signal \"clk\" (the port's lines are D0, D1, D2, D3, D4, D5, D6, D7, nStrobe, nAutoFd, "
+                "t.vcd:2: unknown signal 'clk' (the port's lines are D0, D1, D2, D3, D4, D5, D6, D7, nStrobe, nAutoFd, "
                 "nInit, nSelectIn, nError, Select, PaperOut, nAck, Busy)"},
-        BadCase{"$var wire 4 ! coil [3:0] $end\n", "t.vcd:1: unknown signal \"coil0\" (the port's lines are D0, D1, D2, "
+        BadCase{"$var wire 4 ! coil [3:0] $end\n", "t.vcd:1: unknown signal 'coil0' (the port's lines are D0, D1, D2, "
                                                   "D3, D4, D5, D6, D7, nStrobe, nAutoFd, nInit, nSelectIn, nError, "
                                                   "Select, PaperOut, nAck, Busy)"},
         BadCase{"$var wire 1 ! D0 $end\n$var wire 1 \" d0 $end\n", "t.vcd:2: a second wire for D0"},
-        BadCase{"$var wire 3 ! D [7:0] $end\n", "t.vcd:1: $var D is 3 bits wide, which no group of the port's lines is"},
+        BadCase{"$var wire 3 ! D [7:0] $end\n", "t.vcd:1: $var 'D' is 3 bits wide, which no group of the port's lines is"},
         BadCase{"$comment none $end $enddefinitions $end\n", "t.vcd:1: the file has no wires"},
-        BadCase{"$timescale 1ns $end\n$var wire 1 ! D0 $end\n$enddefinitions $end\n#5\n1!\n#4\n", "t.vcd:6: time #4 goes back"},
+        BadCase{"$timescale 1ns $end\n$var wire 1 ! D0 $end\n$enddefinitions $end\n#5\n1!\n#4\n", "t.vcd:6: time '#4' goes back"},
         BadCase{"$timescale 1ns $end\n$var wire 1 ! D0 $end\n$enddefinitions $end\n#5\n1?\n",
-                "t.vcd:5: a change of \"?\", which no $var names"},
+                "t.vcd:5: a change of '?', which no $var names"},
         BadCase{"$timescale 1ns $end\n$var wire 1 ! D0 $end\n$enddefinitions $end\n#5\nq!\n",
-                "t.vcd:5: \"q!\" is neither a time nor a change"},
-        BadCase{"$timescale 1ns $end\n$var wire 1 ! D0 $end\n$enddefinitions $end\n#1x\n", "t.vcd:4: \"1x\" is not a time"},
+                "t.vcd:5: 'q!' is neither a time nor a change"},
+        BadCase{"$timescale 1ns $end\n$var wire 1 ! D0 $end\n$enddefinitions $end\n#1x\n", "t.vcd:4: '1x' is not a time"},
         BadCase{"$timescale 1ns $end\n$var wire 1 ! D0 $end\n$enddefinitions $end\n#1\nb102 !\n",
-                "t.vcd:5: \"102\" is not a level"},
+                "t.vcd:5: '102' is not a level"},
         BadCase{"$timescale 1ns $end\n$var real 1 ! D0 $end\n$enddefinitions $end\n#1\nr1.5 !\n",
                 "t.vcd:5: a real value: no line of the port carries one"}));
 

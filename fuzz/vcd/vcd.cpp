@@ -1,0 +1,81 @@
+// A Value Change Dump from anyone, opened as lptlab opens it: read into lanes,
+// handed to the bench's models, and drawn by the analyser at its finest and
+// coarsest time bases. A file is either refused with a message that cannot act
+// on a terminal, or gives lanes lptlab can draw: edges and unknown stretches in
+// time order within the file's span, and columns for every time base.
+//
+// Input: the file's bytes.
+#include "Capture.h"
+#include "LaneModel.h"
+#include "MotorModel.h"
+#include "TraceColumns.h"
+#include "VcdFeed.h"
+#include "VcdFile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+namespace {
+
+void Fail(const char* what, const std::string& detail = {})
+{
+    std::fprintf(stderr, "%s %s\n", what, detail.c_str());
+    std::abort();
+}
+
+void CheckLane(const lab::Lane& lane, uint64_t lastNs)
+{
+    const auto& edges = lane.Edges();
+    for (size_t k = 0; k < edges.size(); ++k) {
+        if (edges[k] > lastNs) Fail("an edge after the last time:", std::to_string(edges[k]));
+        if (k > 0 && edges[k] < edges[k - 1]) Fail("edges out of order at", std::to_string(k));
+    }
+    const auto& unknown = lane.UnknownStretches();
+    for (size_t k = 0; k < unknown.size(); ++k) {
+        if (unknown[k].from > lastNs) Fail("an unknown stretch after the last time");
+        // The binary searches over the stretches need both ends in order.
+        if (k > 0 && (unknown[k].from < unknown[k - 1].from || unknown[k].to < unknown[k - 1].to))
+            Fail("unknown stretches out of order at", std::to_string(k));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    lab::VcdTrace trace;
+    try {
+        trace = lab::ReadVcd(in, "fuzz.vcd");
+    } catch (const lab::VcdError& e) {
+        for (const char* c = e.what(); *c; ++c)
+            if ((unsigned char)*c < 0x20 || *c == 0x7F) Fail("a control character in the message:", std::to_string(*c));
+        return 0;
+    }
+    if (trace.firstNs > trace.lastNs || trace.lastNs > lab::MaxSpanNs) Fail("times beyond the span");
+    for (const lab::Lane& lane : trace.lanes) CheckLane(lane, trace.lastNs);
+
+    // Opened as lptlab opens it: the feed hands the lanes to the models.
+    lab::VcdFeed feed(std::move(trace), "fuzz.vcd");
+    lab::LaneModel lanes;
+    lab::MotorModel motor;
+    feed.Begin(lanes, motor);
+    // The window's first view, the whole record, then the finest time base at its end.
+    lab::Capture capture;
+    capture.View(lanes.FirstNs(), lanes.LastNs());
+    for (int step = 0; step < 2; ++step) {
+        capture.Update(lanes, feed.NowNs());
+        lab::TraceColumns columns;
+        const int count = 1000;
+        columns.Update(lanes, capture.LeftNs(), double(capture.SpanNs()) / count, count, capture.Known(lanes, feed.NowNs()));
+        for (int k = 0; k < lpt::LineCount; ++k)
+            if (columns.Of(k).size() != size_t(count)) Fail("a lane without its columns");
+        capture.GridTimes();
+        capture.SetDivision(lab::Capture::MinDivisionNs);
+        capture.Pan(int64_t(capture.SpanNs() / 10));
+    }
+    return 0;
+}
