@@ -26,8 +26,10 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
     for (int k = 0; k < lpt::LineCount; ++k) line_->addItem(QString::fromLatin1(lpt::Info(lpt::LineAt(k)).name));
     line_->addItem(tr("pattern"));
     pattern_ = new QLineEdit(QStringLiteral("0001"));
-    pattern_->setToolTip(tr("Data lines D7…D0, the last is D0; 0, 1, or x for any. Fires when the pattern becomes true."));
-    pattern_->setMaxLength(8);
+    pattern_->setToolTip(tr("Lines from the last character up: D0, D1 … D7, then nStrobe, nAutoFd, nInit, nSelectIn, "
+                            "nError, Select, PaperOut, nAck, Busy (up to 17); 0, 1, or x for any. "
+                            "Fires when the pattern becomes true."));
+    pattern_->setMaxLength(lpt::LineCount);
     pattern_->setFixedWidth(pattern_->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16);
     pattern_->setVisible(false);
     edge_ = new QComboBox;
@@ -37,6 +39,8 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
     position_->setValue(50);
     position_->setFixedWidth(120);
     position_->setToolTip(tr("Where the trigger sits in the window"));
+    auto* fit = new QPushButton(tr("Fit"));
+    fit->setToolTip(tr("Shows the whole capture or file (F); Home: the trigger or the start, End: the end"));
     mode_ = new QLabel;
     mode_->setMinimumWidth(190);
     auto* vcd = new QPushButton(tr("Export VCD…"));
@@ -52,6 +56,7 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
     row->addWidget(edge_);
     row->addWidget(new QLabel(tr("at")));
     row->addWidget(position_);
+    row->addWidget(fit);
     row->addWidget(mode_);
     row->addStretch();
     row->addWidget(open);
@@ -62,6 +67,7 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
     connect(single_, &QPushButton::clicked, this, &AnalyserBar::SingleClicked);
     connect(normal_, &QPushButton::clicked, this, &AnalyserBar::NormalClicked);
     connect(open, &QPushButton::clicked, this, &AnalyserBar::OpenVcd);
+    connect(fit, &QPushButton::clicked, this, &AnalyserBar::FitClicked);
     connect(line_, &QComboBox::currentIndexChanged, this, [this](int index) {
         pattern_->setVisible(index == lpt::LineCount);
         edge_->setVisible(index != lpt::LineCount);
@@ -83,12 +89,28 @@ std::optional<Trigger> AnalyserBar::ChosenTrigger() const
     return Trigger::OnEdge(TriggerLine(), Edge());
 }
 
+void AnalyserBar::SetSavedCapture()
+{
+    saved_ = true;
+    run_->setEnabled(false);
+    normal_->setEnabled(false);
+    single_->setText(tr("Next trigger"));
+    single_->setShortcut(QKeySequence(QStringLiteral("T")));
+    single_->setToolTip(tr("Finds the next trigger in the file after the one shown (T)"));
+}
+
+QString AnalyserBar::ModeText() const { return mode_->text(); }
+
 void AnalyserBar::ShowMode(CaptureMode mode, bool triggered)
 {
     QString text;
+    if (saved_) mode = CaptureMode::Stopped; // a file never runs
     switch (mode) {
     case CaptureMode::Running: text = tr("● running"); break;
-    case CaptureMode::Stopped: text = triggered ? tr("■ stopped on trigger") : tr("■ stopped"); break;
+    case CaptureMode::Stopped:
+        text = saved_ ? (triggered ? tr("■ saved capture, on a trigger") : tr("■ saved capture"))
+                      : (triggered ? tr("■ stopped on trigger") : tr("■ stopped"));
+        break;
     case CaptureMode::Armed: text = triggered ? tr("◆ triggered, filling") : tr("◇ waiting for trigger"); break;
     case CaptureMode::Normal: text = triggered ? tr("◆ normal: the latest trigger") : tr("◇ normal: waiting for trigger"); break;
     }

@@ -24,6 +24,9 @@ public:
     std::optional<Trigger> ChosenTrigger() const;
     // Shows the capture's state beside the buttons.
     void ShowMode(CaptureMode mode, bool triggered);
+    QString ModeText() const;
+    // A saved capture: nothing runs, Single finds the next trigger in the file.
+    void SetSavedCapture();
 
 signals:
     void RunClicked();
@@ -31,6 +34,7 @@ signals:
     void SingleClicked();
     void NormalClicked();
     void OpenVcd();
+    void FitClicked();
     void TriggerPositionChanged(double fraction); // 0 (left) to 1 (right)
     void ExportVcd();
     void ExportPng();
@@ -45,6 +49,7 @@ private:
     QComboBox* edge_;
     QSlider* position_;
     QLabel* mode_;
+    bool saved_ = false;
 };
 
 } // namespace lab

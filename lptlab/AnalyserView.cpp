@@ -291,6 +291,9 @@ bool AnalyserView::readoutDue() const
 
 void AnalyserView::updateReadout()
 {
+    // A decoded row's value under a still mouse changes as the data and the
+    // window move on: read again each time the figures are.
+    if (decodedRow_ >= 0) decodedText_ = decoded_.Describe(DecodedLanes::Row(decodedRow_), timeAt(mouseX_));
     readoutRead_ = true;
     readoutFrame_ = frame();
     readoutDecoded_ = decodedText_;
@@ -301,17 +304,35 @@ void AnalyserView::updateReadout()
         cursors = tr("Δt %1   1/Δt %2").arg(q(FormatTime(dt)), dt > 0 ? q(FormatFrequency(1e9 / dt)) : "-");
     }
     const TimeSpan known = capture_.Known(model_, nowNs_);
-    const Measurement m = Measure(model_.LaneOf(measured_), std::max(capture_.LeftNs(), known.fromNs),
-                                  std::min(capture_.RightNs(), known.toNs));
-    QString figures = tr("%1: %2 edges").arg(lpt::Info(measured_).name).arg(m.edges);
-    if (m.periods > 0)
-        figures += tr("   frequency %1   period %2   duty %3 %")
-                       .arg(q(FormatFrequency(m.frequencyHz)), q(FormatTime(m.periodNs)))
+    // Over the window, or between the cursors when the user chose so and both are placed.
+    const bool between = betweenCursors_ && cursorA_ && cursorB_;
+    const uint64_t from = between ? std::min(cursorA_, cursorB_) : capture_.LeftNs();
+    const uint64_t to = between ? std::max(cursorA_, cursorB_) : capture_.RightNs();
+    const Measurement m = Measure(model_.LaneOf(measured_), std::max(from, known.fromNs), std::min(to, known.toNs));
+    const QString over = between ? tr("between A and B") : betweenCursors_ ? tr("over the window (place A and B)") : tr("over the window");
+    QString figures = tr("%1: %2 edges %3").arg(lpt::Info(measured_).name).arg(m.edges).arg(over);
+    const auto time = [](double ns) { return q(FormatTime(ns)); };
+    // A spread as "mean" when every one is the same, else with its least and most.
+    const auto spread = [&](const Spread& s) {
+        return s.minNs == s.maxNs ? time(s.meanNs) : tr("%1 (%2…%3)").arg(time(s.meanNs), time(s.minNs), time(s.maxNs));
+    };
+    if (m.periods > 0) {
+        const Spread& p = m.period;
+        QString frequency = q(FormatFrequency(m.frequencyHz));
+        if (p.minNs != p.maxNs) frequency += tr(" (%1…%2)").arg(q(FormatFrequency(1e9 / p.maxNs)), q(FormatFrequency(1e9 / p.minNs)));
+        figures += tr(", %1 periods   frequency %2   period %3 σ %4   duty %5 %")
+                       .arg(m.periods)
+                       .arg(frequency, spread(p), time(p.sigmaNs))
                        .arg(m.duty * 100, 0, 'f', 1);
+    }
+    // The pulses' widths lead the second line, before the cursors'.
+    QString widths;
+    if (m.high.count > 0) widths += tr("+width %1   ").arg(spread(m.high));
+    if (m.low.count > 0) widths += tr("−width %1   ").arg(spread(m.low));
     if (m.unknownInside) figures += tr("   (entries lost in this window)");
     if (decodedRow_ >= 0) figures = decodedText_;
     if (sampled_) figures += tr("   [sampled at 1 kHz: times are not exact]");
-    readout_ = figures + "\n" + cursors;
+    readout_ = figures + "\n" + (decodedRow_ >= 0 ? QString() : widths) + cursors;
 }
 
 void AnalyserView::wheelEvent(QWheelEvent* event)
@@ -323,15 +344,27 @@ void AnalyserView::wheelEvent(QWheelEvent* event)
 
 void AnalyserView::keyPressEvent(QKeyEvent* event)
 {
+    // The keys zoom about the mouse when it is over the trace, as the wheel does.
+    const double anchor = underMouse() && mouseX_ >= LabelWidth ? double(mouseX_ - LabelWidth) / traceWidth() : 0.5;
     switch (event->key()) {
     case Qt::Key_Plus:
-    case Qt::Key_Equal: capture_.StepTimeBase(-1, 0.5); break;
-    case Qt::Key_Minus: capture_.StepTimeBase(1, 0.5); break;
+    case Qt::Key_Equal: capture_.StepTimeBase(-1, anchor); break;
+    case Qt::Key_Minus: capture_.StepTimeBase(1, anchor); break;
+    case Qt::Key_F: capture_.Fit(capture_.Known(model_, nowNs_)); break;
+    case Qt::Key_Home: capture_.Home(capture_.Known(model_, nowNs_)); break;
+    case Qt::Key_End: capture_.End(capture_.Known(model_, nowNs_)); break;
     case Qt::Key_Left: capture_.Pan(-int64_t(capture_.SpanNs() / Divisions)); break;
     case Qt::Key_Right: capture_.Pan(int64_t(capture_.SpanNs() / Divisions)); break;
     case Qt::Key_Escape: cursorA_ = cursorB_ = 0; break;
+    case Qt::Key_M: betweenCursors_ = !betweenCursors_; readoutRead_ = false; break;
     default: ImageWidget::keyPressEvent(event); return;
     }
+    Redraw();
+}
+
+void AnalyserView::Fit()
+{
+    capture_.Fit(capture_.Known(model_, nowNs_));
     Redraw();
 }
 
@@ -352,6 +385,7 @@ void AnalyserView::mousePressEvent(QMouseEvent* event)
 void AnalyserView::mouseMoveEvent(QMouseEvent* event)
 {
     const int x = int(event->position().x()), y = int(event->position().y());
+    mouseX_ = x;
     const int lane = (y - AxisHeight) / LaneHeight;
     // Tracking sends every move: redraw only when the picture changes.
     bool changed = false;

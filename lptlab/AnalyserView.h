@@ -38,10 +38,15 @@ public:
     // column or the frame around the lanes changed, so an idle port or a
     // stopped capture costs no drawing.
     void Refresh();
+    // Shows the whole capture or file (the F key and the Fit button).
+    void Fit();
     // The readout as it is on show. While only time moves it is read again at
     // most every FigureRefreshNs; anything the user changes shows at once.
     QString Readout() const { return readout_; }
     const Capture& CaptureState() const { return capture_; }
+    // The cursors' times, 0 where not placed.
+    uint64_t CursorA() const { return cursorA_; }
+    uint64_t CursorB() const { return cursorB_; }
     // The top of a lane's strip in widget coordinates.
     static int LaneTop(int lane) { return AxisHeight + lane * LaneHeight; }
 
@@ -104,6 +109,8 @@ private:
     bool readoutRead_ = false;
     DecodedLanes decoded_;
     int decodedRow_ = -1; // the decoded row under the mouse, or -1
+    int mouseX_ = -1;     // where the mouse was last seen
+    bool betweenCursors_ = false; // the figures between the cursors (M), not over the window
     QString decodedText_; // what it says there
     TraceColumns columns_;
     Frame drawn_;

@@ -85,6 +85,14 @@ void Capture::updateNormal(const LaneModel& model, uint64_t nowNs)
     rightNs_ = triggerNs_ != 0 ? triggerNs_ + afterTriggerNs() : nowNs;
 }
 
+void Capture::ShowTrigger(uint64_t triggerNs)
+{
+    if (mode_ != CaptureMode::Stopped) stopAt(nowNs_);
+    triggerNs_ = triggerNs;
+    rightNs_ = std::max(triggerNs + afterTriggerNs(), spanNs_);
+    keepRecordInView();
+}
+
 void Capture::SetTriggerPosition(double fraction) { position_ = std::clamp(fraction, 0.0, 1.0); }
 
 uint64_t DivisionStep(int k)
@@ -161,6 +169,30 @@ void Capture::View(uint64_t fromNs, uint64_t toNs)
     rightNs_ = std::max(fromNs + spanNs_, spanNs_);
     stopAt(toNs);
     heldFromNs_ = fromNs;
+}
+
+void Capture::Fit(TimeSpan known)
+{
+    const uint64_t length = known.toNs - std::min(known.fromNs, known.toNs);
+    if (mode_ == CaptureMode::Stopped) return View(known.fromNs, known.toNs);
+    int k = 0;
+    while (Divisions * DivisionStep(k) < length && DivisionStep(k + 1) <= MaxDivisionNs) ++k;
+    SetDivision(DivisionStep(k));
+}
+
+void Capture::Home(TimeSpan known)
+{
+    if (mode_ != CaptureMode::Stopped) stopAt(nowNs_);
+    rightNs_ = Triggered() ? triggerNs_ + afterTriggerNs() : known.fromNs + spanNs_;
+    rightNs_ = std::max(rightNs_, spanNs_);
+    keepRecordInView();
+}
+
+void Capture::End(TimeSpan known)
+{
+    if (mode_ != CaptureMode::Stopped) stopAt(nowNs_);
+    rightNs_ = std::max(std::min(known.toNs, heldToNs_), spanNs_);
+    keepRecordInView();
 }
 
 void Capture::Pan(int64_t ns)

@@ -27,7 +27,7 @@ public:
     // from 10 ns to 1 s, as on a scope's time base.
     static constexpr int Divisions = 10;
     static constexpr uint64_t MinDivisionNs = 10;
-    static constexpr uint64_t MaxDivisionNs = 1'000'000'000;
+    static constexpr uint64_t MaxDivisionNs = 10'000'000'000; // a minute of live capture, or a long dump, whole
     static constexpr uint64_t MinSpanNs = Divisions * MinDivisionNs;
     static constexpr uint64_t MaxSpanNs = Divisions * MaxDivisionNs;
 
@@ -60,6 +60,9 @@ public:
     void Normal(const Trigger& trigger, uint64_t armedNs);
     // Windows filled in Normal mode since it was chosen.
     uint64_t NormalCaptures() const { return captures_; }
+    // A stopped record looked through (a saved capture): shows the trigger at
+    // `triggerNs` where the trigger position puts it; the record stays whole.
+    void ShowTrigger(uint64_t triggerNs);
     // Where the trigger sits in the window, 0 (left) to 1 (right).
     void SetTriggerPosition(double fraction);
 
@@ -71,6 +74,14 @@ public:
     // Stops with the window on [fromNs, toNs): the smallest step of the time base
     // that shows it whole, the record being that stretch.
     void View(uint64_t fromNs, uint64_t toNs);
+    // Fit: the smallest step of the time base that shows all of `known` (what
+    // the capture or the file holds), from its start; a running capture keeps
+    // running, its window as long as what it holds.
+    void Fit(TimeSpan known);
+    // Home: the trigger where the trigger position puts it, or else the start of
+    // `known`. End: the end of `known`. A running capture stops there.
+    void Home(TimeSpan known);
+    void End(TimeSpan known);
     // Moves the window by `ns` (negative: back in time); a running capture stops.
     // A stopped one keeps at least a tenth of the window on its record.
     void Pan(int64_t ns);

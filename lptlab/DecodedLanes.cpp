@@ -268,6 +268,7 @@ void DecodedLanes::drawSegment(QPainter& p, Row row, const WordSegment& s, std::
     QColor colour = colours::Trace;
     if (row == Bus) {
         text = hex(*s.value, 2);
+        if (*s.value < 16) shortText = hex(*s.value, 1); // "2" for 02: the digit that says it
     } else {
         const Step step = ClassifyStep(previous, uint8_t(*s.value));
         text = stepText(step);
@@ -280,11 +281,15 @@ void DecodedLanes::drawSegment(QPainter& p, Row row, const WordSegment& s, std::
     // which counts where a fast motor lays thousands of them a second.
     p.setBrush(slope < Slope ? QBrush(Qt::NoBrush) : QBrush(colour.darker(400)));
     p.drawPolygon(shape, 6);
-    const QRectF box(x0 + slope + 1, top, x1 - x0 - 2 * slope - 2, bottom - top + 1);
-    if (box.width() >= MinTextPx && texts_.Width(p, text) > box.width()) text = shortText;
-    if (box.width() >= MinTextPx && !text.isEmpty() && texts_.Width(p, text) <= box.width()) {
+    // The text between the crossings; one a pixel or a few wider still reads
+    // over the crossings' middles, where the cell is widest, and one wider than
+    // that gives way to its short form.
+    const QRectF flat(x0 + slope + 1, top, x1 - x0 - 2 * slope - 2, bottom - top + 1);
+    const QRectF widest(x0 + slope / 2 + 1, top, x1 - x0 - slope - 2, bottom - top + 1);
+    if (texts_.Width(p, text) > widest.width()) text = shortText;
+    if (widest.width() >= MinTextPx && !text.isEmpty() && texts_.Width(p, text) <= widest.width()) {
         p.setPen(colours::Text);
-        texts_.Draw(p, box, Qt::AlignCenter, text);
+        texts_.Draw(p, texts_.Width(p, text) <= flat.width() ? flat : widest, Qt::AlignCenter, text);
     }
 }
 

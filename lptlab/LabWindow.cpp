@@ -13,7 +13,12 @@
 #include "VcdExport.h"
 #include "VcdFeed.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -34,6 +39,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 namespace lab {
@@ -117,6 +123,7 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
     // No larger than all the screens together: the window's own buffers grow with it.
     if (const QScreen* s = screen()) setMaximumSize(s->virtualSize());
     connectControls();
+    keepKeysOnTrace();
     // Keys go to the analyser first (zoom, pan); the digit shortcuts reach the buttons from there.
     analyser_->setFocus();
     Tick();
@@ -125,6 +132,21 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
     frame_->setTimerType(Qt::PreciseTimer);
     connect(frame_, &QTimer::timeout, this, &LabWindow::Tick);
     frame_->start(FrameMs);
+}
+
+void LabWindow::keepKeysOnTrace()
+{
+    // The trace keeps the keyboard whatever control was used last: a click on a
+    // button, a list, a slider or an empty part of a panel leaves the focus where
+    // it was, and a field typed into gives it back to the trace when done.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSlider*>(w) ||
+            qobject_cast<QAbstractScrollArea*>(w))
+            w->setFocusPolicy(Qt::NoFocus);
+        if (auto* field = qobject_cast<QLineEdit*>(w)) connect(field, &QLineEdit::editingFinished, this, [this] { analyser_->setFocus(); });
+        if (auto* field = qobject_cast<QAbstractSpinBox*>(w))
+            connect(field, &QAbstractSpinBox::editingFinished, this, [this] { analyser_->setFocus(); });
+    }
 }
 
 QScrollArea* LabWindow::scrolling(QWidget* inside)
@@ -172,7 +194,11 @@ void LabWindow::connectControls()
     connect(bar_, &AnalyserBar::RunClicked, this, [this] { capture_.Run(); });
     connect(bar_, &AnalyserBar::StopClicked, this, [this] { capture_.Stop(); });
     connect(bar_, &AnalyserBar::SingleClicked, this, [this] {
-        if (const auto trigger = bar_->ChosenTrigger()) capture_.Single(*trigger, armAt());
+        const auto trigger = bar_->ChosenTrigger();
+        if (!trigger) return;
+        // A file has nothing more to wait for: the next trigger in it is found at once.
+        if (!feed_->Live()) nextTriggerInFile(*trigger);
+        else capture_.Single(*trigger, armAt());
     });
     connect(bar_, &AnalyserBar::NormalClicked, this, [this] {
         if (const auto trigger = bar_->ChosenTrigger()) capture_.Normal(*trigger, armAt());
@@ -182,6 +208,7 @@ void LabWindow::connectControls()
     });
     connect(bar_, &AnalyserBar::TriggerPositionChanged, this, [this](double f) { capture_.SetTriggerPosition(f); });
     connect(bar_, &AnalyserBar::ExportVcd, this, &LabWindow::AskAndExportVcd);
+    connect(bar_, &AnalyserBar::FitClicked, analyser_, &AnalyserView::Fit);
     connect(bar_, &AnalyserBar::ExportPng, this, &LabWindow::AskAndExportPng);
     auto* copy = new QAction(this);
     copy->setShortcut(QKeySequence::Copy);
@@ -250,12 +277,29 @@ void LabWindow::portAnswered()
 void LabWindow::showSavedCapture(const VcdFeed& file)
 {
     connector_->setEnabled(false);
+    bar_->SetSavedCapture();
     const uint64_t span = lanes_.LastNs() - lanes_.FirstNs();
-    capture_.View(lanes_.FirstNs(), lanes_.LastNs());
+    capture_.View(lanes_.FirstNs(), lanes_.LastNs()); // opens fitted: the whole file in view, as Fit shows it
+    std::ifstream header(feed_->Describe(), std::ios::binary);
+    fileBase_ = MonotonicBase(header);
     status_->setText(tr("%1 — a saved capture (timescale %2), %3 long: no port is open")
                          .arg(QString::fromStdString(feed_->Describe()),
                               QString::fromStdString(file.Trace().timescale),
                               QString::fromStdString(FormatTime(double(span)))));
+}
+
+void LabWindow::nextTriggerInFile(const Trigger& trigger)
+{
+    const TimeSpan known = capture_.Known(lanes_, readNs_);
+    const uint64_t t = FindTrigger(lanes_, trigger, armAt());
+    if (t == 0 || t > known.toNs) {
+        status_->setText(tr("No further trigger in the file after %1; Home goes back to its start.")
+                             .arg(QString::fromStdString(FormatTime(double(armAt() - known.fromNs)))));
+        return;
+    }
+    capture_.ShowTrigger(t);
+    status_->setText(tr("Trigger at %1 into the file; T finds the next one.")
+                         .arg(QString::fromStdString(FormatTime(double(t - known.fromNs)))));
 }
 
 uint64_t LabWindow::armAt() const
@@ -334,25 +378,43 @@ void LabWindow::AskAndExportPng()
     if (!failed.isEmpty()) QMessageBox::warning(this, windowTitle(), failed);
 }
 
-// The window's span and where it lies on the analyser's axis, as the status line says it.
-QString LabWindow::spanText() const
+// A span and where it lies on the analyser's axis, as the status line says it.
+QString LabWindow::spanText(TimeSpan span) const
 {
-    const uint64_t zero = capture_.Triggered() ? capture_.TriggerNs() : capture_.RightNs();
+    const uint64_t zero = capture_.ZeroNs();
     const auto at = [zero](uint64_t t) {
         const double d = double(t) - double(zero);
         return (d > 0 ? "+" : "") + QString::fromStdString(FormatTime(d));
     };
     return tr("%1 (%2 to %3)")
-        .arg(QString::fromStdString(FormatTime(double(capture_.SpanNs()))), at(capture_.LeftNs()), at(capture_.RightNs()));
+        .arg(QString::fromStdString(FormatTime(double(span.toNs - span.fromNs))), at(span.fromNs), at(span.toNs));
 }
 
 QString LabWindow::ExportVcdTo(const QString& path)
 {
+    const TimeSpan known = capture_.Known(lanes_, readNs_);
+    const std::optional<TimeSpan> span =
+        ExportSpan(exportScope_, {capture_.LeftNs(), capture_.RightNs()}, known, analyser_->CursorA(), analyser_->CursorB());
+    if (!span) {
+        const QString text = exportScope_ == ExportScope::Cursors && !(analyser_->CursorA() && analyser_->CursorB())
+                                 ? tr("Nothing exported: place both cursors (click and right click) to export A–B.")
+                                 : tr("Nothing exported: no data lies in the stretch chosen.");
+        status_->setText(text);
+        return text;
+    }
     std::ostringstream text;
-    const bool triggered = capture_.Triggered();
-    WriteVcd(lanes_, capture_.LeftNs(), capture_.RightNs(), text,
-             triggered ? capture_.TriggerNs() : capture_.RightNs(), triggered ? "the trigger" : "the window's right edge");
-    return save(path, text.str(), spanText());
+    VcdNotes notes;
+    notes.axisZeroNs = capture_.ZeroNs();
+    notes.zeroIs = capture_.Triggered()                        ? "the trigger"
+                   : !feed_->Live()                            ? "the end of the file"
+                   : capture_.Mode() == CaptureMode::Stopped   ? "the end of the stopped capture"
+                                                               : "the window's right edge";
+    if (!feed_->Live()) {
+        notes.timeBase = "the start of " + feed_->Describe();
+        notes.monotonicBaseNs = fileBase_;
+    }
+    WriteVcd(lanes_, span->fromNs, span->toNs, text, notes);
+    return save(path, text.str(), spanText(*span));
 }
 
 QString LabWindow::ExportPngTo(const QString& path)
@@ -363,7 +425,7 @@ QString LabWindow::ExportPngTo(const QString& path)
     buffer.open(QIODevice::WriteOnly);
     const QImage& image = analyser_->Image();
     if (!image.save(&buffer, "PNG")) return tr("Could not encode the picture as PNG.");
-    return save(path, png.toStdString(), tr("%1, %2×%3 px").arg(spanText()).arg(image.width()).arg(image.height()));
+    return save(path, png.toStdString(), tr("%1, %2×%3 px").arg(spanText({capture_.LeftNs(), capture_.RightNs()})).arg(image.width()).arg(image.height()));
 }
 
 QString LabWindow::save(const QString& path, const std::string& bytes, const QString& what)

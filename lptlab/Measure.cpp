@@ -1,9 +1,35 @@
 #include "Measure.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace lab {
+
+namespace {
+// Adds one time to a spread kept as sums; finish() turns the sums into figures.
+struct SpreadSums {
+    Spread s;
+    double sum = 0, squares = 0;
+    void add(double ns)
+    {
+        s.minNs = s.count ? std::min(s.minNs, ns) : ns;
+        s.maxNs = s.count ? std::max(s.maxNs, ns) : ns;
+        ++s.count;
+        sum += ns;
+        squares += ns * ns;
+    }
+    Spread finish()
+    {
+        if (s.count == 0) return s;
+        s.meanNs = sum / s.count;
+        // The mean's square taken from the sum of squares loses digits when the
+        // spread is tiny beside the mean: a rounding below zero is none.
+        s.sigmaNs = std::sqrt(std::max(squares / s.count - s.meanNs * s.meanNs, 0.0));
+        return s;
+    }
+};
+} // namespace
 
 Measurement Measure(const Lane& lane, uint64_t fromNs, uint64_t toNs)
 {
@@ -14,6 +40,16 @@ Measurement Measure(const Lane& lane, uint64_t fromNs, uint64_t toNs)
     const auto first = std::lower_bound(edges.begin(), edges.end(), fromNs);
     const auto last = std::lower_bound(first, edges.end(), toNs);
     m.edges = int(last - first);
+    // Every pulse between two edges inside the stretch, and every period.
+    SpreadSums high, low, period;
+    for (long long k = first - edges.begin(); k + 1 < last - edges.begin(); ++k) {
+        const double width = double(edges[k + 1] - edges[k]);
+        (lane.LevelAfter(k) ? high : low).add(width);
+        if (lane.LevelAfter(k) && k + 2 < last - edges.begin()) period.add(double(edges[k + 2] - edges[k]));
+    }
+    m.high = high.finish();
+    m.low = low.finish();
+    m.period = period.finish();
     // Edges alternate; the rising ones are those after which the line is high.
     long long firstRise = first - edges.begin();
     if (first != last && !lane.LevelAfter(firstRise)) ++firstRise;

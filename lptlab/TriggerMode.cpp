@@ -6,7 +6,7 @@ namespace lab {
 
 std::optional<Trigger> ParsePattern(const std::string& text)
 {
-    if (text.empty() || text.size() > 8) return std::nullopt;
+    if (text.empty() || text.size() > size_t(lpt::LineCount)) return std::nullopt;
     LineMask lines = 0, levels = 0;
     for (size_t k = 0; k < text.size(); ++k) {
         const LineMask bit = 1u << (text.size() - 1 - k); // the last character is D0

@@ -24,9 +24,11 @@ struct Trigger {
     static Trigger OnPattern(LineMask lines, LineMask levels) { return {Kind::Pattern, lpt::Line::D0, TriggerEdge::Rising, lines, levels & lines}; }
 };
 
-// A data-bus pattern as written, D7 first and D0 last: "0001" is D3..D0 with
-// D0 high; x (or X) leaves a line out. Nothing when it is not such a pattern
-// (only 0, 1 and x, one to eight of them, at least one not x).
+// A pattern as written, D0 last: "0001" is D3..D0 with D0 high; x (or X) leaves
+// a line out. Past D7 it goes on up the analyser's lanes, the 17th character
+// from the right being Busy: "1xxxxxxxxxxxx0001" is Busy high with D3..D0 at
+// 0001. Nothing when it is not such a pattern (only 0, 1
+// and x, one to seventeen of them, at least one not x).
 std::optional<Trigger> ParsePattern(const std::string& text);
 
 // The first moment after `afterNs` the trigger fires, or 0.

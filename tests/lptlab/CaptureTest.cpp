@@ -119,7 +119,8 @@ TEST(Capture, ViewStopsWithTheWholeStretchInViewFromItsStart)
 INSTANTIATE_TEST_SUITE_P(Steps, TimeBase,
                          ::testing::Values(StepCase{1, 20'000'000}, StepCase{2, 50'000'000}, StepCase{3, 100'000'000},
                                            StepCase{5, 500'000'000}, StepCase{6, 1'000'000'000},
-                                           StepCase{40, 1'000'000'000}, // 1 s/div at most
+                                           StepCase{9, 10'000'000'000}, // 10 s/div: a minute live, whole
+                                           StepCase{40, 10'000'000'000}, // 10 s/div at most
                                            StepCase{-1, 5'000'000}, StepCase{-2, 2'000'000},
                                            StepCase{-4, 500'000}, StepCase{-12, 1'000}, StepCase{-13, 500}, StepCase{-18, 10},
                                            StepCase{-40, 10})); // 10 ns/div at least
@@ -131,7 +132,7 @@ TEST(Capture, EveryStepIsOneTwoOrFiveTimesAPowerOfTen)
     EXPECT_EQ(steps, (std::vector<uint64_t>{10, 20, 50, 100, 200, 500, 1'000, 2'000, 5'000, 10'000, 20'000, 50'000,
                                             100'000, 200'000, 500'000, 1'000'000, 2'000'000, 5'000'000, 10'000'000,
                                             20'000'000, 50'000'000, 100'000'000, 200'000'000, 500'000'000,
-                                            1'000'000'000}));
+                                            1'000'000'000, 2'000'000'000, 5'000'000'000, 10'000'000'000}));
 }
 
 struct ZeroCase {

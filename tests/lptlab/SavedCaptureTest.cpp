@@ -2,9 +2,14 @@
 // the whole of it in view, and the decoded rows read under the mouse.
 #include "AnalyserView.h"
 #include "LabWindow.h"
+#include "VcdExport.h"
 #include "VcdFeed.h"
+#include "VcdFile.h"
 #include "VcdWriter.h"
 
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
@@ -57,6 +62,110 @@ TEST_F(SavedCapture, OpensWholeWithNoInputsAndReadsTheDecodedRowsUnderTheMouse)
         << window.Readout().toStdString();
     QTest::mouseMove(view, QPoint(x, rows + lab::DecodedLanes::RowHeight / 2));
     EXPECT_TRUE(window.Readout().startsWith("bus D7–D0: 0x06 = 6 = 00000110")) << window.Readout().toStdString();
+}
+
+QPushButton* buttonWithKey(QWidget& window, const char* key)
+{
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->shortcut() == QKeySequence(QString::fromLatin1(key))) return b;
+    return nullptr;
+}
+
+// In a file nothing runs: Run and Normal are off, and Single finds the next
+// trigger in the recorded data, the whole file staying the record.
+TEST_F(SavedCapture, SingleStepsThroughTheFilesTriggersAndNothingRuns)
+{
+    lab::LabWindow window(lab::OpenVcdFeed(path));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.Tick();
+    QPushButton* run = buttonWithKey(window, "R");
+    QPushButton* normal = buttonWithKey(window, "N");
+    QPushButton* single = buttonWithKey(window, "T");
+    ASSERT_TRUE(run && normal && single);
+    EXPECT_FALSE(run->isEnabled());
+    EXPECT_FALSE(normal->isEnabled());
+    const lab::Capture& c = analyser(window)->CaptureState();
+    // D0 rises at 1 ms (coils 0011) and at 13 ms (1001).
+    for (uint64_t expected : {1'000'000ull, 13'000'000ull, 13'000'000ull}) {
+        QTest::mouseClick(single, Qt::LeftButton);
+        for (int frame = 0; frame < 5; ++frame) window.Tick();
+        EXPECT_EQ(c.TriggerNs(), expected);
+        EXPECT_EQ(c.Mode(), lab::CaptureMode::Stopped);
+        const lab::TimeSpan known = c.Known(window.Lanes(), 0);
+        EXPECT_EQ(known.fromNs, 0u);
+        EXPECT_EQ(known.toNs, 20'000'000u) << "the whole file stays the record";
+        for (QLabel* l : window.findChildren<QLabel*>()) {
+            EXPECT_FALSE(l->text().contains("running")) << l->text().toStdString();
+            EXPECT_FALSE(l->text().contains("waiting")) << l->text().toStdString();
+        }
+    }
+    EXPECT_TRUE(window.StatusText().startsWith("No further trigger")) << window.StatusText().toStdString();
+}
+
+std::string contents(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// An export of a file shown with room to spare writes only the file's time, says
+// where on CLOCK_MONOTONIC its 0 lay (from the file's own header) and where it
+// lies on the axis; read back, no time without data comes back as data.
+TEST_F(SavedCapture, AnExportReadBackHoldsOnlyTimeWithData)
+{
+    constexpr uint64_t Base = 1'234'500'000'000, End = 20'480'000; // a dump of 20.48 ms
+    const std::string source = (dir.path() + "/wave.vcd").toStdString();
+    {
+        std::ofstream out(source);
+        lpt::VcdWriter vcd(out, Base, lpt::VcdWriter::LevelsOf({0x00, 0x7F, 0x00}));
+        for (uint64_t ms = 1; ms < 20; ++ms) vcd.Entry({Base + ms * 1'000'000, Register::Data, uint8_t(ms & 1)});
+        vcd.Finish(Base + End);
+    }
+    lab::LabWindow window(lab::OpenVcdFeed(source));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.Tick();
+    lab::AnalyserView* view = analyser(window);
+    const lab::Capture& c = view->CaptureState();
+    ASSERT_GT(c.SpanNs(), End) << "the window has room past the file's end";
+
+    struct Case {
+        lab::ExportScope scope;
+        uint64_t fromNs, toNs; // the stretch expected back
+    };
+    const QString out = dir.path() + "/out.vcd";
+    for (const Case& k : {Case{lab::ExportScope::Window, 0, End}, Case{lab::ExportScope::Whole, 0, End}}) {
+        window.SetExportScope(k.scope);
+        ASSERT_EQ(window.ExportVcdTo(out).toStdString(), "");
+        const lab::VcdTrace back = lab::ReadVcdFile(out.toStdString());
+        EXPECT_EQ(back.lastNs - back.firstNs, k.toNs - k.fromNs);
+        const std::string text = contents(out);
+        EXPECT_NE(text.find("time 0 is CLOCK_MONOTONIC 1234.500000000 s"), std::string::npos) << text.substr(0, 400);
+        EXPECT_NE(text.find("where 0 is the end of the file, this dump runs from -0.020480000 s to +0.000000000 s"),
+                  std::string::npos)
+            << text.substr(0, 600);
+    }
+
+    // A–B: nothing without both cursors, then exactly their stretch.
+    window.SetExportScope(lab::ExportScope::Cursors);
+    QFile::remove(out);
+    EXPECT_TRUE(window.ExportVcdTo(out).contains("place both cursors"));
+    EXPECT_FALSE(QFile::exists(out));
+    const double pxPerNs = double(view->width() - lab::AnalyserView::LabelWidth) / double(c.SpanNs());
+    const auto xOf = [&](uint64_t t) { return lab::AnalyserView::LabelWidth + int(double(t - c.LeftNs()) * pxPerNs); };
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, QPoint(xOf(4'300'000), 40));
+    QTest::mouseClick(view, Qt::RightButton, Qt::ShiftModifier, QPoint(xOf(9'700'000), 40));
+    ASSERT_NE(view->CursorA(), 0u);
+    ASSERT_NE(view->CursorB(), 0u);
+    ASSERT_EQ(window.ExportVcdTo(out).toStdString(), "");
+    const lab::VcdTrace back = lab::ReadVcdFile(out.toStdString());
+    const uint64_t unit = lpt::VcdWriter::ParseUnit(back.timescale).value_or(1);
+    EXPECT_NEAR(double(back.lastNs - back.firstNs), double(view->CursorB() - view->CursorA()), double(unit));
+    // D0 is high from 5 ms to 6 ms: 0.7 ms after A in the dump.
+    const lab::Lane& d0 = back.lanes[0];
+    ASSERT_FALSE(d0.Edges().empty());
+    EXPECT_NEAR(double(d0.Edges().front()), 5'000'000.0 - double(view->CursorA()), double(unit));
 }
 
 } // namespace

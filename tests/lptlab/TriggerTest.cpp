@@ -63,7 +63,12 @@ TEST(ParsePattern, ReadsD7FirstAndRefusesWhatIsNoPattern)
     ASSERT_TRUE(b.has_value());
     EXPECT_EQ(b->lines, 0x05u);
     EXPECT_EQ(b->levels, 0x04u);
-    for (const char* bad : {"", "xxxx", "0021", "000000000", "0b01", " 01"}) EXPECT_FALSE(ParsePattern(bad)) << bad;
+    for (const char* bad : {"", "xxxx", "0021", "000000000000000000", "0b01", " 01"}) EXPECT_FALSE(ParsePattern(bad)) << bad;
+    // Past D7 the pattern goes on up the lanes: the 17th character from the right is Busy.
+    const std::optional<Trigger> all = ParsePattern("1xxxxxxx0xxxxxxx1");
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(all->lines, (1u << 16) | (1u << 8) | 1u);
+    EXPECT_EQ(all->levels, (1u << 16) | 1u);
 }
 
 TEST(PatternTrigger, UnknownLevelsNeverMatch)
