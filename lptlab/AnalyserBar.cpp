@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 
@@ -40,10 +41,26 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
     position_->setFixedWidth(120);
     position_->setToolTip(tr("Where the trigger sits in the window"));
     auto* fit = new QPushButton(tr("Fit"));
+    fit->setMaximumWidth(fit->fontMetrics().horizontalAdvance(fit->text()) + 24);
     fit->setToolTip(tr("Shows the whole capture or file (F); Home: the trigger or the start, End: the end"));
     mode_ = new QLabel;
-    mode_->setMinimumWidth(190);
-    auto* vcd = new QPushButton(tr("Export VCD…"));
+    mode_->setMinimumWidth(150);
+    find_ = new QLineEdit;
+    find_->setPlaceholderText(tr("find pattern"));
+    find_->setToolTip(tr("A pattern as the trigger's (the last character is D0, up to 17 lines, x for any): "
+                         "F3 finds where it next becomes true, Shift+F3 the one before; Ctrl+Right and Ctrl+Left "
+                         "the next and previous edge of the lane under the mouse"));
+    find_->setMaxLength(lpt::LineCount);
+    find_->setFixedWidth(find_->fontMetrics().horizontalAdvance(QStringLiteral("find pattern")) + 16);
+    // What Export VCD writes is chosen from its menu: never time without data.
+    auto* vcd = new QPushButton(tr("Export VCD"));
+    auto* scopes = new QMenu(vcd);
+    const std::pair<QString, ExportScope> choices[] = {{tr("The window…"), ExportScope::Window},
+                                                       {tr("The whole capture…"), ExportScope::Whole},
+                                                       {tr("From cursor A to B…"), ExportScope::Cursors}};
+    for (const auto& [text, scope] : choices)
+        connect(scopes->addAction(text), &QAction::triggered, this, [this, scope] { emit ExportVcd(scope); });
+    vcd->setMenu(scopes);
     auto* png = new QPushButton(tr("Export PNG…"));
     auto* open = new QPushButton(tr("Open VCD…"));
     open->setShortcut(QKeySequence::Open);
@@ -59,6 +76,7 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
     row->addWidget(fit);
     row->addWidget(mode_);
     row->addStretch();
+    row->addWidget(find_);
     row->addWidget(open);
     row->addWidget(vcd);
     row->addWidget(png);
@@ -75,7 +93,12 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
     connect(pattern_, &QLineEdit::textChanged, this, [this](const QString& text) {
         pattern_->setStyleSheet(ParsePattern(text.toStdString()) ? QString() : QStringLiteral("color: #ff6060"));
     });
-    connect(vcd, &QPushButton::clicked, this, &AnalyserBar::ExportVcd);
+
+    connect(find_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        find_->setStyleSheet(text.isEmpty() || ParsePattern(text.toStdString()) ? QString() : QStringLiteral("color: #ff6060"));
+        emit FindChanged();
+    });
+    connect(find_, &QLineEdit::returnPressed, this, &AnalyserBar::FindNext);
     connect(png, &QPushButton::clicked, this, &AnalyserBar::ExportPng);
     connect(position_, &QSlider::valueChanged, this, [this](int v) { emit TriggerPositionChanged(v / 100.0); });
 }
@@ -98,6 +121,8 @@ void AnalyserBar::SetSavedCapture()
     single_->setShortcut(QKeySequence(QStringLiteral("T")));
     single_->setToolTip(tr("Finds the next trigger in the file after the one shown (T)"));
 }
+
+std::optional<Trigger> AnalyserBar::FindPattern() const { return ParsePattern(find_->text().toStdString()); }
 
 QString AnalyserBar::ModeText() const { return mode_->text(); }
 

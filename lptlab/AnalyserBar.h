@@ -3,6 +3,7 @@
 // line's edge or a data-bus pattern, and its place in the window), opening a
 // saved capture, and the exports.
 #include "Capture.h"
+#include "VcdExport.h"
 
 #include <QWidget>
 
@@ -25,6 +26,8 @@ public:
     // Shows the capture's state beside the buttons.
     void ShowMode(CaptureMode mode, bool triggered);
     QString ModeText() const;
+    // The pattern typed to find (F3), nothing while it is not one.
+    std::optional<Trigger> FindPattern() const;
     // A saved capture: nothing runs, Single finds the next trigger in the file.
     void SetSavedCapture();
 
@@ -35,8 +38,10 @@ signals:
     void NormalClicked();
     void OpenVcd();
     void FitClicked();
+    void FindChanged();     // the pattern to find was edited
+    void FindNext();        // Enter in the find field
     void TriggerPositionChanged(double fraction); // 0 (left) to 1 (right)
-    void ExportVcd();
+    void ExportVcd(ExportScope scope);
     void ExportPng();
 
 private:
@@ -49,6 +54,7 @@ private:
     QComboBox* edge_;
     QSlider* position_;
     QLabel* mode_;
+    QLineEdit* find_;
     bool saved_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "Cursors.h"
 #include "Decimate.h"
 #include "Measure.h"
+#include "Search.h"
 #include "Units.h"
 
 #include <QKeyEvent>
@@ -332,7 +333,7 @@ void AnalyserView::updateReadout()
     if (m.unknownInside) figures += tr("   (entries lost in this window)");
     if (decodedRow_ >= 0) figures = decodedText_;
     if (sampled_) figures += tr("   [sampled at 1 kHz: times are not exact]");
-    readout_ = figures + "\n" + (decodedRow_ >= 0 ? QString() : widths) + cursors;
+    readout_ = figures + "\n" + searchNote_ + (decodedRow_ >= 0 ? QString() : widths) + cursors;
 }
 
 void AnalyserView::wheelEvent(QWheelEvent* event)
@@ -342,8 +343,44 @@ void AnalyserView::wheelEvent(QWheelEvent* event)
     Redraw();
 }
 
+void AnalyserView::SetSearch(std::optional<Trigger> pattern) { search_ = pattern; }
+
+void AnalyserView::Find(bool forward, bool edge)
+{
+    // A search looks through a fixed record: a running trace stops where it is.
+    if (capture_.Mode() != CaptureMode::Stopped) capture_.Stop();
+    const TimeSpan known = capture_.Known(model_, nowNs_);
+    // From the last thing found (cursor A), else from the window's near end.
+    const uint64_t from = cursorA_ ? cursorA_ : forward ? capture_.LeftNs() : capture_.RightNs();
+    uint64_t found = 0;
+    if (edge) {
+        const Lane& lane = model_.LaneOf(measured_);
+        found = forward ? NextEdge(lane, from, known) : PreviousEdge(lane, from, known);
+    } else if (search_) {
+        found = forward ? NextMatch(model_, *search_, from, known) : PreviousMatch(model_, *search_, from, known);
+    }
+    const QString what = edge ? tr("edge of %1").arg(lpt::Info(measured_).name) : tr("match of the pattern");
+    if (!edge && !search_) searchNote_ = tr("Type a pattern to find in the bar first.   ");
+    else if (found == 0) searchNote_ = forward ? tr("No further %1.   ").arg(what) : tr("No earlier %1.   ").arg(what);
+    else {
+        searchNote_.clear();
+        cursorA_ = found;
+        // Brought into view when near an end or outside, else the window stays.
+        const uint64_t margin = capture_.SpanNs() / 10;
+        if (found < capture_.LeftNs() + margin || found + margin > capture_.RightNs())
+            capture_.Pan(int64_t(found) - int64_t(capture_.LeftNs() + capture_.SpanNs() / 2));
+    }
+    readoutRead_ = false;
+    Redraw();
+}
+
 void AnalyserView::keyPressEvent(QKeyEvent* event)
 {
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    if (event->key() == Qt::Key_F3) return Find(!(event->modifiers() & Qt::ShiftModifier), false);
+    if (control && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right))
+        return Find(event->key() == Qt::Key_Right, true);
+    searchNote_.clear();
     // The keys zoom about the mouse when it is over the trace, as the wheel does.
     const double anchor = underMouse() && mouseX_ >= LabelWidth ? double(mouseX_ - LabelWidth) / traceWidth() : 0.5;
     switch (event->key()) {

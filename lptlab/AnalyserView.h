@@ -40,6 +40,12 @@ public:
     void Refresh();
     // Shows the whole capture or file (the F key and the Fit button).
     void Fit();
+    // The pattern F3 looks for (nothing: none typed, or not a pattern).
+    void SetSearch(std::optional<Trigger> pattern);
+    // Puts cursor A on the next (or previous) edge of the lane under the mouse,
+    // or match of the pattern, from cursor A or the window's near end, and
+    // brings it into view; the readout says when there is none.
+    void Find(bool forward, bool edge);
     // The readout as it is on show. While only time moves it is read again at
     // most every FigureRefreshNs; anything the user changes shows at once.
     QString Readout() const { return readout_; }
@@ -110,6 +116,8 @@ private:
     DecodedLanes decoded_;
     int decodedRow_ = -1; // the decoded row under the mouse, or -1
     int mouseX_ = -1;     // where the mouse was last seen
+    std::optional<Trigger> search_;
+    QString searchNote_; // what the last search says, until the next key
     bool betweenCursors_ = false; // the figures between the cursors (M), not over the window
     QString decodedText_; // what it says there
     TraceColumns columns_;

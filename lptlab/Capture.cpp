@@ -122,7 +122,8 @@ void Capture::StepTimeBase(int steps, double anchor)
     while (DivisionStep(to) > MaxDivisionNs) --to;
     const double a = std::clamp(anchor, 0.0, 1.0);
     const uint64_t anchorNs = LeftNs() + uint64_t(std::llround(a * double(spanNs_)));
-    spanNs_ = Divisions * DivisionStep(to);
+    divisionNs_ = DivisionStep(to);
+    spanNs_ = Divisions * divisionNs_;
     rightNs_ = std::max(anchorNs + uint64_t(std::llround((1 - a) * double(spanNs_))), spanNs_);
     followTrigger();
     keepRecordInView();
@@ -130,7 +131,8 @@ void Capture::StepTimeBase(int steps, double anchor)
 
 void Capture::SetDivision(uint64_t ns)
 {
-    spanNs_ = Divisions * DivisionStep(stepOf(ns));
+    divisionNs_ = DivisionStep(stepOf(ns));
+    spanNs_ = Divisions * divisionNs_;
     rightNs_ = std::max(rightNs_, spanNs_);
     followTrigger();
     keepRecordInView();
@@ -163,9 +165,11 @@ void Capture::followTrigger()
 
 void Capture::View(uint64_t fromNs, uint64_t toNs)
 {
+    const uint64_t length = toNs - std::min(fromNs, toNs);
+    spanNs_ = length <= MinSpanNs ? MinSpanNs : std::min(length + length / 50, MaxFitNs);
     int k = 0;
-    while (Divisions * DivisionStep(k) < toNs - std::min(fromNs, toNs) && DivisionStep(k + 1) <= MaxDivisionNs) ++k;
-    spanNs_ = Divisions * DivisionStep(k);
+    while (Divisions * DivisionStep(k) < spanNs_ && DivisionStep(k + 1) <= MaxDivisionNs) ++k;
+    divisionNs_ = DivisionStep(k);
     rightNs_ = std::max(fromNs + spanNs_, spanNs_);
     stopAt(toNs);
     heldFromNs_ = fromNs;

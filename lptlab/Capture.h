@@ -30,10 +30,15 @@ public:
     static constexpr uint64_t MaxDivisionNs = 10'000'000'000; // a minute of live capture, or a long dump, whole
     static constexpr uint64_t MinSpanNs = Divisions * MinDivisionNs;
     static constexpr uint64_t MaxSpanNs = Divisions * MaxDivisionNs;
+    // A fitted window may hold more divisions than ten: a file of two minutes
+    // or more is seen whole on the longest step.
+    static constexpr uint64_t MaxFitNs = 3 * MaxSpanNs;
 
     CaptureMode Mode() const { return mode_; }
     uint64_t SpanNs() const { return spanNs_; }
-    uint64_t DivisionNs() const { return spanNs_ / Divisions; }
+    // A step of the time base; the window is ten of them, but a fitted one may be
+    // a little longer, to show a whole capture with little time to spare.
+    uint64_t DivisionNs() const { return divisionNs_; }
     uint64_t RightNs() const { return rightNs_; }
     uint64_t LeftNs() const { return rightNs_ > spanNs_ ? rightNs_ - spanNs_ : 0; }
     bool Triggered() const { return triggerNs_ != 0; }
@@ -71,8 +76,10 @@ public:
     void StepTimeBase(int steps, double anchor);
     // The step of the time base nearest `ns` a division, the right edge kept.
     void SetDivision(uint64_t ns);
-    // Stops with the window on [fromNs, toNs): the smallest step of the time base
-    // that shows it whole, the record being that stretch.
+    // Stops with the window on [fromNs, toNs), the record being that stretch: the
+    // window is the stretch and a fiftieth to spare (at least MinSpanNs, at most
+    // MaxFitNs), and its grid the smallest step of the time base of which ten or
+    // fewer cover it (the longest step when none does).
     void View(uint64_t fromNs, uint64_t toNs);
     // Fit: the smallest step of the time base that shows all of `known` (what
     // the capture or the file holds), from its start; a running capture keeps
@@ -100,6 +107,7 @@ private:
 
     CaptureMode mode_ = CaptureMode::Running;
     uint64_t spanNs_ = 100'000'000; // 10 ms a division to begin with
+    uint64_t divisionNs_ = 10'000'000;
     uint64_t rightNs_ = 0;
     double position_ = 0.5;
     TriggerSearch search_;

@@ -207,8 +207,13 @@ void LabWindow::connectControls()
         if (const QString path = AskVcdPath(this); !path.isEmpty()) OpenVcdWindow(path, this);
     });
     connect(bar_, &AnalyserBar::TriggerPositionChanged, this, [this](double f) { capture_.SetTriggerPosition(f); });
-    connect(bar_, &AnalyserBar::ExportVcd, this, &LabWindow::AskAndExportVcd);
+    connect(bar_, &AnalyserBar::ExportVcd, this, [this](ExportScope scope) {
+        exportScope_ = scope;
+        AskAndExportVcd();
+    });
     connect(bar_, &AnalyserBar::FitClicked, analyser_, &AnalyserView::Fit);
+    connect(bar_, &AnalyserBar::FindChanged, this, [this] { analyser_->SetSearch(bar_->FindPattern()); });
+    connect(bar_, &AnalyserBar::FindNext, this, [this] { analyser_->Find(true, false); });
     connect(bar_, &AnalyserBar::ExportPng, this, &LabWindow::AskAndExportPng);
     auto* copy = new QAction(this);
     copy->setShortcut(QKeySequence::Copy);
