@@ -153,7 +153,8 @@ void AnalyserView::drawOverlay(QImage& image)
     const TimeSpan known = capture_.Known(model_, nowNs_);
     // As wide as the view's own image, which is bounded by what the screens show.
     const int shownWidth = int(std::ceil(image.width() / image.devicePixelRatio()));
-    decoded_.Update({LabelWidth, shownWidth, capture_.LeftNs(), nsPerPixel(), known.fromNs, known.toNs, image.devicePixelRatio()});
+    decoded_.Update({LabelWidth, shownWidth, capture_.LeftNs(), nsPerPixel(), known.fromNs, known.toNs, image.devicePixelRatio(),
+                     measured_, periodFrequency_});
     p.drawImage(QPoint(0, LaneTop(lpt::LineCount)), decoded_.Image());
     drawMarkers(p);
 }
@@ -394,6 +395,7 @@ void AnalyserView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right: capture_.Pan(int64_t(capture_.SpanNs() / Divisions)); break;
     case Qt::Key_Escape: cursorA_ = cursorB_ = 0; break;
     case Qt::Key_M: betweenCursors_ = !betweenCursors_; readoutRead_ = false; break;
+    case Qt::Key_P: periodFrequency_ = !periodFrequency_; break;
     default: ImageWidget::keyPressEvent(event); return;
     }
     Redraw();

@@ -118,6 +118,7 @@ private:
     int mouseX_ = -1;     // where the mouse was last seen
     std::optional<Trigger> search_;
     QString searchNote_; // what the last search says, until the next key
+    bool periodFrequency_ = false; // the period row in frequencies (P), not lengths
     bool betweenCursors_ = false; // the figures between the cursors (M), not over the window
     QString decodedText_; // what it says there
     TraceColumns columns_;
