@@ -1,6 +1,10 @@
 #include "AnalyserBar.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QVBoxLayout>
+#include <cmath>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,8 +16,14 @@ namespace lab {
 
 AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 2, 4, 2);
+    // Two rows: the capture's buttons, finding and files; under them the trigger.
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(4, 2, 4, 2);
+    rows->setSpacing(2);
+    auto* row = new QHBoxLayout;
+    auto* triggerRow = new QHBoxLayout;
+    rows->addLayout(row);
+    rows->addLayout(triggerRow);
     run_ = new QPushButton(tr("Run"));
     stop_ = new QPushButton(tr("Stop"));
     single_ = new QPushButton(tr("Single"));
@@ -34,7 +44,26 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
     pattern_->setFixedWidth(pattern_->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16);
     pattern_->setVisible(false);
     edge_ = new QComboBox;
-    edge_->addItems({tr("rising"), tr("falling")});
+    // In EdgeChoice's order.
+    edge_->addItems({tr("rising"), tr("falling"), tr("either edge"), tr("high pulse <"), tr("high pulse >"),
+                     tr("low pulse <"), tr("low pulse >")});
+    edge_->setToolTip(tr("An edge, or a pulse shorter (<) or longer (>) than the time beside: it fires at the "
+                         "pulse's end (glitch hunting)"));
+    width_ = new QDoubleSpinBox;
+    width_->setRange(0.01, 10'000'000);
+    width_->setDecimals(2);
+    width_->setValue(100);
+    width_->setSuffix(tr(" µs"));
+    width_->setVisible(false);
+    percent_ = new QLabel(tr("50 % before"));
+    percent_->setToolTip(tr("The share of the window before the trigger"));
+    holdOff_ = new QDoubleSpinBox;
+    holdOff_->setRange(0, 10'000);
+    holdOff_->setDecimals(1);
+    holdOff_->setSuffix(tr(" ms"));
+    holdOff_->setToolTip(tr("Normal mode: no new trigger is taken for this long after one"));
+    auto_ = new QCheckBox(tr("auto"));
+    auto_->setToolTip(tr("Normal mode: when no trigger comes for a screen's time, the live picture shows"));
     position_ = new QSlider(Qt::Horizontal);
     position_->setRange(0, 100);
     position_->setValue(50);
@@ -67,12 +96,19 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
     for (QWidget* w : {static_cast<QWidget*>(run_), static_cast<QWidget*>(stop_), static_cast<QWidget*>(single_),
                       static_cast<QWidget*>(normal_)})
         row->addWidget(w);
-    row->addWidget(new QLabel(tr("trigger")));
-    row->addWidget(line_);
-    row->addWidget(pattern_);
-    row->addWidget(edge_);
-    row->addWidget(new QLabel(tr("at")));
-    row->addWidget(position_);
+    triggerRow->addWidget(new QLabel(tr("trigger")));
+    triggerRow->addWidget(line_);
+    triggerRow->addWidget(pattern_);
+    triggerRow->addWidget(edge_);
+    triggerRow->addWidget(width_);
+    triggerRow->addWidget(new QLabel(tr("at")));
+    triggerRow->addWidget(position_);
+    triggerRow->addWidget(percent_);
+    triggerRow->addSpacing(12);
+    triggerRow->addWidget(new QLabel(tr("hold-off")));
+    triggerRow->addWidget(holdOff_);
+    triggerRow->addWidget(auto_);
+    triggerRow->addStretch();
     row->addWidget(fit);
     row->addWidget(mode_);
     row->addStretch();
@@ -89,7 +125,11 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
     connect(line_, &QComboBox::currentIndexChanged, this, [this](int index) {
         pattern_->setVisible(index == lpt::LineCount);
         edge_->setVisible(index != lpt::LineCount);
+        width_->setVisible(index != lpt::LineCount && edge_->currentIndex() >= HighShorter);
     });
+    connect(edge_, &QComboBox::currentIndexChanged, this, [this](int index) { width_->setVisible(index >= HighShorter); });
+    connect(holdOff_, &QDoubleSpinBox::valueChanged, this, [this](double ms) { emit HoldOffChanged(uint64_t(ms * 1e6)); });
+    connect(auto_, &QCheckBox::toggled, this, &AnalyserBar::AutoChanged);
     connect(pattern_, &QLineEdit::textChanged, this, [this](const QString& text) {
         pattern_->setStyleSheet(ParsePattern(text.toStdString()) ? QString() : QStringLiteral("color: #ff6060"));
     });
@@ -100,15 +140,25 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
     });
     connect(find_, &QLineEdit::returnPressed, this, &AnalyserBar::FindNext);
     connect(png, &QPushButton::clicked, this, &AnalyserBar::ExportPng);
-    connect(position_, &QSlider::valueChanged, this, [this](int v) { emit TriggerPositionChanged(v / 100.0); });
+    connect(position_, &QSlider::valueChanged, this, [this](int v) {
+        percent_->setText(tr("%1 % before").arg(v));
+        emit TriggerPositionChanged(v / 100.0);
+    });
 }
 
 lpt::Line AnalyserBar::TriggerLine() const { return lpt::LineAt(line_->currentIndex()); }
-TriggerEdge AnalyserBar::Edge() const { return edge_->currentIndex() == 0 ? TriggerEdge::Rising : TriggerEdge::Falling; }
+TriggerEdge AnalyserBar::Edge() const
+{
+    return edge_->currentIndex() == Falling ? TriggerEdge::Falling : edge_->currentIndex() == Either ? TriggerEdge::Either : TriggerEdge::Rising;
+}
 
 std::optional<Trigger> AnalyserBar::ChosenTrigger() const
 {
     if (line_->currentIndex() == lpt::LineCount) return ParsePattern(pattern_->text().toStdString());
+    const int choice = edge_->currentIndex();
+    if (choice >= HighShorter)
+        return Trigger::OnWidth(TriggerLine(), choice <= HighLonger, choice == HighShorter || choice == LowShorter,
+                                uint64_t(std::llround(width_->value() * 1000)));
     return Trigger::OnEdge(TriggerLine(), Edge());
 }
 
@@ -126,9 +176,10 @@ std::optional<Trigger> AnalyserBar::FindPattern() const { return ParsePattern(fi
 
 QString AnalyserBar::ModeText() const { return mode_->text(); }
 
-void AnalyserBar::ShowMode(CaptureMode mode, bool triggered)
+void AnalyserBar::ShowMode(CaptureMode mode, bool triggered, bool autoRunning)
 {
     QString text;
+    if (autoRunning) return mode_->setText(tr("◇ auto: no trigger, live"));
     if (saved_) mode = CaptureMode::Stopped; // a file never runs
     switch (mode) {
     case CaptureMode::Running: text = tr("● running"); break;

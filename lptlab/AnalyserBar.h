@@ -7,7 +7,9 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,7 +26,7 @@ public:
     // The trigger as chosen; nothing while the pattern typed is not one.
     std::optional<Trigger> ChosenTrigger() const;
     // Shows the capture's state beside the buttons.
-    void ShowMode(CaptureMode mode, bool triggered);
+    void ShowMode(CaptureMode mode, bool triggered, bool autoRunning = false);
     QString ModeText() const;
     // The pattern typed to find (F3), nothing while it is not one.
     std::optional<Trigger> FindPattern() const;
@@ -42,6 +44,8 @@ signals:
     void FindNext();        // Enter in the find field
     void TriggerPositionChanged(double fraction); // 0 (left) to 1 (right)
     void ExportVcd(ExportScope scope);
+    void HoldOffChanged(uint64_t ns);
+    void AutoChanged(bool on);
     void ExportPng();
 
 private:
@@ -51,7 +55,13 @@ private:
     QPushButton* normal_;
     QComboBox* line_;
     QLineEdit* pattern_;
+    // The edge list's entries.
+    enum EdgeChoice { Rising, Falling, Either, HighShorter, HighLonger, LowShorter, LowLonger };
     QComboBox* edge_;
+    QDoubleSpinBox* width_;
+    QLabel* percent_;
+    QDoubleSpinBox* holdOff_;
+    QCheckBox* auto_;
     QSlider* position_;
     QLabel* mode_;
     QLineEdit* find_;

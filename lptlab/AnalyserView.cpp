@@ -322,8 +322,8 @@ void AnalyserView::updateReadout()
         const Spread& p = m.period;
         QString frequency = q(FormatFrequency(m.frequencyHz));
         if (p.minNs != p.maxNs) frequency += tr(" (%1…%2)").arg(q(FormatFrequency(1e9 / p.maxNs)), q(FormatFrequency(1e9 / p.minNs)));
-        figures += tr(", %1 periods   frequency %2   period %3 σ %4   duty %5 %")
-                       .arg(m.periods)
+        figures += tr(", %1   frequency %2   period %3 σ %4   duty %5 %")
+                       .arg(m.periods == 1 ? tr("1 period") : tr("%1 periods").arg(m.periods))
                        .arg(frequency, spread(p), time(p.sigmaNs))
                        .arg(m.duty * 100, 0, 'f', 1);
     }

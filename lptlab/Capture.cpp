@@ -12,7 +12,7 @@ uint64_t FindEdge(const Lane& lane, TriggerEdge edge, uint64_t afterNs)
     for (; it != edges.end(); ++it) {
         const long long k = it - edges.begin();
         const bool rising = lane.LevelAfter(k);
-        if (!lane.UnknownAt(*it) && rising == (edge == TriggerEdge::Rising)) return *it;
+        if (!lane.UnknownAt(*it) && (edge == TriggerEdge::Either || rising == (edge == TriggerEdge::Rising))) return *it;
     }
     return 0;
 }
@@ -67,6 +67,7 @@ void Capture::Normal(const Trigger& trigger, uint64_t armedNs)
     mode_ = CaptureMode::Normal;
     search_.Arm(trigger, armedNs);
     triggerNs_ = pendingNs_ = captures_ = 0;
+    waitFromNs_ = armedNs;
 }
 
 uint64_t Capture::afterTriggerNs() const { return uint64_t(std::llround((1 - position_) * double(spanNs_))); }
@@ -77,11 +78,13 @@ void Capture::updateNormal(const LaneModel& model, uint64_t nowNs)
     for (;;) {
         if (pendingNs_ == 0) pendingNs_ = search_.Poll(model);
         if (pendingNs_ == 0 || nowNs < pendingNs_ + afterTriggerNs()) break;
-        triggerNs_ = pendingNs_;
+        triggerNs_ = waitFromNs_ = pendingNs_;
         ++captures_;
-        search_.Arm(search_.Armed(), triggerNs_ + afterTriggerNs());
+        search_.Arm(search_.Armed(), triggerNs_ + std::max(afterTriggerNs(), holdOffNs_));
         pendingNs_ = 0;
     }
+    // Auto: a screen's time without a trigger shows the live picture meanwhile.
+    if (auto_ && pendingNs_ == 0 && nowNs >= waitFromNs_ + autoWaitNs()) triggerNs_ = 0;
     rightNs_ = triggerNs_ != 0 ? triggerNs_ + afterTriggerNs() : nowNs;
 }
 

@@ -9,6 +9,7 @@
 #include "LaneModel.h"
 #include "TriggerMode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +64,14 @@ public:
     // and the search goes on from its right edge; until the next window is
     // filled the last one stays on screen.
     void Normal(const Trigger& trigger, uint64_t armedNs);
+    // Normal mode: after a trigger none is taken for `ns` (at least the window
+    // after the trigger), so a burst's later edges do not each make a screen.
+    void SetHoldOff(uint64_t ns) { holdOffNs_ = ns; }
+    // Normal mode's auto: when no trigger has come for a screen's time (100 ms at
+    // least) the live picture shows, until the next trigger.
+    void SetAuto(bool on) { auto_ = on; }
+    // Auto mode showing the live picture for want of a trigger.
+    bool AutoRunning() const { return mode_ == CaptureMode::Normal && auto_ && triggerNs_ == 0 && nowNs_ >= waitFromNs_ + autoWaitNs(); }
     // Windows filled in Normal mode since it was chosen.
     uint64_t NormalCaptures() const { return captures_; }
     // A stopped record looked through (a saved capture): shows the trigger at
@@ -100,6 +109,7 @@ public:
 
 private:
     uint64_t afterTriggerNs() const;
+    uint64_t autoWaitNs() const { return std::max<uint64_t>(spanNs_, 100'000'000); }
     void updateNormal(const LaneModel& model, uint64_t nowNs);
     void stopAt(uint64_t toNs);
     void followTrigger();
@@ -114,6 +124,9 @@ private:
     uint64_t triggerNs_ = 0;
     uint64_t pendingNs_ = 0; // Normal: a trigger whose window is still filling
     uint64_t captures_ = 0;
+    uint64_t holdOffNs_ = 0;
+    bool auto_ = false;
+    uint64_t waitFromNs_ = 0; // Normal: since when no trigger has shown
     uint64_t nowNs_ = 0;               // the last Update's time
     uint64_t heldFromNs_ = UINT64_MAX; // UINT64_MAX: nothing held (yet)
     uint64_t heldToNs_ = 0;            // the end of a stopped capture's record

@@ -212,6 +212,8 @@ void LabWindow::connectControls()
         AskAndExportVcd();
     });
     connect(bar_, &AnalyserBar::FitClicked, analyser_, &AnalyserView::Fit);
+    connect(bar_, &AnalyserBar::HoldOffChanged, this, [this](uint64_t ns) { capture_.SetHoldOff(ns); });
+    connect(bar_, &AnalyserBar::AutoChanged, this, [this](bool on) { capture_.SetAuto(on); });
     connect(bar_, &AnalyserBar::FindChanged, this, [this] { analyser_->SetSearch(bar_->FindPattern()); });
     connect(bar_, &AnalyserBar::FindNext, this, [this] { analyser_->Find(true, false); });
     connect(bar_, &AnalyserBar::ExportPng, this, &LabWindow::AskAndExportPng);
@@ -260,7 +262,7 @@ void LabWindow::Tick()
     capture_.Update(lanes_, now);
     // Nothing more comes in a saved capture: a search or a window still open at its end is over.
     if (!feed_->Live() && capture_.Mode() == CaptureMode::Armed) capture_.Stop();
-    bar_->ShowMode(capture_.Mode(), capture_.Triggered());
+    bar_->ShowMode(capture_.Mode(), capture_.Triggered(), capture_.AutoRunning());
     // While the port is silent the lanes are known only up to its last answer.
     analyser_->SetNow(readNs_);
     analyser_->Refresh();

@@ -48,6 +48,17 @@ uint64_t NextMatch(const LaneModel& model, const Trigger& trigger, uint64_t afte
 
 uint64_t PreviousMatch(const LaneModel& model, const Trigger& trigger, uint64_t beforeNs, TimeSpan known)
 {
+    if (trigger.kind == Trigger::Kind::Width || (trigger.kind == Trigger::Kind::Edge && trigger.edge == TriggerEdge::Either)) {
+        const Lane& lane = model.LaneOf(trigger.line);
+        const auto& edges = lane.Edges();
+        for (auto it = std::lower_bound(edges.begin(), edges.end(), std::min(beforeNs, known.toNs + 1)); it != edges.begin();) {
+            --it;
+            if (*it < known.fromNs) break;
+            const bool fires = trigger.kind == Trigger::Kind::Width ? EndsPulse(lane, it - edges.begin(), trigger) : !lane.UnknownAt(*it);
+            if (fires) return *it;
+        }
+        return 0;
+    }
     const Trigger pattern = asPattern(trigger);
     // Back from change to change: a match is a change after which the pattern
     // holds and just before which it did not.
