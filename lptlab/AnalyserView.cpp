@@ -7,7 +7,10 @@
 #include "Search.h"
 #include "Units.h"
 
+#include <QInputDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <QMouseEvent>
@@ -269,6 +272,20 @@ void AnalyserView::drawMarkers(QPainter& p)
         p.drawText(box, Qt::AlignCenter, text);
     };
     if (capture_.Triggered()) mark(capture_.TriggerNs(), colours::Trigger, QStringLiteral("T"), 0);
+    // Markers: a line each, their name and note just above the decoded rows.
+    const QColor markerColour(190, 150, 255);
+    for (const Marker& m : markers_) {
+        const int x = xAt(m.timeNs);
+        if (x < LabelWidth || x >= width()) continue;
+        p.setPen(QPen(markerColour, 1, Qt::DashDotLine));
+        p.drawLine(x, AxisHeight, x, bottom);
+        const QString text = q(m.name) + (m.note.empty() ? QString() : QStringLiteral(" ") + q(m.note));
+        const int w = metrics.horizontalAdvance(text) + 4;
+        const QRect box(std::min(x + 3, width() - w), LaneTop(lpt::LineCount) - metrics.height() - 2, w, metrics.height());
+        p.fillRect(box, colours::Background);
+        p.setPen(markerColour);
+        p.drawText(box, Qt::AlignCenter, text);
+    }
     mark(cursorA_, colours::CursorA, QStringLiteral("A"), 1);
     mark(cursorB_, colours::CursorB, QStringLiteral("B"), 2);
 }
@@ -344,6 +361,20 @@ void AnalyserView::wheelEvent(QWheelEvent* event)
     Redraw();
 }
 
+void AnalyserView::SetMarkers(std::vector<Marker> markers)
+{
+    markers_ = std::move(markers);
+    markersMade_ = int(markers_.size());
+    Redraw();
+}
+
+void AnalyserView::AddMarker(const std::string& typed, uint64_t t)
+{
+    markers_.push_back(ParseMarker(typed, t, ++markersMade_));
+    std::stable_sort(markers_.begin(), markers_.end(), [](const Marker& a, const Marker& b) { return a.timeNs < b.timeNs; });
+    Redraw();
+}
+
 void AnalyserView::SetSearch(std::optional<Trigger> pattern) { search_ = pattern; }
 
 void AnalyserView::Find(bool forward, bool edge)
@@ -396,6 +427,25 @@ void AnalyserView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Escape: cursorA_ = cursorB_ = 0; break;
     case Qt::Key_M: betweenCursors_ = !betweenCursors_; readoutRead_ = false; break;
     case Qt::Key_P: periodFrequency_ = !periodFrequency_; break;
+    case Qt::Key_K: {
+        // A marker where the mouse is over the trace, else at cursor A.
+        const uint64_t t = underMouse() && mouseX_ >= LabelWidth ? timeAt(mouseX_) : cursorA_;
+        if (t == 0) break;
+        bool ok = false;
+        const QString typed = QInputDialog::getText(this, tr("Marker"),
+                                                    tr("Marker at %1 — a name, then a note after a colon:")
+                                                        .arg(q(FormatTime(double(int64_t(t) - int64_t(capture_.ZeroNs()))))),
+                                                    QLineEdit::Normal, QStringLiteral("M%1: ").arg(markersMade_ + 1), &ok);
+        if (ok) AddMarker(typed.toStdString(), t);
+        break;
+    }
+    case Qt::Key_Delete: { // the marker nearest the mouse, within a few pixels
+        auto near = std::min_element(markers_.begin(), markers_.end(), [&](const Marker& a, const Marker& b) {
+            return std::abs(xAt(a.timeNs) - mouseX_) < std::abs(xAt(b.timeNs) - mouseX_);
+        });
+        if (near != markers_.end() && std::abs(xAt(near->timeNs) - mouseX_) <= SnapPixels) markers_.erase(near);
+        break;
+    }
     default: ImageWidget::keyPressEvent(event); return;
     }
     Redraw();

@@ -9,6 +9,7 @@
 #include "DecodedLanes.h"
 #include "ImageWidget.h"
 #include "LaneModel.h"
+#include "Markers.h"
 #include "TraceColumns.h"
 
 #include <QString>
@@ -40,6 +41,10 @@ public:
     void Refresh();
     // Shows the whole capture or file (the F key and the Fit button).
     void Fit();
+    const std::vector<Marker>& Markers() const { return markers_; }
+    void SetMarkers(std::vector<Marker> markers);
+    // A marker at `t` from what the user typed ("name: note").
+    void AddMarker(const std::string& typed, uint64_t t);
     // The pattern F3 looks for (nothing: none typed, or not a pattern).
     void SetSearch(std::optional<Trigger> pattern);
     // Puts cursor A on the next (or previous) edge of the lane under the mouse,
@@ -116,6 +121,8 @@ private:
     DecodedLanes decoded_;
     int decodedRow_ = -1; // the decoded row under the mouse, or -1
     int mouseX_ = -1;     // where the mouse was last seen
+    std::vector<Marker> markers_;
+    int markersMade_ = 0;
     std::optional<Trigger> search_;
     QString searchNote_; // what the last search says, until the next key
     bool periodFrequency_ = false; // the period row in frequencies (P), not lengths

@@ -289,6 +289,9 @@ void LabWindow::showSavedCapture(const VcdFeed& file)
     capture_.View(lanes_.FirstNs(), lanes_.LastNs()); // opens fitted: the whole file in view, as Fit shows it
     std::ifstream header(feed_->Describe(), std::ios::binary);
     fileBase_ = MonotonicBase(header);
+    header.clear();
+    header.seekg(0);
+    analyser_->SetMarkers(ReadMarkers(header)); // kept in the file by an earlier export
     status_->setText(tr("%1 — a saved capture (timescale %2), %3 long: no port is open")
                          .arg(QString::fromStdString(feed_->Describe()),
                               QString::fromStdString(file.Trace().timescale),
@@ -420,6 +423,7 @@ QString LabWindow::ExportVcdTo(const QString& path)
         notes.timeBase = "the start of " + feed_->Describe();
         notes.monotonicBaseNs = fileBase_;
     }
+    notes.markers = analyser_->Markers();
     WriteVcd(lanes_, span->fromNs, span->toNs, text, notes);
     return save(path, text.str(), spanText(*span));
 }

@@ -88,6 +88,8 @@ void WriteVcd(const LaneModel& model, uint64_t fromNs, uint64_t toNs, std::ostre
     if (notes.axisZeroNs)
         vcd.Comment("on lptlab's time axis, where 0 is " + notes.zeroIs + ", this dump runs from " +
                     SignedSeconds(fromNs, *notes.axisZeroNs) + " to " + SignedSeconds(toNs, *notes.axisZeroNs));
+    for (const Marker& m : notes.markers)
+        if (m.timeNs >= fromNs && m.timeNs <= toNs) vcd.Comment(MarkerComment(m, fromNs));
     for (Change& c : changes) vcd.Set(c.timeNs, lpt::LineAt(c.line), levelAt(model.LaneOf(lpt::LineAt(c.line)), c.timeNs));
     vcd.Finish(toNs);
 }

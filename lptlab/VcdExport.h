@@ -4,10 +4,12 @@
 // never more than the time the lanes have data for.
 #include "Capture.h"
 #include "LaneModel.h"
+#include "Markers.h"
 
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace lab {
 
@@ -33,6 +35,8 @@ struct VcdNotes {
     std::string timeBase;
     // Where that file's own 0 lay on CLOCK_MONOTONIC, when the file said so.
     std::optional<uint64_t> monotonicBaseNs;
+    // The markers; those inside the dump are written as comments.
+    std::vector<Marker> markers;
 };
 
 // The CLOCK_MONOTONIC time a dump's header gives for its time 0 (as lptsim and

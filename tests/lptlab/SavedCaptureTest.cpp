@@ -7,6 +7,7 @@
 #include "VcdFile.h"
 #include "VcdWriter.h"
 
+#include <QColor>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -166,6 +167,36 @@ TEST_F(SavedCapture, AnExportReadBackHoldsOnlyTimeWithData)
     const lab::Lane& d0 = back.lanes[0];
     ASSERT_FALSE(d0.Edges().empty());
     EXPECT_NEAR(double(d0.Edges().front()), 5'000'000.0 - double(view->CursorA()), double(unit));
+}
+
+// Markers are kept with an export: drawn in the picture (and so in the PNG),
+// written into the VCD, and back in place when the file is opened again.
+TEST_F(SavedCapture, MarkersAreDrawnExportedAndBackWhenTheFileIsOpenedAgain)
+{
+    const QString out = dir.path() + "/marked.vcd";
+    {
+        lab::LabWindow window(lab::OpenVcdFeed(path));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.Tick();
+        lab::AnalyserView* view = analyser(window);
+        view->AddMarker("turn: the rotor turns", 7'000'000);
+        window.Tick();
+        const lab::Capture& c = view->CaptureState();
+        const int x = lab::AnalyserView::LabelWidth +
+                      int(double(7'000'000 - c.LeftNs()) * (view->width() - lab::AnalyserView::LabelWidth) / double(c.SpanNs()));
+        int marked = 0;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int y = lab::AnalyserView::LaneTop(0); y < lab::AnalyserView::LaneTop(4); ++y)
+                marked += QColor(view->Image().pixel(x + dx, y)) == QColor(190, 150, 255);
+        EXPECT_GT(marked, 10) << "the marker's line is drawn";
+        window.SetExportScope(lab::ExportScope::Whole);
+        ASSERT_EQ(window.ExportVcdTo(out).toStdString(), "");
+    }
+    lab::LabWindow again(lab::OpenVcdFeed(out.toStdString()));
+    const std::vector<lab::Marker>& back = analyser(again)->Markers();
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0], (lab::Marker{7'000'000, "turn", "the rotor turns"}));
 }
 
 } // namespace
