@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -173,6 +174,23 @@ void AnalyserBar::SetSavedCapture()
 }
 
 std::optional<Trigger> AnalyserBar::FindPattern() const { return ParsePattern(find_->text().toStdString()); }
+
+TriggerSettings AnalyserBar::Settings() const
+{
+    return {line_->currentIndex(), edge_->currentIndex(), pattern_->text(), width_->value(),
+            position_->value(),    holdOff_->value(),     auto_->isChecked()};
+}
+
+void AnalyserBar::Apply(const TriggerSettings& s)
+{
+    line_->setCurrentIndex(std::clamp(s.line, 0, line_->count() - 1));
+    edge_->setCurrentIndex(std::clamp(s.edge, 0, edge_->count() - 1));
+    pattern_->setText(s.pattern);
+    width_->setValue(s.widthUs);
+    position_->setValue(s.position);
+    holdOff_->setValue(s.holdOffMs);
+    auto_->setChecked(s.autoMode);
+}
 
 QString AnalyserBar::ModeText() const { return mode_->text(); }
 

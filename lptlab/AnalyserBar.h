@@ -3,6 +3,7 @@
 // line's edge or a data-bus pattern, and its place in the window), opening a
 // saved capture, and the exports.
 #include "Capture.h"
+#include "Session.h"
 #include "VcdExport.h"
 
 #include <QWidget>
@@ -28,6 +29,9 @@ public:
     // Shows the capture's state beside the buttons.
     void ShowMode(CaptureMode mode, bool triggered, bool autoRunning = false);
     QString ModeText() const;
+    // The trigger's controls as set, and set from a session.
+    TriggerSettings Settings() const;
+    void Apply(const TriggerSettings& s);
     // The pattern typed to find (F3), nothing while it is not one.
     std::optional<Trigger> FindPattern() const;
     // A saved capture: nothing runs, Single finds the next trigger in the file.

@@ -361,6 +361,21 @@ void AnalyserView::wheelEvent(QWheelEvent* event)
     Redraw();
 }
 
+void AnalyserView::SetCursors(uint64_t a, uint64_t b)
+{
+    cursorA_ = a;
+    cursorB_ = b;
+    Redraw();
+}
+
+void AnalyserView::SetReadoutChoices(bool betweenCursors, bool periodFrequency)
+{
+    betweenCursors_ = betweenCursors;
+    periodFrequency_ = periodFrequency;
+    readoutRead_ = false;
+    Redraw();
+}
+
 void AnalyserView::SetMarkers(std::vector<Marker> markers)
 {
     markers_ = std::move(markers);

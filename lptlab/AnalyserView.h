@@ -55,6 +55,11 @@ public:
     // most every FigureRefreshNs; anything the user changes shows at once.
     QString Readout() const { return readout_; }
     const Capture& CaptureState() const { return capture_; }
+    // The cursors, the readout's choices and the period row's, for a session.
+    void SetCursors(uint64_t a, uint64_t b);
+    bool BetweenCursors() const { return betweenCursors_; }
+    bool PeriodFrequency() const { return periodFrequency_; }
+    void SetReadoutChoices(bool betweenCursors, bool periodFrequency);
     // The cursors' times, 0 where not placed.
     uint64_t CursorA() const { return cursorA_; }
     uint64_t CursorB() const { return cursorB_; }

@@ -187,6 +187,15 @@ void Capture::Fit(TimeSpan known)
     SetDivision(DivisionStep(k));
 }
 
+void Capture::Restore(uint64_t leftNs, uint64_t spanNs, uint64_t divisionNs)
+{
+    if (mode_ != CaptureMode::Stopped) stopAt(nowNs_);
+    spanNs_ = std::clamp(spanNs, MinSpanNs, MaxFitNs);
+    divisionNs_ = DivisionStep(stepOf(std::max<uint64_t>(divisionNs, MinDivisionNs)));
+    rightNs_ = std::max(leftNs + spanNs_, spanNs_);
+    keepRecordInView();
+}
+
 void Capture::Home(TimeSpan known)
 {
     if (mode_ != CaptureMode::Stopped) stopAt(nowNs_);

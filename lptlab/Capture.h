@@ -98,6 +98,9 @@ public:
     // `known`. End: the end of `known`. A running capture stops there.
     void Home(TimeSpan known);
     void End(TimeSpan known);
+    // A stopped record shown as it was saved: the window from `leftNs`, `spanNs`
+    // long, its grid every `divisionNs` (a step of the time base).
+    void Restore(uint64_t leftNs, uint64_t spanNs, uint64_t divisionNs);
     // Moves the window by `ns` (negative: back in time); a running capture stops.
     // A stopped one keeps at least a tenth of the window on its record.
     void Pan(int64_t ns);

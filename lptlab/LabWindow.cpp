@@ -292,6 +292,7 @@ void LabWindow::showSavedCapture(const VcdFeed& file)
     header.clear();
     header.seekg(0);
     analyser_->SetMarkers(ReadMarkers(header)); // kept in the file by an earlier export
+    restoreSession();
     status_->setText(tr("%1 — a saved capture (timescale %2), %3 long: no port is open")
                          .arg(QString::fromStdString(feed_->Describe()),
                               QString::fromStdString(file.Trace().timescale),
@@ -310,6 +311,34 @@ void LabWindow::nextTriggerInFile(const Trigger& trigger)
     capture_.ShowTrigger(t);
     status_->setText(tr("Trigger at %1 into the file; T finds the next one.")
                          .arg(QString::fromStdString(FormatTime(double(t - known.fromNs)))));
+}
+
+void LabWindow::saveSessionBeside(const QString& vcdPath, uint64_t dumpStartNs)
+{
+    // On the dump's axis: its 0 is `dumpStartNs`; what lies before it is no time of the dump.
+    const auto onDump = [dumpStartNs](uint64_t t) { return t > dumpStartNs ? t - dumpStartNs : 0; };
+    Session s;
+    s.leftNs = onDump(capture_.LeftNs());
+    s.spanNs = capture_.SpanNs();
+    s.divisionNs = capture_.DivisionNs();
+    s.cursorA = analyser_->CursorA() > dumpStartNs ? onDump(analyser_->CursorA()) : 0;
+    s.cursorB = analyser_->CursorB() > dumpStartNs ? onDump(analyser_->CursorB()) : 0;
+    s.betweenCursors = analyser_->BetweenCursors();
+    s.periodFrequency = analyser_->PeriodFrequency();
+    s.trigger = bar_->Settings();
+    const QString session = SessionPathFor(vcdPath);
+    if (const QString failed = SaveSession(s, session); !failed.isEmpty())
+        std::fprintf(stderr, "lptlab: %s\n", failed.toLocal8Bit().constData());
+}
+
+void LabWindow::restoreSession()
+{
+    Session s;
+    if (!LoadSession(SessionPathFor(QString::fromStdString(feed_->Describe())), s)) return;
+    bar_->Apply(s.trigger);
+    capture_.Restore(s.leftNs, s.spanNs, s.divisionNs);
+    analyser_->SetCursors(s.cursorA, s.cursorB);
+    analyser_->SetReadoutChoices(s.betweenCursors, s.periodFrequency);
 }
 
 uint64_t LabWindow::armAt() const
@@ -425,7 +454,9 @@ QString LabWindow::ExportVcdTo(const QString& path)
     }
     notes.markers = analyser_->Markers();
     WriteVcd(lanes_, span->fromNs, span->toNs, text, notes);
-    return save(path, text.str(), spanText(*span));
+    const QString failed = save(path, text.str(), spanText(*span));
+    if (failed.isEmpty()) saveSessionBeside(path, span->fromNs);
+    return failed;
 }
 
 QString LabWindow::ExportPngTo(const QString& path)

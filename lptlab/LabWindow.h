@@ -78,6 +78,9 @@ private:
     // Where a trigger search starts: now on a port; in a saved capture, after
     // the trigger shown (so Single steps through them) or the window's left edge.
     uint64_t armAt() const;
+    // The session beside an exported VCD, and put back when a VCD with one is opened.
+    void saveSessionBeside(const QString& vcdPath, uint64_t dumpStartNs);
+    void restoreSession();
     // Single in a saved capture: the next trigger after the one shown, or says there is none.
     void nextTriggerInFile(const Trigger& trigger);
 

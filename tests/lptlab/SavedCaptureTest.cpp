@@ -8,6 +8,7 @@
 #include "VcdWriter.h"
 
 #include <QColor>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -197,6 +198,49 @@ TEST_F(SavedCapture, MarkersAreDrawnExportedAndBackWhenTheFileIsOpenedAgain)
     const std::vector<lab::Marker>& back = analyser(again)->Markers();
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0], (lab::Marker{7'000'000, "turn", "the rotor turns"}));
+}
+
+// A session beside an exported VCD: the window, the cursors, the trigger and the
+// readout's choices come back, on the dump's own axis, when that VCD is opened.
+TEST_F(SavedCapture, TheSessionBesideAnExportComesBackWithIt)
+{
+    const QString out = dir.path() + "/part.vcd";
+    uint64_t left = 0, span = 0, division = 0;
+    {
+        lab::LabWindow window(lab::OpenVcdFeed(path));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.Tick();
+        lab::AnalyserView* view = analyser(window);
+        view->SetCursors(6'000'000, 11'000'000);
+        QTest::keyClick(view, Qt::Key_M);  // measured between the cursors
+        QTest::keyClick(view, Qt::Key_P);  // the period row in frequencies
+        QTest::keyClick(view, Qt::Key_Plus);
+        QTest::keyClick(view, Qt::Key_Right);
+        window.Tick();
+        auto* edge = window.findChildren<QComboBox*>().value(1);
+        ASSERT_NE(edge, nullptr);
+        edge->setCurrentIndex(3); // a high pulse shorter than...
+        const lab::Capture& c = view->CaptureState();
+        left = c.LeftNs();
+        span = c.SpanNs();
+        division = c.DivisionNs();
+        window.SetExportScope(lab::ExportScope::Cursors); // the dump runs from 6 ms
+        ASSERT_EQ(window.ExportVcdTo(out).toStdString(), "");
+    }
+    ASSERT_TRUE(QFile::exists(dir.path() + "/part.lptlab"));
+    lab::LabWindow again(lab::OpenVcdFeed(out.toStdString()));
+    again.Tick();
+    lab::AnalyserView* view = analyser(again);
+    EXPECT_EQ(view->CursorA(), 0u) << "6 ms is the dump's start: a cursor there is none";
+    EXPECT_EQ(view->CursorB(), 5'000'000u);
+    EXPECT_TRUE(view->BetweenCursors());
+    EXPECT_TRUE(view->PeriodFrequency());
+    const lab::Capture& c = view->CaptureState();
+    EXPECT_EQ(c.SpanNs(), span);
+    EXPECT_EQ(c.DivisionNs(), division);
+    EXPECT_EQ(c.LeftNs(), left > 6'000'000 ? left - 6'000'000 : 0);
+    EXPECT_EQ(again.findChildren<QComboBox*>().value(1)->currentIndex(), 3);
 }
 
 } // namespace
