@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "AtomicSave.h"
+
 namespace lab {
 
 QString SessionPathFor(const QString& vcdPath)
@@ -15,24 +17,32 @@ QString SessionPathFor(const QString& vcdPath)
 
 QString SaveSession(const Session& s, const QString& path)
 {
-    QSettings f(path, QSettings::IniFormat);
-    f.clear();
-    f.setValue("window/left_ns", quint64(s.leftNs));
-    f.setValue("window/span_ns", quint64(s.spanNs));
-    f.setValue("window/division_ns", quint64(s.divisionNs));
-    f.setValue("cursors/a_ns", quint64(s.cursorA));
-    f.setValue("cursors/b_ns", quint64(s.cursorB));
-    f.setValue("readout/between_cursors", s.betweenCursors);
-    f.setValue("readout/period_frequency", s.periodFrequency);
-    f.setValue("trigger/line", s.trigger.line);
-    f.setValue("trigger/edge", s.trigger.edge);
-    f.setValue("trigger/pattern", s.trigger.pattern);
-    f.setValue("trigger/width_us", s.trigger.widthUs);
-    f.setValue("trigger/position", s.trigger.position);
-    f.setValue("trigger/hold_off_ms", s.trigger.holdOffMs);
-    f.setValue("trigger/auto", s.trigger.autoMode);
-    f.sync();
-    return f.status() == QSettings::NoError ? QString() : QStringLiteral("could not write %1").arg(path);
+    // Written as QSettings reads an INI file, and saved whole or not at all as
+    // the exports are (QSettings itself would leave a lock file beside it).
+    QString text;
+    const auto put = [&text](const char* key, const QString& value) { text += QString::fromLatin1(key) + '=' + value + '\n'; };
+    const auto number = [](auto v) { return QString::number(v); };
+    const auto flag = [](bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); };
+    text += "[window]\n";
+    put("left_ns", number(quint64(s.leftNs)));
+    put("span_ns", number(quint64(s.spanNs)));
+    put("division_ns", number(quint64(s.divisionNs)));
+    text += "\n[cursors]\n";
+    put("a_ns", number(quint64(s.cursorA)));
+    put("b_ns", number(quint64(s.cursorB)));
+    text += "\n[readout]\n";
+    put("between_cursors", flag(s.betweenCursors));
+    put("period_frequency", flag(s.periodFrequency));
+    text += "\n[trigger]\n";
+    put("line", number(s.trigger.line));
+    put("edge", number(s.trigger.edge));
+    put("pattern", s.trigger.pattern.isEmpty() ? QStringLiteral("\"\"") : s.trigger.pattern);
+    put("width_us", QString::number(s.trigger.widthUs, 'g', 17));
+    put("position", number(s.trigger.position));
+    put("hold_off_ms", QString::number(s.trigger.holdOffMs, 'g', 17));
+    put("auto", flag(s.trigger.autoMode));
+    const std::string failed = SaveAtomically(path.toStdString(), text.toStdString());
+    return QString::fromStdString(failed);
 }
 
 bool LoadSession(const QString& path, Session& s)
