@@ -31,6 +31,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
@@ -311,6 +312,40 @@ void LabWindow::nextTriggerInFile(const Trigger& trigger)
     capture_.ShowTrigger(t);
     status_->setText(tr("Trigger at %1 into the file; T finds the next one.")
                          .arg(QString::fromStdString(FormatTime(double(t - known.fromNs)))));
+}
+
+void LabWindow::LoadDefaults()
+{
+    QSettings settings(QStringLiteral("lptsuite"), QStringLiteral("lptlab"));
+    if (!settings.contains("defaults/division_ns")) return;
+    TriggerSettings t = bar_->Settings();
+    t.line = settings.value("defaults/trigger_line", t.line).toInt();
+    t.edge = settings.value("defaults/trigger_edge", t.edge).toInt();
+    t.pattern = settings.value("defaults/trigger_pattern", t.pattern).toString();
+    t.widthUs = settings.value("defaults/trigger_width_us", t.widthUs).toDouble();
+    t.position = settings.value("defaults/trigger_position", t.position).toInt();
+    t.holdOffMs = settings.value("defaults/trigger_hold_off_ms", t.holdOffMs).toDouble();
+    t.autoMode = settings.value("defaults/trigger_auto", t.autoMode).toBool();
+    bar_->Apply(t);
+    capture_.SetDivision(settings.value("defaults/division_ns").toULongLong());
+    analyser_->SetReadoutChoices(settings.value("defaults/between_cursors").toBool(),
+                                 settings.value("defaults/period_frequency").toBool());
+}
+
+void LabWindow::SaveDefaults() const
+{
+    QSettings settings(QStringLiteral("lptsuite"), QStringLiteral("lptlab"));
+    const TriggerSettings t = bar_->Settings();
+    settings.setValue("defaults/division_ns", quint64(capture_.DivisionNs()));
+    settings.setValue("defaults/trigger_line", t.line);
+    settings.setValue("defaults/trigger_edge", t.edge);
+    settings.setValue("defaults/trigger_pattern", t.pattern);
+    settings.setValue("defaults/trigger_width_us", t.widthUs);
+    settings.setValue("defaults/trigger_position", t.position);
+    settings.setValue("defaults/trigger_hold_off_ms", t.holdOffMs);
+    settings.setValue("defaults/trigger_auto", t.autoMode);
+    settings.setValue("defaults/between_cursors", analyser_->BetweenCursors());
+    settings.setValue("defaults/period_frequency", analyser_->PeriodFrequency());
 }
 
 void LabWindow::saveSessionBeside(const QString& vcdPath, uint64_t dumpStartNs)

@@ -51,6 +51,10 @@ public:
     // The export buttons: a file dialog in the last folder used (at first the user's
     // documents), then the export.
     void AskAndExportVcd();
+    // The time base, the trigger and the readout's choices as the user left them
+    // last time (QSettings: lptsuite/lptlab), for a bench on a port.
+    void LoadDefaults();
+    void SaveDefaults() const;
     void AskAndExportPng();
 
     const LaneModel& Lanes() const { return lanes_; }

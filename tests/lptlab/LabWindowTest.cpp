@@ -12,7 +12,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSettings>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QSpinBox>
 #include <functional>
 #include <QApplication>
@@ -381,6 +383,28 @@ TEST_F(LabWindowTest, AfterAnyControlIsUsedPlusStillZooms)
         EXPECT_LT(c.SpanNs(), span) << "after " << what << " + did not zoom in: the keyboard is with "
                                     << focus->metaObject()->className();
     }
+}
+
+// The time base, the trigger and the readout's choices a bench was left with are
+// where the next bench on a port starts (QSettings, in the tests' own place).
+TEST_F(LabWindowTest, TheNextBenchStartsWithTheDefaultsTheLastOneLeft)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(QStringLiteral("lptsuite"), QStringLiteral("lptlab")).clear();
+    QTest::keyClick(window.Analyser(), Qt::Key_Minus); // 20 ms a division
+    QTest::keyClick(window.Analyser(), Qt::Key_P);
+    auto* edge = window.findChildren<QComboBox*>().value(1);
+    ASSERT_NE(edge, nullptr);
+    edge->setCurrentIndex(2); // either edge
+    window.SaveDefaults();
+
+    lab::LabWindow next(std::make_unique<lab::JournalFeed>(std::make_unique<lpt::SimPort>(port.Name())));
+    EXPECT_EQ(next.Analyser()->CaptureState().DivisionNs(), 10'000'000u) << "nothing is read until asked";
+    next.LoadDefaults();
+    EXPECT_EQ(next.Analyser()->CaptureState().DivisionNs(), 20'000'000u);
+    EXPECT_TRUE(next.Analyser()->PeriodFrequency());
+    EXPECT_EQ(next.findChildren<QComboBox*>().value(1)->currentIndex(), 2);
+    QSettings(QStringLiteral("lptsuite"), QStringLiteral("lptlab")).clear();
 }
 
 } // namespace
