@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -241,6 +242,46 @@ TEST_F(SavedCapture, TheSessionBesideAnExportComesBackWithIt)
     EXPECT_EQ(c.DivisionNs(), division);
     EXPECT_EQ(c.LeftNs(), left > 6'000'000 ? left - 6'000'000 : 0);
     EXPECT_EQ(again.findChildren<QComboBox*>().value(1)->currentIndex(), 3);
+}
+
+// Search from the keyboard: Ctrl+Right and Ctrl+Left step cursor A through the
+// edges of the lane under the mouse, F3 and Shift+F3 through the matches of the
+// pattern typed in the find field, and the readout says when there is no more.
+TEST_F(SavedCapture, CursorAStepsThroughEdgesAndPatternMatches)
+{
+    lab::LabWindow window(lab::OpenVcdFeed(path));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.Tick();
+    lab::AnalyserView* view = analyser(window);
+    QTest::mouseMove(view, QPoint(400, lab::AnalyserView::LaneTop(1) + 5)); // over D1
+    // D1 (coils 3, 6, 12, 9 at 1, 5, 9 and 13 ms) changes at 1 and 9 ms.
+    for (uint64_t expected : {1'000'000ull, 9'000'000ull}) {
+        QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_EQ(view->CursorA(), expected);
+    }
+    QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(view->CursorA(), 9'000'000u);
+    window.Tick();
+    EXPECT_TRUE(window.Readout().contains("No further edge of D1")) << window.Readout().toStdString();
+    QTest::keyClick(view, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(view->CursorA(), 1'000'000u);
+
+    QLineEdit* find = nullptr;
+    for (QLineEdit* e : window.findChildren<QLineEdit*>())
+        if (e->placeholderText() == "find pattern") find = e;
+    ASSERT_NE(find, nullptr);
+    find->setText("x1x"); // D1 high: it becomes so at 1 ms only, where cursor A is
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_EQ(view->CursorA(), 1'000'000u);
+    window.Tick();
+    EXPECT_TRUE(window.Readout().contains("No further match of the pattern")) << window.Readout().toStdString();
+    find->setText("1100"); // coils 12, at 9 ms
+    QTest::keyClick(view, Qt::Key_F3);
+    EXPECT_EQ(view->CursorA(), 9'000'000u);
+    find->setText("0011"); // coils 3, at 1 ms: found going back
+    QTest::keyClick(view, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(view->CursorA(), 1'000'000u);
 }
 
 } // namespace
