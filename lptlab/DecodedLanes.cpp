@@ -167,8 +167,7 @@ void DecodedLanes::Update(const Axis& axis)
         // From a column before the first value found again: its crossing with the
         // one before is drawn anew too.
         int redrawFrom = k == 0 ? label : std::max(label, columnAt(redoFrom) - 1);
-        const WordSegment& redone = segs[k < segs.size() ? k : segs.size() - 1];
-        if (openPeriod && k < segs.size() && !redone.busy && redone.value == 0u && redone.toNs >= oldToNs)
+        if (openPeriod && k < segs.size() && !segs[k].busy && segs[k].value == 0u && segs[k].toNs >= oldToNs)
             redrawFrom = std::max(label, columnAt(oldToNs) - 1);
         // Where the left edge moved, the value it cuts is centred on what shows
         // of it: drawn again, with its crossing into the next value. Hatching
