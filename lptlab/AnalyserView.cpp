@@ -7,7 +7,9 @@
 #include "Search.h"
 #include "Units.h"
 
+#include <QContextMenuEvent>
 #include <QInputDialog>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
@@ -55,6 +57,7 @@ AnalyserView::Frame AnalyserView::frame() const
     f.zeroFromLeftNs = int64_t(capture_.ZeroNs()) - int64_t(capture_.LeftNs());
     f.sampled = sampled_;
     f.measured = measured_;
+    f.layout = layoutVersion_;
     f.triggerX = capture_.Triggered() ? xAt(capture_.TriggerNs()) : INT_MIN;
     f.cursorAX = cursorA_ ? xAt(cursorA_) : INT_MIN;
     f.cursorBX = cursorB_ ? xAt(cursorB_) : INT_MIN;
@@ -86,12 +89,12 @@ void AnalyserView::redrawLanes(uint32_t lanes)
     // decoded rows are drawn again and repainted, the other sixteen lanes left
     // alone, and the readout only when its text changed.
     QImage& image = Canvas();
-    QRegion changed(QRect(0, LaneTop(lpt::LineCount), width(), DecodedLanes::Height));
+    QRegion changed(QRect(0, lanesBottom(), width(), DecodedLanes::Height));
     QPainter p(&image);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (int lane = 0; lane < lpt::LineCount; ++lane) {
-        if (!(lanes & (1u << lane))) continue;
-        const QRect strip(LabelWidth, LaneTop(lane), width() - LabelWidth, LaneHeight);
+        if (!(lanes & (1u << lane)) || laneTop(lane) < 0) continue;
+        const QRect strip(LabelWidth, laneTop(lane), width() - LabelWidth, laneHeight());
         copyBackground(p, strip);
         changed += strip;
     }
@@ -157,8 +160,8 @@ void AnalyserView::drawOverlay(QImage& image)
     // As wide as the view's own image, which is bounded by what the screens show.
     const int shownWidth = int(std::ceil(image.width() / image.devicePixelRatio()));
     decoded_.Update({LabelWidth, shownWidth, capture_.LeftNs(), nsPerPixel(), known.fromNs, known.toNs, image.devicePixelRatio(),
-                     measured_, periodFrequency_});
-    p.drawImage(QPoint(0, LaneTop(lpt::LineCount)), decoded_.Image());
+                     measured_, periodFrequency_, layout_.BusLines()});
+    p.drawImage(QPoint(0, lanesBottom()), decoded_.Image());
     drawMarkers(p);
 }
 
@@ -181,15 +184,16 @@ void AnalyserView::drawGrid(QPainter& p)
 {
     // Every other lane on a lighter strip: each trace's high and low read against
     // its own lane, not the next one's a few pixels away.
-    for (int lane = 1; lane < lpt::LineCount; lane += 2)
-        p.fillRect(0, LaneTop(lane), width(), LaneHeight - 1, colours::LaneShade);
+    const int rows = int(layout_.Shown().size());
+    for (int row = 1; row < rows; row += 2)
+        p.fillRect(0, rowTop(row), width(), laneHeight() - 1, colours::LaneShade);
     p.setPen(colours::Panel);
     for (int64_t t : capture_.GridTimes()) {
         const int x = xAtOffset(t);
-        p.drawLine(x, AxisHeight, x, LaneTop(lpt::LineCount));
+        p.drawLine(x, AxisHeight, x, lanesBottom());
     }
-    for (int lane = 1; lane <= lpt::LineCount; ++lane)
-        p.drawLine(LabelWidth, LaneTop(lane) - 1, width(), LaneTop(lane) - 1);
+    for (int row = 1; row <= rows; ++row)
+        p.drawLine(LabelWidth, rowTop(row) - 1, width(), rowTop(row) - 1);
 }
 
 void AnalyserView::drawAxis(QPainter& p)
@@ -208,11 +212,10 @@ void AnalyserView::drawAxis(QPainter& p)
         p.drawText(QRect(LabelWidth, 2, width() - LabelWidth - 6, AxisHeight - 4), Qt::AlignRight | Qt::AlignVCenter,
                    tr("SAMPLED ~1 kHz"));
     }
-    for (int lane = 0; lane < lpt::LineCount; ++lane) {
-        const lpt::Line line = lpt::LineAt(lane);
+    for (lpt::Line line : layout_.Shown()) {
         p.setPen(line == measured_ ? colours::BitSet : colours::Text);
-        p.drawText(QRect(6, LaneTop(lane), LabelWidth - 10, LaneHeight), Qt::AlignVCenter,
-                   QStringLiteral("%1 %2").arg(lpt::Info(line).pin, 2).arg(lpt::Info(line).name));
+        p.drawText(QRect(6, laneTop(static_cast<int>(line)), LabelWidth - 10, laneHeight()), Qt::AlignVCenter,
+                   QStringLiteral("%1 %2").arg(lpt::Info(line).pin, 2).arg(q(layout_.Name(line))));
     }
 }
 
@@ -223,8 +226,9 @@ void AnalyserView::drawLane(QImage& image, int lane)
     // Patterns counted from time 0, so they stay put as the window moves.
     const int phase = int(columns_.First() % 6);
     // Straight into the pixels: a column is at most one vertical run.
-    const int top = int((LaneTop(lane) + 4) * ratio);
-    const int bottom = int((LaneTop(lane) + LaneHeight - 5) * ratio);
+    if (laneTop(lane) < 0) return; // hidden
+    const int top = int((laneTop(lane) + 4) * ratio);
+    const int bottom = int((laneTop(lane) + laneHeight() - 5) * ratio);
     const int x0 = int(LabelWidth * ratio);
     const int middle = (top + bottom) / 2;
     const QRgb trace = colours::Trace.rgb(), unknown = colours::Unknown.rgb(), none = colours::NoData.rgb();
@@ -251,7 +255,7 @@ void AnalyserView::drawLane(QImage& image, int lane)
 
 void AnalyserView::drawMarkers(QPainter& p)
 {
-    const int bottom = LaneTop(lpt::LineCount) + DecodedLanes::Height;
+    const int bottom = lanesBottom() + DecodedLanes::Height;
     const QFontMetrics metrics(p.font());
     const int triggerX = capture_.Triggered() ? xAt(capture_.TriggerNs()) : -1000;
     // Each mark's label on a row of its own, the cursors' beside their lines on
@@ -281,7 +285,7 @@ void AnalyserView::drawMarkers(QPainter& p)
         p.drawLine(x, AxisHeight, x, bottom);
         const QString text = q(m.name) + (m.note.empty() ? QString() : QStringLiteral(" ") + q(m.note));
         const int w = metrics.horizontalAdvance(text) + 4;
-        const QRect box(std::min(x + 3, width() - w), LaneTop(lpt::LineCount) - metrics.height() - 2, w, metrics.height());
+        const QRect box(std::min(x + 3, width() - w), lanesBottom() - metrics.height() - 2, w, metrics.height());
         p.fillRect(box, colours::Background);
         p.setPen(markerColour);
         p.drawText(box, Qt::AlignCenter, text);
@@ -293,10 +297,10 @@ void AnalyserView::drawMarkers(QPainter& p)
 uint64_t AnalyserView::cursorAt(QPointF pos, Qt::KeyboardModifiers modifiers) const
 {
     const uint64_t t = timeAt(int(pos.x()));
-    const int lane = (int(pos.y()) - AxisHeight) / LaneHeight;
-    if ((modifiers & Qt::ShiftModifier) || pos.y() < AxisHeight || lane >= lpt::LineCount) return t;
+    const std::optional<lpt::Line> line = lineAtY(int(pos.y()));
+    if ((modifiers & Qt::ShiftModifier) || !line) return t;
     const TimeSpan known = capture_.Known(model_, nowNs_);
-    return SnapToEdge(model_.LaneOf(lpt::LineAt(lane)), t, uint64_t(SnapPixels * nsPerPixel()), known.fromNs,
+    return SnapToEdge(model_.LaneOf(*line), t, uint64_t(SnapPixels * nsPerPixel()), known.fromNs,
                       known.toNs);
 }
 
@@ -359,6 +363,58 @@ void AnalyserView::wheelEvent(QWheelEvent* event)
     const double anchor = (event->position().x() - LabelWidth) / traceWidth();
     capture_.StepTimeBase(event->angleDelta().y() > 0 ? -1 : 1, anchor);
     Redraw();
+}
+
+std::optional<lpt::Line> AnalyserView::lineAtY(int y) const
+{
+    if (y < AxisHeight) return std::nullopt;
+    const size_t row = size_t((y - AxisHeight) / laneHeight());
+    if (row >= layout_.Shown().size()) return std::nullopt;
+    return layout_.Shown()[row];
+}
+
+void AnalyserView::SetLayout(const LaneLayout& layout)
+{
+    layout_ = layout;
+    ++layoutVersion_;
+    setMinimumHeight(sizeHint().height());
+    updateGeometry();
+    Redraw();
+}
+
+void AnalyserView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The names' column: what to do with the lane or the bus row there.
+    if (event->pos().x() >= LabelWidth) return;
+    QMenu menu(this);
+    LaneLayout next = layout_;
+    const int y = event->pos().y();
+    if (const std::optional<lpt::Line> line = lineAtY(y)) {
+        const QString name = q(layout_.Name(*line));
+        menu.addAction(tr("Hide %1").arg(name), [&] { next.Hide(*line); });
+        menu.addAction(tr("Move up"), [&] { next.Move(*line, -1); });
+        menu.addAction(tr("Move down"), [&] { next.Move(*line, 1); });
+        menu.addAction(tr("Rename %1…").arg(name), [&] {
+            bool ok = false;
+            const QString typed = QInputDialog::getText(this, tr("Rename lane"), tr("Name for %1 (empty: its own):")
+                                                            .arg(QString::fromLatin1(lpt::Info(*line).name)),
+                                                        QLineEdit::Normal, name, &ok);
+            if (ok) next.Rename(*line, typed.toStdString());
+        });
+    } else if (y >= lanesBottom() && y < lanesBottom() + DecodedLanes::RowHeight) {
+        menu.addAction(tr("Bus bits…"), [&] {
+            bool ok = false;
+            const QString typed = QInputDialog::getText(this, tr("Bus bits"), tr("The data lines the bus row reads (D3-D0, D0 D2 D5…):"),
+                                                        QLineEdit::Normal, QStringLiteral("D7-D0"), &ok);
+            if (const auto lines = ParseBusLines(typed.toStdString()); ok && lines) next.SetBusLines(*lines);
+        });
+    }
+    menu.addSeparator();
+    menu.addAction(layout_.HeightFactor() == 1 ? tr("Taller lanes") : tr("Normal lanes"),
+                   [&] { next.SetHeightFactor(layout_.HeightFactor() == 1 ? 2 : 1); });
+    menu.addAction(tr("Show all lanes"), [&] { next.ShowAll(); });
+    menu.exec(event->globalPos());
+    if (!(next == layout_)) SetLayout(next);
 }
 
 void AnalyserView::SetCursors(uint64_t a, uint64_t b)
@@ -490,15 +546,15 @@ void AnalyserView::mouseMoveEvent(QMouseEvent* event)
 {
     const int x = int(event->position().x()), y = int(event->position().y());
     mouseX_ = x;
-    const int lane = (y - AxisHeight) / LaneHeight;
+    const std::optional<lpt::Line> line = lineAtY(y);
     // Tracking sends every move: redraw only when the picture changes.
     bool changed = false;
-    if (y >= AxisHeight && lane < lpt::LineCount && lpt::LineAt(lane) != measured_) {
-        measured_ = lpt::LineAt(lane);
+    if (line && *line != measured_) {
+        measured_ = *line;
         changed = true;
     }
     // Over a decoded row the readout says what it shows under the mouse.
-    const int row = y >= LaneTop(lpt::LineCount) ? (y - LaneTop(lpt::LineCount)) / DecodedLanes::RowHeight : -1;
+    const int row = y >= lanesBottom() ? (y - lanesBottom()) / DecodedLanes::RowHeight : -1;
     const int decodedRow = row < DecodedLanes::Rows && x >= LabelWidth ? row : -1;
     const QString decodedText = decodedRow >= 0 ? decoded_.Describe(DecodedLanes::Row(decodedRow), timeAt(x)) : QString();
     if (decodedRow != decodedRow_ || decodedText != decodedText_) {

@@ -8,6 +8,7 @@
 #include "Capture.h"
 #include "DecodedLanes.h"
 #include "ImageWidget.h"
+#include "LaneLayout.h"
 #include "LaneModel.h"
 #include "Markers.h"
 #include "TraceColumns.h"
@@ -29,7 +30,7 @@ public:
     AnalyserView(const LaneModel& model, Capture& capture, QWidget* parent = nullptr);
     QSize sizeHint() const override
     {
-        return {1000, AxisHeight + lpt::LineCount * LaneHeight + DecodedLanes::Height + ReadoutHeight};
+        return {1000, lanesBottom() + DecodedLanes::Height + ReadoutHeight};
     }
 
     void SetSampled(bool sampled) { sampled_ = sampled; }
@@ -63,8 +64,12 @@ public:
     // The cursors' times, 0 where not placed.
     uint64_t CursorA() const { return cursorA_; }
     uint64_t CursorB() const { return cursorB_; }
-    // The top of a lane's strip in widget coordinates.
+    // The top of a lane's strip in widget coordinates, with every lane shown in
+    // the port's order at the normal height (as the bench starts).
     static int LaneTop(int lane) { return AxisHeight + lane * LaneHeight; }
+    // Which lanes show, in what order, named how, how tall, and the bus row's lines.
+    const LaneLayout& Layout() const { return layout_; }
+    void SetLayout(const LaneLayout& layout);
 
 protected:
     void Render(QImage& image) override;
@@ -73,6 +78,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // What the picture shows besides the lanes' columns.
@@ -84,6 +90,7 @@ private:
         bool sampled = false;
         lpt::Line measured = lpt::Line::D0;
         int triggerX = 0, cursorAX = 0, cursorBX = 0;
+        int layout = 0;
         bool operator==(const Frame&) const = default;
     };
     Frame frame() const;
@@ -94,6 +101,16 @@ private:
     // The grid and labels back over `area`, with a painter in Source mode.
     void copyBackground(QPainter& p, const QRect& area);
 
+    int laneHeight() const { return LaneHeight * layout_.HeightFactor(); }
+    int rowTop(int row) const { return AxisHeight + row * laneHeight(); }
+    // A line's strip top as laid out, or -1 when it is hidden.
+    int laneTop(int line) const
+    {
+        const int row = layout_.RowOf(lpt::LineAt(line));
+        return row < 0 ? -1 : rowTop(row);
+    }
+    int lanesBottom() const { return rowTop(int(layout_.Shown().size())); }
+    std::optional<lpt::Line> lineAtY(int y) const;
     int traceWidth() const { return std::max(width() - LabelWidth, 1); }
     double nsPerPixel() const { return double(capture_.SpanNs()) / traceWidth(); }
     uint64_t timeAt(int x) const;
@@ -126,6 +143,8 @@ private:
     DecodedLanes decoded_;
     int decodedRow_ = -1; // the decoded row under the mouse, or -1
     int mouseX_ = -1;     // where the mouse was last seen
+    LaneLayout layout_;
+    int layoutVersion_ = 0;
     std::vector<Marker> markers_;
     int markersMade_ = 0;
     std::optional<Trigger> search_;

@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -37,7 +38,30 @@ QString stepText(const Step& s)
     return s.direction == StepDirection::None ? phase : stepArrow(s) + " " + phase;
 }
 
-LineMask linesOf(DecodedLanes::Row row) { return row == DecodedLanes::Bus ? DataBusLines : CoilLines; }
+// The bus row's label from its lines: "bus D7–D0" for a run, else the lines listed.
+QString busName(LineMask lines)
+{
+    int high = 7, low = 0;
+    while (high > 0 && !(lines >> high & 1)) --high;
+    while (low < 7 && !(lines >> low & 1)) ++low;
+    if (lines == ((2u << high) - (1u << low))) return QStringLiteral("bus D%1–D%2").arg(high).arg(low);
+    QString name = QStringLiteral("bus");
+    for (int b = high; b >= low; --b)
+        if (lines >> b & 1) name += QStringLiteral(" %1").arg(b);
+    return name;
+}
+
+// The bus's bits packed low: D3 and D5 chosen read as a 2-bit value, D5 its high bit.
+LineMask packed(LineMask word, LineMask lines)
+{
+    LineMask out = 0;
+    int at = 0;
+    for (int b = 0; b < 8; ++b)
+        if (lines >> b & 1) out |= ((word >> b) & 1u) << at++;
+    return out;
+}
+
+int hexDigits(LineMask lines) { return std::max(1, (std::popcount(lines) + 3) / 4); }
 } // namespace
 
 const Lane& DecodedLanes::periodLane() const { return model_.LaneOf(drawn_.axis.periodLine); }
@@ -52,6 +76,11 @@ std::optional<uint64_t> DecodedLanes::lastChange(Row row, uint64_t t) const
 {
     if (row == Period) return LastRise(periodLane(), t);
     return LastChange(model_, linesOf(row), t);
+}
+
+LineMask DecodedLanes::linesOf(Row row) const
+{
+    return row == Bus ? drawn_.axis.busLines : CoilLines;
 }
 
 QString DecodedLanes::periodText(uint64_t lengthNs, bool frequency)
@@ -98,7 +127,7 @@ bool DecodedLanes::reusable(const Layout& next) const
     const bool sameStart = StartSparesFrom(next.leftNs, b.knownFrom, a.knownFrom, firstNs_, model_.FirstNs());
     return valid_ && wholeRatio && a.pixelRatio == b.pixelRatio && a.labelWidth == b.labelWidth &&
            a.width == b.width && next.nsPerColumn == drawn_.nsPerColumn && sameStart &&
-           a.periodLine == b.periodLine && a.periodFrequency == b.periodFrequency &&
+           a.periodLine == b.periodLine && a.periodFrequency == b.periodFrequency && a.busLines == b.busLines &&
            model_.Entries() >= entries_ && model_.LostTotal() == lost_ &&
            next.first >= drawn_.first && next.first - drawn_.first < next.columns && next.toNs >= drawn_.toNs &&
            next.fromNs < next.toNs;
@@ -217,7 +246,7 @@ void DecodedLanes::drawAll()
         const QString period = (drawn_.axis.periodFrequency ? tr("freq %1") : tr("period %1"))
                                    .arg(QString::fromLatin1(lpt::Info(drawn_.axis.periodLine).name));
         texts_.Draw(p, QRect(6, top, drawn_.axis.labelWidth - 10, RowHeight), Qt::AlignVCenter,
-                    row == Bus ? tr("bus D7–D0") : row == Stepper ? tr("step D3–D0") : period);
+                    row == Bus ? busName(drawn_.axis.busLines) : row == Stepper ? tr("step D3–D0") : period);
         findAll(row);
         drawSegments(p, row, label, label + drawn_.columns);
     }
@@ -302,8 +331,9 @@ void DecodedLanes::drawSegment(QPainter& p, Row row, const WordSegment& s, std::
         shortText = periodText(s.toNs - rise, !drawn_.axis.periodFrequency);
         if (texts_.Width(p, shortText) >= texts_.Width(p, text)) shortText.clear();
     } else if (row == Bus) {
-        text = hex(*s.value, 2);
-        if (*s.value < 16) shortText = hex(*s.value, 1); // "2" for 02: the digit that says it
+        const LineMask value = packed(*s.value, drawn_.axis.busLines);
+        text = hex(value, hexDigits(drawn_.axis.busLines));
+        if (value < 16 && text.size() > 1) shortText = hex(value, 1); // "2" for 02: the digit that says it
     } else {
         const Step step = ClassifyStep(previous, uint8_t(*s.value));
         text = stepText(step);
@@ -340,9 +370,14 @@ QString DecodedLanes::Describe(Row row, uint64_t t) const
             .arg(name, periodText(*next - *rise, false), periodText(*next - *rise, true));
     }
     if (row == Bus) {
-        const std::optional<LineMask> v = WordAt(model_, DataBusLines, t);
-        if (!v) return tr("bus D7–D0: not known here (entries lost)");
-        return tr("bus D7–D0: 0x%1 = %2 = %3").arg(hex(*v, 2)).arg(*v).arg(binary(*v, 8));
+        const LineMask lines = drawn_.axis.busLines;
+        const std::optional<LineMask> v = WordAt(model_, lines, t);
+        if (!v) return tr("%1: not known here (entries lost)").arg(busName(lines));
+        const LineMask value = packed(*v, lines);
+        return tr("%1: 0x%2 = %3 = %4")
+            .arg(busName(lines), hex(value, hexDigits(lines)))
+            .arg(value)
+            .arg(binary(value, std::popcount(lines)));
     }
     const StepperReading r = StepperAt(model_, t);
     if (!r.coils) return tr("stepper D3–D0: not known here (entries lost)");

@@ -45,6 +45,7 @@ public:
         double pixelRatio = 1;
         lpt::Line periodLine = lpt::Line::D0; // whose periods the period row shows
         bool periodFrequency = false;          // as frequencies, not lengths
+        LineMask busLines = DataBusLines;      // the data lines the bus row reads
         bool operator==(const Axis&) const = default;
     };
     // Brings the image to `axis` and the model as it is now.
@@ -81,6 +82,7 @@ private:
     const Lane& periodLane() const;
     std::vector<WordSegment> segmentsOf(Row row, uint64_t fromNs, uint64_t toNs) const;
     std::optional<uint64_t> lastChange(Row row, uint64_t t) const;
+    LineMask linesOf(Row row) const; // the lines a word row reads
     static QString periodText(uint64_t lengthNs, bool frequency);
     double xAt(uint64_t t) const; // device-independent, from the widget's left
     int columnAt(uint64_t t) const; // device, from the image's left

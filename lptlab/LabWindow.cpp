@@ -361,6 +361,7 @@ void LabWindow::saveSessionBeside(const QString& vcdPath, uint64_t dumpStartNs)
     s.betweenCursors = analyser_->BetweenCursors();
     s.periodFrequency = analyser_->PeriodFrequency();
     s.trigger = bar_->Settings();
+    s.lanes = QString::fromStdString(analyser_->Layout().Save());
     const QString session = SessionPathFor(vcdPath);
     if (const QString failed = SaveSession(s, session); !failed.isEmpty())
         std::fprintf(stderr, "lptlab: %s\n", failed.toLocal8Bit().constData());
@@ -374,6 +375,7 @@ void LabWindow::restoreSession()
     capture_.Restore(s.leftNs, s.spanNs, s.divisionNs);
     analyser_->SetCursors(s.cursorA, s.cursorB);
     analyser_->SetReadoutChoices(s.betweenCursors, s.periodFrequency);
+    if (LaneLayout lanes; lanes.Load(s.lanes.toStdString())) analyser_->SetLayout(lanes);
 }
 
 uint64_t LabWindow::armAt() const

@@ -41,6 +41,8 @@ QString SaveSession(const Session& s, const QString& path)
     put("position", number(s.trigger.position));
     put("hold_off_ms", QString::number(s.trigger.holdOffMs, 'g', 17));
     put("auto", flag(s.trigger.autoMode));
+    text += "\n[lanes]\n";
+    put("layout", QStringLiteral("\"%1\"").arg(s.lanes)); // quoted: it holds commas
     const std::string failed = SaveAtomically(path.toStdString(), text.toStdString());
     return QString::fromStdString(failed);
 }
@@ -65,6 +67,7 @@ bool LoadSession(const QString& path, Session& s)
     r.trigger.position = f.value("trigger/position", 50).toInt();
     r.trigger.holdOffMs = f.value("trigger/hold_off_ms", 0).toDouble();
     r.trigger.autoMode = f.value("trigger/auto").toBool();
+    r.lanes = f.value("lanes/layout").toString();
     if (r.spanNs == 0) return false;
     s = r;
     return true;

@@ -2,7 +2,7 @@
 // What the user set up on a capture, kept beside an exported VCD as a small
 // settings file (trace.vcd: trace.lptlab) and put back when that VCD is opened
 // again: the window and time base, the cursors, the trigger and how the readout
-// measures. Times are on the dump's own axis, 0 at its start. The markers go
+// measures, and the lanes (shown, order, names, height, the bus's lines). Times are on the dump's own axis, 0 at its start. The markers go
 // into the VCD itself.
 #include <QString>
 #include <cstdint>
@@ -26,6 +26,7 @@ struct Session {
     bool betweenCursors = false;
     bool periodFrequency = false;
     TriggerSettings trigger;
+    QString lanes; // LaneLayout::Save's line; empty: as the bench starts
     bool operator==(const Session&) const = default;
 };
 

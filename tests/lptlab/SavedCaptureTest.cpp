@@ -8,6 +8,8 @@
 #include "VcdWriter.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -222,6 +224,13 @@ TEST_F(SavedCapture, TheSessionBesideAnExportComesBackWithIt)
         auto* edge = window.findChildren<QComboBox*>().value(1);
         ASSERT_NE(edge, nullptr);
         edge->setCurrentIndex(3); // a high pulse shorter than...
+        lab::LaneLayout lanes;
+        lanes.Hide(lpt::Line::D7);
+        lanes.Move(lpt::Line::D3, -3);
+        lanes.Rename(lpt::Line::D0, "clock");
+        lanes.SetHeightFactor(2);
+        lanes.SetBusLines(0x0F);
+        view->SetLayout(lanes);
         const lab::Capture& c = view->CaptureState();
         left = c.LeftNs();
         span = c.SpanNs();
@@ -242,6 +251,8 @@ TEST_F(SavedCapture, TheSessionBesideAnExportComesBackWithIt)
     EXPECT_EQ(c.DivisionNs(), division);
     EXPECT_EQ(c.LeftNs(), left > 6'000'000 ? left - 6'000'000 : 0);
     EXPECT_EQ(again.findChildren<QComboBox*>().value(1)->currentIndex(), 3);
+    EXPECT_EQ(view->Layout().Save(), "D3,D0:clock,D1,D2,D4,D5,D6,nStrobe,nAutoFd,nInit,nSelectIn,nError,Select,PaperOut,nAck,"
+                                     "Busy,-D7;h2;bus0f");
 }
 
 // Search from the keyboard: Ctrl+Right and Ctrl+Left step cursor A through the
@@ -282,6 +293,39 @@ TEST_F(SavedCapture, CursorAStepsThroughEdgesAndPatternMatches)
     find->setText("0011"); // coils 3, at 1 ms: found going back
     QTest::keyClick(view, Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(view->CursorA(), 1'000'000u);
+}
+
+// Lanes laid out by the user: hidden, moved, renamed and taller lanes are where
+// the mouse finds them, and the bus row reads only the lines chosen for it.
+TEST_F(SavedCapture, LanesLaidOutAreWhereTheMouseFindsThem)
+{
+    lab::LabWindow window(lab::OpenVcdFeed(path));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.Tick();
+    lab::AnalyserView* view = analyser(window);
+    const int before = view->sizeHint().height();
+    lab::LaneLayout lanes;
+    for (lpt::Line hidden : {lpt::Line::D4, lpt::Line::D5, lpt::Line::D6, lpt::Line::D7}) lanes.Hide(hidden);
+    lanes.Move(lpt::Line::D1, -1); // D1 above D0
+    lanes.Rename(lpt::Line::D1, "coil B");
+    lanes.SetHeightFactor(2);
+    lanes.SetBusLines(0x0F);
+    view->SetLayout(lanes);
+    QTest::qWait(50); // the bench lays the taller analyser out
+    window.Tick();
+    EXPECT_EQ(view->sizeHint().height(), before + 9 * lab::AnalyserView::LaneHeight) << "13 lanes twice as tall for 17";
+    const int tall = 2 * lab::AnalyserView::LaneHeight;
+    QTest::mouseMove(view, QPoint(400, lab::AnalyserView::AxisHeight + tall / 2)); // the first row: D1
+    window.Tick();
+    EXPECT_TRUE(window.Readout().startsWith("D1: 2 edges")) << window.Readout().toStdString();
+    const int x = lab::AnalyserView::LabelWidth + int((view->width() - lab::AnalyserView::LabelWidth) * 7.0 / 20);
+    // Straight to the view: so tall an analyser reaches below the window, where the bench scrolls.
+    const QPoint bus(x, lab::AnalyserView::AxisHeight + 13 * tall + lab::DecodedLanes::RowHeight / 2);
+    QMouseEvent move(QEvent::MouseMove, bus, view->mapToGlobal(bus), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+    window.Tick();
+    EXPECT_TRUE(window.Readout().startsWith("bus D3–D0: 0x6 = 6 = 0110")) << window.Readout().toStdString();
 }
 
 } // namespace
