@@ -389,20 +389,22 @@ void AnalyserView::contextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     LaneLayout next = layout_;
     const int y = event->pos().y();
-    if (const std::optional<lpt::Line> line = lineAtY(y)) {
-        const QString name = q(layout_.Name(*line));
-        menu.addAction(tr("Hide %1").arg(name), [&] { next.Hide(*line); });
-        menu.addAction(tr("Move up"), [&] { next.Move(*line, -1); });
-        menu.addAction(tr("Move down"), [&] { next.Move(*line, 1); });
-        menu.addAction(tr("Rename %1…").arg(name), [&] {
+    // The actions run from menu.exec() below, after this block: they hold copies.
+    if (const std::optional<lpt::Line> at = lineAtY(y)) {
+        const lpt::Line line = *at;
+        const QString name = q(layout_.Name(line));
+        menu.addAction(tr("Hide %1").arg(name), [&next, line] { next.Hide(line); });
+        menu.addAction(tr("Move up"), [&next, line] { next.Move(line, -1); });
+        menu.addAction(tr("Move down"), [&next, line] { next.Move(line, 1); });
+        menu.addAction(tr("Rename %1…").arg(name), [this, &next, line, name] {
             bool ok = false;
             const QString typed = QInputDialog::getText(this, tr("Rename lane"), tr("Name for %1 (empty: its own):")
-                                                            .arg(QString::fromLatin1(lpt::Info(*line).name)),
+                                                            .arg(QString::fromLatin1(lpt::Info(line).name)),
                                                         QLineEdit::Normal, name, &ok);
-            if (ok) next.Rename(*line, typed.toStdString());
+            if (ok) next.Rename(line, typed.toStdString());
         });
     } else if (y >= lanesBottom() && y < lanesBottom() + DecodedLanes::RowHeight) {
-        menu.addAction(tr("Bus bits…"), [&] {
+        menu.addAction(tr("Bus bits…"), [this, &next] {
             bool ok = false;
             const QString typed = QInputDialog::getText(this, tr("Bus bits"), tr("The data lines the bus row reads (D3-D0, D0 D2 D5…):"),
                                                         QLineEdit::Normal, QStringLiteral("D7-D0"), &ok);
@@ -411,8 +413,8 @@ void AnalyserView::contextMenuEvent(QContextMenuEvent* event)
     }
     menu.addSeparator();
     menu.addAction(layout_.HeightFactor() == 1 ? tr("Taller lanes") : tr("Normal lanes"),
-                   [&] { next.SetHeightFactor(layout_.HeightFactor() == 1 ? 2 : 1); });
-    menu.addAction(tr("Show all lanes"), [&] { next.ShowAll(); });
+                   [this, &next] { next.SetHeightFactor(layout_.HeightFactor() == 1 ? 2 : 1); });
+    menu.addAction(tr("Show all lanes"), [&next] { next.ShowAll(); });
     menu.exec(event->globalPos());
     if (!(next == layout_)) SetLayout(next);
 }
