@@ -90,7 +90,8 @@ void VcdWriter::header(uint64_t spanNs, bool chosen)
                   static_cast<unsigned long long>(spanNs / unitNs_), unit.c_str(),
                   chosen ? "chosen for the span and the finest interval between changes" : "as asked");
     out_ << "$version lptsuite " LPT_SUITE_VERSION " $end\n"
-         << "$comment time 0 is CLOCK_MONOTONIC " << seconds(startNs_) << "; levels are on the pins $end\n"
+         << "$comment time 0 is " << (reference_.empty() ? "CLOCK_MONOTONIC " + seconds(startNs_) : reference_)
+         << "; levels are on the pins $end\n"
          << "$comment " << samples << "; times rounded to the nearest " << unit
          << ", a line that changes more than once within one shows its last level there $end\n";
     for (const std::string& c : comments_) out_ << "$comment " << c << " $end\n";

@@ -45,6 +45,9 @@ public:
     VcdWriter(std::ostream& out, uint64_t startNs, const Levels& initial, std::optional<uint64_t> unitNs = {});
     // A line of its own in the header, for what the reader should know about the times.
     void Comment(const std::string& text);
+    // What the dump's time 0 is, when the times given are not CLOCK_MONOTONIC's
+    // (a saved capture looked at again counts from its own file's start).
+    void Reference(const std::string& zeroIs) { reference_ = zeroIs; }
     // One journal entry at or after the start; only lines that change are kept.
     void Entry(const JournalEntry& e);
     // One line takes `level` at `timeNs` (not before the last time given).
@@ -72,6 +75,7 @@ private:
     std::optional<uint64_t> asked_;
     uint64_t unitNs_ = 1;
     std::vector<std::string> comments_;
+    std::string reference_; // empty: CLOCK_MONOTONIC at the start
     std::vector<Change> changes_;
 };
 

@@ -4,9 +4,15 @@
 #include "Cursors.h"
 #include "Decimate.h"
 #include "Measure.h"
+#include "Search.h"
 #include "Units.h"
 
+#include <QContextMenuEvent>
+#include <QInputDialog>
+#include <QMenu>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <QMouseEvent>
@@ -51,6 +57,7 @@ AnalyserView::Frame AnalyserView::frame() const
     f.zeroFromLeftNs = NsFrom(capture_.LeftNs(), capture_.ZeroNs());
     f.sampled = sampled_;
     f.measured = measured_;
+    f.layout = layoutVersion_;
     f.triggerX = capture_.Triggered() ? xAt(capture_.TriggerNs()) : INT_MIN;
     f.cursorAX = cursorA_ ? xAt(cursorA_) : INT_MIN;
     f.cursorBX = cursorB_ ? xAt(cursorB_) : INT_MIN;
@@ -82,12 +89,12 @@ void AnalyserView::redrawLanes(uint32_t lanes)
     // decoded rows are drawn again and repainted, the other sixteen lanes left
     // alone, and the readout only when its text changed.
     QImage& image = Canvas();
-    QRegion changed(QRect(0, LaneTop(lpt::LineCount), width(), DecodedLanes::Height));
+    QRegion changed(QRect(0, lanesBottom(), width(), DecodedLanes::Height));
     QPainter p(&image);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (int lane = 0; lane < lpt::LineCount; ++lane) {
-        if (!(lanes & (1u << lane))) continue;
-        const QRect strip(LabelWidth, LaneTop(lane), width() - LabelWidth, LaneHeight);
+        if (!(lanes & (1u << lane)) || laneTop(lane) < 0) continue;
+        const QRect strip(LabelWidth, laneTop(lane), width() - LabelWidth, laneHeight());
         copyBackground(p, strip);
         changed += strip;
     }
@@ -152,8 +159,9 @@ void AnalyserView::drawOverlay(QImage& image)
     const TimeSpan known = capture_.Known(model_, nowNs_);
     // As wide as the view's own image, which is bounded by what the screens show.
     const int shownWidth = int(std::ceil(image.width() / image.devicePixelRatio()));
-    decoded_.Update({LabelWidth, shownWidth, capture_.LeftNs(), nsPerPixel(), known.fromNs, known.toNs, image.devicePixelRatio()});
-    p.drawImage(QPoint(0, LaneTop(lpt::LineCount)), decoded_.Image());
+    decoded_.Update({LabelWidth, shownWidth, capture_.LeftNs(), nsPerPixel(), known.fromNs, known.toNs, image.devicePixelRatio(),
+                     measured_, periodFrequency_, layout_.BusLines()});
+    p.drawImage(QPoint(0, lanesBottom()), decoded_.Image());
     drawMarkers(p);
 }
 
@@ -176,15 +184,16 @@ void AnalyserView::drawGrid(QPainter& p)
 {
     // Every other lane on a lighter strip: each trace's high and low read against
     // its own lane, not the next one's a few pixels away.
-    for (int lane = 1; lane < lpt::LineCount; lane += 2)
-        p.fillRect(0, LaneTop(lane), width(), LaneHeight - 1, colours::LaneShade);
+    const int rows = int(layout_.Shown().size());
+    for (int row = 1; row < rows; row += 2)
+        p.fillRect(0, rowTop(row), width(), laneHeight() - 1, colours::LaneShade);
     p.setPen(colours::Panel);
     for (int64_t t : capture_.GridTimes()) {
         const int x = xAtOffset(t);
-        p.drawLine(x, AxisHeight, x, LaneTop(lpt::LineCount));
+        p.drawLine(x, AxisHeight, x, lanesBottom());
     }
-    for (int lane = 1; lane <= lpt::LineCount; ++lane)
-        p.drawLine(LabelWidth, LaneTop(lane) - 1, width(), LaneTop(lane) - 1);
+    for (int row = 1; row <= rows; ++row)
+        p.drawLine(LabelWidth, rowTop(row) - 1, width(), rowTop(row) - 1);
 }
 
 void AnalyserView::drawAxis(QPainter& p)
@@ -203,11 +212,10 @@ void AnalyserView::drawAxis(QPainter& p)
         p.drawText(QRect(LabelWidth, 2, width() - LabelWidth - 6, AxisHeight - 4), Qt::AlignRight | Qt::AlignVCenter,
                    tr("SAMPLED ~1 kHz"));
     }
-    for (int lane = 0; lane < lpt::LineCount; ++lane) {
-        const lpt::Line line = lpt::LineAt(lane);
+    for (lpt::Line line : layout_.Shown()) {
         p.setPen(line == measured_ ? colours::BitSet : colours::Text);
-        p.drawText(QRect(6, LaneTop(lane), LabelWidth - 10, LaneHeight), Qt::AlignVCenter,
-                   QStringLiteral("%1 %2").arg(lpt::Info(line).pin, 2).arg(lpt::Info(line).name));
+        p.drawText(QRect(6, laneTop(static_cast<int>(line)), LabelWidth - 10, laneHeight()), Qt::AlignVCenter,
+                   QStringLiteral("%1 %2").arg(lpt::Info(line).pin, 2).arg(q(layout_.Name(line))));
     }
 }
 
@@ -218,8 +226,9 @@ void AnalyserView::drawLane(QImage& image, int lane)
     // Patterns counted from time 0, so they stay put as the window moves.
     const int phase = int(columns_.First() % 6);
     // Straight into the pixels: a column is at most one vertical run.
-    const int top = int((LaneTop(lane) + 4) * ratio);
-    const int bottom = int((LaneTop(lane) + LaneHeight - 5) * ratio);
+    if (laneTop(lane) < 0) return; // hidden
+    const int top = int((laneTop(lane) + 4) * ratio);
+    const int bottom = int((laneTop(lane) + laneHeight() - 5) * ratio);
     const int x0 = int(LabelWidth * ratio);
     const int middle = (top + bottom) / 2;
     const QRgb trace = colours::Trace.rgb(), unknown = colours::Unknown.rgb(), none = colours::NoData.rgb();
@@ -246,7 +255,7 @@ void AnalyserView::drawLane(QImage& image, int lane)
 
 void AnalyserView::drawMarkers(QPainter& p)
 {
-    const int bottom = LaneTop(lpt::LineCount) + DecodedLanes::Height;
+    const int bottom = lanesBottom() + DecodedLanes::Height;
     const QFontMetrics metrics(p.font());
     const int triggerX = capture_.Triggered() ? xAt(capture_.TriggerNs()) : -1000;
     // Each mark's label on a row of its own, the cursors' beside their lines on
@@ -267,6 +276,20 @@ void AnalyserView::drawMarkers(QPainter& p)
         p.drawText(box, Qt::AlignCenter, text);
     };
     if (capture_.Triggered()) mark(capture_.TriggerNs(), colours::Trigger, QStringLiteral("T"), 0);
+    // Markers: a line each, their name and note just above the decoded rows.
+    const QColor markerColour(190, 150, 255);
+    for (const Marker& m : markers_) {
+        const int x = xAt(m.timeNs);
+        if (x < LabelWidth || x >= width()) continue;
+        p.setPen(QPen(markerColour, 1, Qt::DashDotLine));
+        p.drawLine(x, AxisHeight, x, bottom);
+        const QString text = q(m.name) + (m.note.empty() ? QString() : QStringLiteral(" ") + q(m.note));
+        const int w = metrics.horizontalAdvance(text) + 4;
+        const QRect box(std::min(x + 3, width() - w), lanesBottom() - metrics.height() - 2, w, metrics.height());
+        p.fillRect(box, colours::Background);
+        p.setPen(markerColour);
+        p.drawText(box, Qt::AlignCenter, text);
+    }
     mark(cursorA_, colours::CursorA, QStringLiteral("A"), 1);
     mark(cursorB_, colours::CursorB, QStringLiteral("B"), 2);
 }
@@ -274,10 +297,10 @@ void AnalyserView::drawMarkers(QPainter& p)
 uint64_t AnalyserView::cursorAt(QPointF pos, Qt::KeyboardModifiers modifiers) const
 {
     const uint64_t t = timeAt(int(pos.x()));
-    const int lane = (int(pos.y()) - AxisHeight) / LaneHeight;
-    if ((modifiers & Qt::ShiftModifier) || pos.y() < AxisHeight || lane >= lpt::LineCount) return t;
+    const std::optional<lpt::Line> line = lineAtY(int(pos.y()));
+    if ((modifiers & Qt::ShiftModifier) || !line) return t;
     const TimeSpan known = capture_.Known(model_, nowNs_);
-    return SnapToEdge(model_.LaneOf(lpt::LineAt(lane)), t, uint64_t(SnapPixels * nsPerPixel()), known.fromNs,
+    return SnapToEdge(model_.LaneOf(*line), t, uint64_t(SnapPixels * nsPerPixel()), known.fromNs,
                       known.toNs);
 }
 
@@ -291,6 +314,9 @@ bool AnalyserView::readoutDue() const
 
 void AnalyserView::updateReadout()
 {
+    // A decoded row's value under a still mouse changes as the data and the
+    // window move on: read again each time the figures are.
+    if (decodedRow_ >= 0) decodedText_ = decoded_.Describe(DecodedLanes::Row(decodedRow_), timeAt(mouseX_));
     readoutRead_ = true;
     readoutFrame_ = frame();
     readoutDecoded_ = decodedText_;
@@ -301,17 +327,35 @@ void AnalyserView::updateReadout()
         cursors = tr("Δt %1   1/Δt %2").arg(q(FormatTime(dt)), dt > 0 ? q(FormatFrequency(1e9 / dt)) : "-");
     }
     const TimeSpan known = capture_.Known(model_, nowNs_);
-    const Measurement m = Measure(model_.LaneOf(measured_), std::max(capture_.LeftNs(), known.fromNs),
-                                  std::min(capture_.RightNs(), known.toNs));
-    QString figures = tr("%1: %2 edges").arg(lpt::Info(measured_).name).arg(m.edges);
-    if (m.periods > 0)
-        figures += tr("   frequency %1   period %2   duty %3 %")
-                       .arg(q(FormatFrequency(m.frequencyHz)), q(FormatTime(m.periodNs)))
+    // Over the window, or between the cursors when the user chose so and both are placed.
+    const bool between = betweenCursors_ && cursorA_ && cursorB_;
+    const uint64_t from = between ? std::min(cursorA_, cursorB_) : capture_.LeftNs();
+    const uint64_t to = between ? std::max(cursorA_, cursorB_) : capture_.RightNs();
+    const Measurement m = Measure(model_.LaneOf(measured_), std::max(from, known.fromNs), std::min(to, known.toNs));
+    const QString over = between ? tr("between A and B") : betweenCursors_ ? tr("over the window (place A and B)") : tr("over the window");
+    QString figures = tr("%1: %2 edges %3").arg(lpt::Info(measured_).name).arg(m.edges).arg(over);
+    const auto time = [](double ns) { return q(FormatTime(ns)); };
+    // A spread as "mean" when every one is the same, else with its least and most.
+    const auto spread = [&](const Spread& s) {
+        return s.minNs == s.maxNs ? time(s.meanNs) : tr("%1 (%2…%3)").arg(time(s.meanNs), time(s.minNs), time(s.maxNs));
+    };
+    if (m.periods > 0) {
+        const Spread& p = m.period;
+        QString frequency = q(FormatFrequency(m.frequencyHz));
+        if (p.minNs != p.maxNs) frequency += tr(" (%1…%2)").arg(q(FormatFrequency(1e9 / p.maxNs)), q(FormatFrequency(1e9 / p.minNs)));
+        figures += tr(", %1   frequency %2   period %3 σ %4   duty %5 %")
+                       .arg(m.periods == 1 ? tr("1 period") : tr("%1 periods").arg(m.periods))
+                       .arg(frequency, spread(p), time(p.sigmaNs))
                        .arg(m.duty * 100, 0, 'f', 1);
+    }
+    // The pulses' widths lead the second line, before the cursors'.
+    QString widths;
+    if (m.high.count > 0) widths += tr("+width %1   ").arg(spread(m.high));
+    if (m.low.count > 0) widths += tr("−width %1   ").arg(spread(m.low));
     if (m.unknownInside) figures += tr("   (entries lost in this window)");
     if (decodedRow_ >= 0) figures = decodedText_;
     if (sampled_) figures += tr("   [sampled at 1 kHz: times are not exact]");
-    readout_ = figures + "\n" + cursors;
+    readout_ = figures + "\n" + searchNote_ + (decodedRow_ >= 0 ? QString() : widths) + cursors;
 }
 
 void AnalyserView::wheelEvent(QWheelEvent* event)
@@ -321,17 +365,168 @@ void AnalyserView::wheelEvent(QWheelEvent* event)
     Redraw();
 }
 
+std::optional<lpt::Line> AnalyserView::lineAtY(int y) const
+{
+    if (y < AxisHeight) return std::nullopt;
+    const size_t row = size_t((y - AxisHeight) / laneHeight());
+    if (row >= layout_.Shown().size()) return std::nullopt;
+    return layout_.Shown()[row];
+}
+
+void AnalyserView::SetLayout(const LaneLayout& layout)
+{
+    layout_ = layout;
+    ++layoutVersion_;
+    setMinimumHeight(sizeHint().height());
+    updateGeometry();
+    Redraw();
+}
+
+void AnalyserView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The names' column: what to do with the lane or the bus row there.
+    if (event->pos().x() >= LabelWidth) return;
+    QMenu menu(this);
+    LaneLayout next = layout_;
+    const int y = event->pos().y();
+    // The actions run from menu.exec() below, after this block: they hold copies.
+    if (const std::optional<lpt::Line> at = lineAtY(y)) {
+        const lpt::Line line = *at;
+        const QString name = q(layout_.Name(line));
+        menu.addAction(tr("Hide %1").arg(name), [&next, line] { next.Hide(line); });
+        menu.addAction(tr("Move up"), [&next, line] { next.Move(line, -1); });
+        menu.addAction(tr("Move down"), [&next, line] { next.Move(line, 1); });
+        menu.addAction(tr("Rename %1…").arg(name), [this, &next, line, name] {
+            bool ok = false;
+            const QString typed = QInputDialog::getText(this, tr("Rename lane"), tr("Name for %1 (empty: its own):")
+                                                            .arg(QString::fromLatin1(lpt::Info(line).name)),
+                                                        QLineEdit::Normal, name, &ok);
+            if (ok) next.Rename(line, typed.toStdString());
+        });
+    } else if (y >= lanesBottom() && y < lanesBottom() + DecodedLanes::RowHeight) {
+        menu.addAction(tr("Bus bits…"), [this, &next] {
+            bool ok = false;
+            const QString typed = QInputDialog::getText(this, tr("Bus bits"), tr("The data lines the bus row reads (D3-D0, D0 D2 D5…):"),
+                                                        QLineEdit::Normal, QStringLiteral("D7-D0"), &ok);
+            if (const auto lines = ParseBusLines(typed.toStdString()); ok && lines) next.SetBusLines(*lines);
+        });
+    }
+    menu.addSeparator();
+    menu.addAction(layout_.HeightFactor() == 1 ? tr("Taller lanes") : tr("Normal lanes"),
+                   [this, &next] { next.SetHeightFactor(layout_.HeightFactor() == 1 ? 2 : 1); });
+    menu.addAction(tr("Show all lanes"), [&next] { next.ShowAll(); });
+    menu.exec(event->globalPos());
+    if (!(next == layout_)) SetLayout(next);
+}
+
+void AnalyserView::SetCursors(uint64_t a, uint64_t b)
+{
+    cursorA_ = a;
+    cursorB_ = b;
+    Redraw();
+}
+
+void AnalyserView::SetReadoutChoices(bool betweenCursors, bool periodFrequency)
+{
+    betweenCursors_ = betweenCursors;
+    periodFrequency_ = periodFrequency;
+    readoutRead_ = false;
+    Redraw();
+}
+
+void AnalyserView::SetMarkers(std::vector<Marker> markers)
+{
+    markers_ = std::move(markers);
+    markersMade_ = int(markers_.size());
+    Redraw();
+}
+
+void AnalyserView::AddMarker(const std::string& typed, uint64_t t)
+{
+    markers_.push_back(ParseMarker(typed, t, ++markersMade_));
+    std::stable_sort(markers_.begin(), markers_.end(), [](const Marker& a, const Marker& b) { return a.timeNs < b.timeNs; });
+    Redraw();
+}
+
+void AnalyserView::SetSearch(std::optional<Trigger> pattern) { search_ = pattern; }
+
+void AnalyserView::Find(bool forward, bool edge)
+{
+    // A search looks through a fixed record: a running trace stops where it is.
+    if (capture_.Mode() != CaptureMode::Stopped) capture_.Stop();
+    const TimeSpan known = capture_.Known(model_, nowNs_);
+    // From the last thing found (cursor A), else from the window's near end.
+    const uint64_t from = cursorA_ ? cursorA_ : forward ? capture_.LeftNs() : capture_.RightNs();
+    uint64_t found = 0;
+    if (edge) {
+        const Lane& lane = model_.LaneOf(measured_);
+        found = forward ? NextEdge(lane, from, known) : PreviousEdge(lane, from, known);
+    } else if (search_) {
+        found = forward ? NextMatch(model_, *search_, from, known) : PreviousMatch(model_, *search_, from, known);
+    }
+    const QString what = edge ? tr("edge of %1").arg(lpt::Info(measured_).name) : tr("match of the pattern");
+    if (!edge && !search_) searchNote_ = tr("Type a pattern to find in the bar first.   ");
+    else if (found == 0) searchNote_ = forward ? tr("No further %1.   ").arg(what) : tr("No earlier %1.   ").arg(what);
+    else {
+        searchNote_.clear();
+        cursorA_ = found;
+        // Brought into view when near an end or outside, else the window stays.
+        const uint64_t margin = capture_.SpanNs() / 10;
+        if (found < capture_.LeftNs() + margin || found + margin > capture_.RightNs())
+            capture_.Pan(int64_t(found) - int64_t(capture_.LeftNs() + capture_.SpanNs() / 2));
+    }
+    readoutRead_ = false;
+    Redraw();
+}
+
 void AnalyserView::keyPressEvent(QKeyEvent* event)
 {
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    if (event->key() == Qt::Key_F3) return Find(!(event->modifiers() & Qt::ShiftModifier), false);
+    if (control && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right))
+        return Find(event->key() == Qt::Key_Right, true);
+    searchNote_.clear();
+    // The keys zoom about the mouse when it is over the trace, as the wheel does.
+    const double anchor = underMouse() && mouseX_ >= LabelWidth ? double(mouseX_ - LabelWidth) / traceWidth() : 0.5;
     switch (event->key()) {
     case Qt::Key_Plus:
-    case Qt::Key_Equal: capture_.StepTimeBase(-1, 0.5); break;
-    case Qt::Key_Minus: capture_.StepTimeBase(1, 0.5); break;
+    case Qt::Key_Equal: capture_.StepTimeBase(-1, anchor); break;
+    case Qt::Key_Minus: capture_.StepTimeBase(1, anchor); break;
+    case Qt::Key_F: capture_.Fit(capture_.Known(model_, nowNs_)); break;
+    case Qt::Key_Home: capture_.Home(capture_.Known(model_, nowNs_)); break;
+    case Qt::Key_End: capture_.End(capture_.Known(model_, nowNs_)); break;
     case Qt::Key_Left: capture_.Pan(-int64_t(capture_.SpanNs() / Divisions)); break;
     case Qt::Key_Right: capture_.Pan(int64_t(capture_.SpanNs() / Divisions)); break;
     case Qt::Key_Escape: cursorA_ = cursorB_ = 0; break;
+    case Qt::Key_M: betweenCursors_ = !betweenCursors_; readoutRead_ = false; break;
+    case Qt::Key_P: periodFrequency_ = !periodFrequency_; break;
+    case Qt::Key_K: {
+        // A marker where the mouse is over the trace, else at cursor A.
+        const uint64_t t = underMouse() && mouseX_ >= LabelWidth ? timeAt(mouseX_) : cursorA_;
+        if (t == 0) break;
+        bool ok = false;
+        const QString typed = QInputDialog::getText(this, tr("Marker"),
+                                                    tr("Marker at %1 — a name, then a note after a colon:")
+                                                        .arg(q(FormatTime(double(int64_t(t) - int64_t(capture_.ZeroNs()))))),
+                                                    QLineEdit::Normal, QStringLiteral("M%1: ").arg(markersMade_ + 1), &ok);
+        if (ok) AddMarker(typed.toStdString(), t);
+        break;
+    }
+    case Qt::Key_Delete: { // the marker nearest the mouse, within a few pixels
+        auto near = std::min_element(markers_.begin(), markers_.end(), [&](const Marker& a, const Marker& b) {
+            return std::abs(xAt(a.timeNs) - mouseX_) < std::abs(xAt(b.timeNs) - mouseX_);
+        });
+        if (near != markers_.end() && std::abs(xAt(near->timeNs) - mouseX_) <= SnapPixels) markers_.erase(near);
+        break;
+    }
     default: ImageWidget::keyPressEvent(event); return;
     }
+    Redraw();
+}
+
+void AnalyserView::Fit()
+{
+    capture_.Fit(capture_.Known(model_, nowNs_));
     Redraw();
 }
 
@@ -352,15 +547,16 @@ void AnalyserView::mousePressEvent(QMouseEvent* event)
 void AnalyserView::mouseMoveEvent(QMouseEvent* event)
 {
     const int x = int(event->position().x()), y = int(event->position().y());
-    const int lane = (y - AxisHeight) / LaneHeight;
+    mouseX_ = x;
+    const std::optional<lpt::Line> line = lineAtY(y);
     // Tracking sends every move: redraw only when the picture changes.
     bool changed = false;
-    if (y >= AxisHeight && lane < lpt::LineCount && lpt::LineAt(lane) != measured_) {
-        measured_ = lpt::LineAt(lane);
+    if (line && *line != measured_) {
+        measured_ = *line;
         changed = true;
     }
     // Over a decoded row the readout says what it shows under the mouse.
-    const int row = y >= LaneTop(lpt::LineCount) ? (y - LaneTop(lpt::LineCount)) / DecodedLanes::RowHeight : -1;
+    const int row = y >= lanesBottom() ? (y - lanesBottom()) / DecodedLanes::RowHeight : -1;
     const int decodedRow = row < DecodedLanes::Rows && x >= LabelWidth ? row : -1;
     const QString decodedText = decodedRow >= 0 ? decoded_.Describe(DecodedLanes::Row(decodedRow), timeAt(x)) : QString();
     if (decodedRow != decodedRow_ || decodedText != decodedText_) {

@@ -8,7 +8,9 @@
 #include "Capture.h"
 #include "DecodedLanes.h"
 #include "ImageWidget.h"
+#include "LaneLayout.h"
 #include "LaneModel.h"
+#include "Markers.h"
 #include "TraceColumns.h"
 
 #include <QString>
@@ -28,7 +30,7 @@ public:
     AnalyserView(const LaneModel& model, Capture& capture, QWidget* parent = nullptr);
     QSize sizeHint() const override
     {
-        return {1000, AxisHeight + lpt::LineCount * LaneHeight + DecodedLanes::Height + ReadoutHeight};
+        return {1000, lanesBottom() + DecodedLanes::Height + ReadoutHeight};
     }
 
     void SetSampled(bool sampled) { sampled_ = sampled; }
@@ -38,12 +40,36 @@ public:
     // column or the frame around the lanes changed, so an idle port or a
     // stopped capture costs no drawing.
     void Refresh();
+    // Shows the whole capture or file (the F key and the Fit button).
+    void Fit();
+    const std::vector<Marker>& Markers() const { return markers_; }
+    void SetMarkers(std::vector<Marker> markers);
+    // A marker at `t` from what the user typed ("name: note").
+    void AddMarker(const std::string& typed, uint64_t t);
+    // The pattern F3 looks for (nothing: none typed, or not a pattern).
+    void SetSearch(std::optional<Trigger> pattern);
+    // Puts cursor A on the next (or previous) edge of the lane under the mouse,
+    // or match of the pattern, from cursor A or the window's near end, and
+    // brings it into view; the readout says when there is none.
+    void Find(bool forward, bool edge);
     // The readout as it is on show. While only time moves it is read again at
     // most every FigureRefreshNs; anything the user changes shows at once.
     QString Readout() const { return readout_; }
     const Capture& CaptureState() const { return capture_; }
-    // The top of a lane's strip in widget coordinates.
+    // The cursors, the readout's choices and the period row's, for a session.
+    void SetCursors(uint64_t a, uint64_t b);
+    bool BetweenCursors() const { return betweenCursors_; }
+    bool PeriodFrequency() const { return periodFrequency_; }
+    void SetReadoutChoices(bool betweenCursors, bool periodFrequency);
+    // The cursors' times, 0 where not placed.
+    uint64_t CursorA() const { return cursorA_; }
+    uint64_t CursorB() const { return cursorB_; }
+    // The top of a lane's strip in widget coordinates, with every lane shown in
+    // the port's order at the normal height (as the bench starts).
     static int LaneTop(int lane) { return AxisHeight + lane * LaneHeight; }
+    // Which lanes show, in what order, named how, how tall, and the bus row's lines.
+    const LaneLayout& Layout() const { return layout_; }
+    void SetLayout(const LaneLayout& layout);
 
 protected:
     void Render(QImage& image) override;
@@ -52,6 +78,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // What the picture shows besides the lanes' columns.
@@ -63,6 +90,7 @@ private:
         bool sampled = false;
         lpt::Line measured = lpt::Line::D0;
         int triggerX = 0, cursorAX = 0, cursorBX = 0;
+        int layout = 0;
         bool operator==(const Frame&) const = default;
     };
     Frame frame() const;
@@ -73,6 +101,16 @@ private:
     // The grid and labels back over `area`, with a painter in Source mode.
     void copyBackground(QPainter& p, const QRect& area);
 
+    int laneHeight() const { return LaneHeight * layout_.HeightFactor(); }
+    int rowTop(int row) const { return AxisHeight + row * laneHeight(); }
+    // A line's strip top as laid out, or -1 when it is hidden.
+    int laneTop(int line) const
+    {
+        const int row = layout_.RowOf(lpt::LineAt(line));
+        return row < 0 ? -1 : rowTop(row);
+    }
+    int lanesBottom() const { return rowTop(int(layout_.Shown().size())); }
+    std::optional<lpt::Line> lineAtY(int y) const;
     int traceWidth() const { return std::max(width() - LabelWidth, 1); }
     double nsPerPixel() const { return double(capture_.SpanNs()) / traceWidth(); }
     uint64_t timeAt(int x) const;
@@ -104,6 +142,15 @@ private:
     bool readoutRead_ = false;
     DecodedLanes decoded_;
     int decodedRow_ = -1; // the decoded row under the mouse, or -1
+    int mouseX_ = -1;     // where the mouse was last seen
+    LaneLayout layout_;
+    int layoutVersion_ = 0;
+    std::vector<Marker> markers_;
+    int markersMade_ = 0;
+    std::optional<Trigger> search_;
+    QString searchNote_; // what the last search says, until the next key
+    bool periodFrequency_ = false; // the period row in frequencies (P), not lengths
+    bool betweenCursors_ = false; // the figures between the cursors (M), not over the window
     QString decodedText_; // what it says there
     TraceColumns columns_;
     Frame drawn_;

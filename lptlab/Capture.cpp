@@ -25,7 +25,7 @@ uint64_t FindEdge(const Lane& lane, TriggerEdge edge, uint64_t afterNs)
     for (; it != edges.end(); ++it) {
         const long long k = it - edges.begin();
         const bool rising = lane.LevelAfter(k);
-        if (!lane.UnknownAt(*it) && rising == (edge == TriggerEdge::Rising)) return *it;
+        if (!lane.UnknownAt(*it) && (edge == TriggerEdge::Either || rising == (edge == TriggerEdge::Rising))) return *it;
     }
     return 0;
 }
@@ -80,6 +80,7 @@ void Capture::Normal(const Trigger& trigger, uint64_t armedNs)
     mode_ = CaptureMode::Normal;
     search_.Arm(trigger, armedNs);
     triggerNs_ = pendingNs_ = captures_ = 0;
+    waitFromNs_ = armedNs;
 }
 
 uint64_t Capture::afterTriggerNs() const { return uint64_t(std::llround((1 - position_) * double(spanNs_))); }
@@ -90,12 +91,22 @@ void Capture::updateNormal(const LaneModel& model, uint64_t nowNs)
     for (;;) {
         if (pendingNs_ == 0) pendingNs_ = search_.Poll(model);
         if (pendingNs_ == 0 || nowNs < pendingNs_ + afterTriggerNs()) break;
-        triggerNs_ = pendingNs_;
+        triggerNs_ = waitFromNs_ = pendingNs_;
         ++captures_;
-        search_.Arm(search_.Armed(), triggerNs_ + afterTriggerNs());
+        search_.Arm(search_.Armed(), triggerNs_ + std::max(afterTriggerNs(), holdOffNs_));
         pendingNs_ = 0;
     }
+    // Auto: a screen's time without a trigger shows the live picture meanwhile.
+    if (auto_ && pendingNs_ == 0 && nowNs >= waitFromNs_ + autoWaitNs()) triggerNs_ = 0;
     rightNs_ = triggerNs_ != 0 ? triggerNs_ + afterTriggerNs() : nowNs;
+}
+
+void Capture::ShowTrigger(uint64_t triggerNs)
+{
+    if (mode_ != CaptureMode::Stopped) stopAt(nowNs_);
+    triggerNs_ = triggerNs;
+    rightNs_ = std::max(triggerNs + afterTriggerNs(), spanNs_);
+    keepRecordInView();
 }
 
 void Capture::SetTriggerPosition(double fraction) { position_ = std::clamp(fraction, 0.0, 1.0); }
@@ -127,7 +138,8 @@ void Capture::StepTimeBase(int steps, double anchor)
     while (DivisionStep(to) > MaxDivisionNs) --to;
     const double a = std::clamp(anchor, 0.0, 1.0);
     const uint64_t anchorNs = LeftNs() + uint64_t(std::llround(a * double(spanNs_)));
-    spanNs_ = Divisions * DivisionStep(to);
+    divisionNs_ = DivisionStep(to);
+    spanNs_ = Divisions * divisionNs_;
     rightNs_ = std::max(anchorNs + uint64_t(std::llround((1 - a) * double(spanNs_))), spanNs_);
     followTrigger();
     keepRecordInView();
@@ -135,7 +147,8 @@ void Capture::StepTimeBase(int steps, double anchor)
 
 void Capture::SetDivision(uint64_t ns)
 {
-    spanNs_ = Divisions * DivisionStep(stepOf(ns));
+    divisionNs_ = DivisionStep(stepOf(ns));
+    spanNs_ = Divisions * divisionNs_;
     rightNs_ = std::max(rightNs_, spanNs_);
     followTrigger();
     keepRecordInView();
@@ -170,12 +183,47 @@ void Capture::followTrigger()
 
 void Capture::View(uint64_t fromNs, uint64_t toNs)
 {
+    const uint64_t length = toNs - std::min(fromNs, toNs);
+    spanNs_ = length <= MinSpanNs ? MinSpanNs : std::min(length + length / 50, MaxFitNs);
     int k = 0;
-    while (Divisions * DivisionStep(k) < toNs - std::min(fromNs, toNs) && DivisionStep(k + 1) <= MaxDivisionNs) ++k;
-    spanNs_ = Divisions * DivisionStep(k);
+    while (Divisions * DivisionStep(k) < spanNs_ && DivisionStep(k + 1) <= MaxDivisionNs) ++k;
+    divisionNs_ = DivisionStep(k);
     rightNs_ = std::max(fromNs + spanNs_, spanNs_);
     stopAt(toNs);
     heldFromNs_ = fromNs;
+}
+
+void Capture::Fit(TimeSpan known)
+{
+    const uint64_t length = known.toNs - std::min(known.fromNs, known.toNs);
+    if (mode_ == CaptureMode::Stopped) return View(known.fromNs, known.toNs);
+    int k = 0;
+    while (Divisions * DivisionStep(k) < length && DivisionStep(k + 1) <= MaxDivisionNs) ++k;
+    SetDivision(DivisionStep(k));
+}
+
+void Capture::Restore(uint64_t leftNs, uint64_t spanNs, uint64_t divisionNs)
+{
+    if (mode_ != CaptureMode::Stopped) stopAt(nowNs_);
+    spanNs_ = std::clamp(spanNs, MinSpanNs, MaxFitNs);
+    divisionNs_ = DivisionStep(stepOf(std::max<uint64_t>(divisionNs, MinDivisionNs)));
+    rightNs_ = std::max(leftNs + spanNs_, spanNs_);
+    keepRecordInView();
+}
+
+void Capture::Home(TimeSpan known)
+{
+    if (mode_ != CaptureMode::Stopped) stopAt(nowNs_);
+    rightNs_ = Triggered() ? triggerNs_ + afterTriggerNs() : known.fromNs + spanNs_;
+    rightNs_ = std::max(rightNs_, spanNs_);
+    keepRecordInView();
+}
+
+void Capture::End(TimeSpan known)
+{
+    if (mode_ != CaptureMode::Stopped) stopAt(nowNs_);
+    rightNs_ = std::max(std::min(known.toNs, heldToNs_), spanNs_);
+    keepRecordInView();
 }
 
 void Capture::Pan(int64_t ns)

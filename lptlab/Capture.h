@@ -9,6 +9,7 @@
 #include "LaneModel.h"
 #include "TriggerMode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -27,13 +28,18 @@ public:
     // from 10 ns to 1 s, as on a scope's time base.
     static constexpr int Divisions = 10;
     static constexpr uint64_t MinDivisionNs = 10;
-    static constexpr uint64_t MaxDivisionNs = 1'000'000'000;
+    static constexpr uint64_t MaxDivisionNs = 10'000'000'000; // a minute of live capture, or a long dump, whole
     static constexpr uint64_t MinSpanNs = Divisions * MinDivisionNs;
     static constexpr uint64_t MaxSpanNs = Divisions * MaxDivisionNs;
+    // A fitted window may hold more divisions than ten: a file of two minutes
+    // or more is seen whole on the longest step.
+    static constexpr uint64_t MaxFitNs = 3 * MaxSpanNs;
 
     CaptureMode Mode() const { return mode_; }
     uint64_t SpanNs() const { return spanNs_; }
-    uint64_t DivisionNs() const { return spanNs_ / Divisions; }
+    // A step of the time base; the window is ten of them, but a fitted one may be
+    // a little longer, to show a whole capture with little time to spare.
+    uint64_t DivisionNs() const { return divisionNs_; }
     uint64_t RightNs() const { return rightNs_; }
     uint64_t LeftNs() const { return rightNs_ > spanNs_ ? rightNs_ - spanNs_ : 0; }
     bool Triggered() const { return triggerNs_ != 0; }
@@ -58,8 +64,19 @@ public:
     // and the search goes on from its right edge; until the next window is
     // filled the last one stays on screen.
     void Normal(const Trigger& trigger, uint64_t armedNs);
+    // Normal mode: after a trigger none is taken for `ns` (at least the window
+    // after the trigger), so a burst's later edges do not each make a screen.
+    void SetHoldOff(uint64_t ns) { holdOffNs_ = ns; }
+    // Normal mode's auto: when no trigger has come for a screen's time (100 ms at
+    // least) the live picture shows, until the next trigger.
+    void SetAuto(bool on) { auto_ = on; }
+    // Auto mode showing the live picture for want of a trigger.
+    bool AutoRunning() const { return mode_ == CaptureMode::Normal && auto_ && triggerNs_ == 0 && nowNs_ >= waitFromNs_ + autoWaitNs(); }
     // Windows filled in Normal mode since it was chosen.
     uint64_t NormalCaptures() const { return captures_; }
+    // A stopped record looked through (a saved capture): shows the trigger at
+    // `triggerNs` where the trigger position puts it; the record stays whole.
+    void ShowTrigger(uint64_t triggerNs);
     // Where the trigger sits in the window, 0 (left) to 1 (right).
     void SetTriggerPosition(double fraction);
 
@@ -68,9 +85,22 @@ public:
     void StepTimeBase(int steps, double anchor);
     // The step of the time base nearest `ns` a division, the right edge kept.
     void SetDivision(uint64_t ns);
-    // Stops with the window on [fromNs, toNs): the smallest step of the time base
-    // that shows it whole, the record being that stretch.
+    // Stops with the window on [fromNs, toNs), the record being that stretch: the
+    // window is the stretch and a fiftieth to spare (at least MinSpanNs, at most
+    // MaxFitNs), and its grid the smallest step of the time base of which ten or
+    // fewer cover it (the longest step when none does).
     void View(uint64_t fromNs, uint64_t toNs);
+    // Fit: the smallest step of the time base that shows all of `known` (what
+    // the capture or the file holds), from its start; a running capture keeps
+    // running, its window as long as what it holds.
+    void Fit(TimeSpan known);
+    // Home: the trigger where the trigger position puts it, or else the start of
+    // `known`. End: the end of `known`. A running capture stops there.
+    void Home(TimeSpan known);
+    void End(TimeSpan known);
+    // A stopped record shown as it was saved: the window from `leftNs`, `spanNs`
+    // long, its grid every `divisionNs` (a step of the time base).
+    void Restore(uint64_t leftNs, uint64_t spanNs, uint64_t divisionNs);
     // Moves the window by `ns` (negative: back in time); a running capture stops.
     // A stopped one keeps at least a tenth of the window on its record.
     void Pan(int64_t ns);
@@ -82,6 +112,7 @@ public:
 
 private:
     uint64_t afterTriggerNs() const;
+    uint64_t autoWaitNs() const { return std::max<uint64_t>(spanNs_, 100'000'000); }
     void updateNormal(const LaneModel& model, uint64_t nowNs);
     void stopAt(uint64_t toNs);
     void followTrigger();
@@ -89,12 +120,16 @@ private:
 
     CaptureMode mode_ = CaptureMode::Running;
     uint64_t spanNs_ = 100'000'000; // 10 ms a division to begin with
+    uint64_t divisionNs_ = 10'000'000;
     uint64_t rightNs_ = 0;
     double position_ = 0.5;
     TriggerSearch search_;
     uint64_t triggerNs_ = 0;
     uint64_t pendingNs_ = 0; // Normal: a trigger whose window is still filling
     uint64_t captures_ = 0;
+    uint64_t holdOffNs_ = 0;
+    bool auto_ = false;
+    uint64_t waitFromNs_ = 0; // Normal: since when no trigger has shown
     uint64_t nowNs_ = 0;               // the last Update's time
     uint64_t heldFromNs_ = UINT64_MAX; // UINT64_MAX: nothing held (yet)
     uint64_t heldToNs_ = 0;            // the end of a stopped capture's record

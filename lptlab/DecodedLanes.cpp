@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -37,8 +38,55 @@ QString stepText(const Step& s)
     return s.direction == StepDirection::None ? phase : stepArrow(s) + " " + phase;
 }
 
-LineMask linesOf(DecodedLanes::Row row) { return row == DecodedLanes::Bus ? DataBusLines : CoilLines; }
+// The bus row's label from its lines: "bus D7–D0" for a run, else the lines listed.
+QString busName(LineMask lines)
+{
+    int high = 7, low = 0;
+    while (high > 0 && !(lines >> high & 1)) --high;
+    while (low < 7 && !(lines >> low & 1)) ++low;
+    if (lines == ((2u << high) - (1u << low))) return QStringLiteral("bus D%1–D%2").arg(high).arg(low);
+    QString name = QStringLiteral("bus");
+    for (int b = high; b >= low; --b)
+        if (lines >> b & 1) name += QStringLiteral(" %1").arg(b);
+    return name;
+}
+
+// The bus's bits packed low: D3 and D5 chosen read as a 2-bit value, D5 its high bit.
+LineMask packed(LineMask word, LineMask lines)
+{
+    LineMask out = 0;
+    int at = 0;
+    for (int b = 0; b < 8; ++b)
+        if (lines >> b & 1) out |= ((word >> b) & 1u) << at++;
+    return out;
+}
+
+int hexDigits(LineMask lines) { return std::max(1, (std::popcount(lines) + 3) / 4); }
 } // namespace
+
+const Lane& DecodedLanes::periodLane() const { return model_.LaneOf(drawn_.axis.periodLine); }
+
+std::vector<WordSegment> DecodedLanes::segmentsOf(Row row, uint64_t fromNs, uint64_t toNs) const
+{
+    if (row == Period) return PeriodSegments(periodLane(), fromNs, toNs, minNs());
+    return WordSegments(model_, linesOf(row), fromNs, toNs, minNs());
+}
+
+std::optional<uint64_t> DecodedLanes::lastChange(Row row, uint64_t t) const
+{
+    if (row == Period) return LastRise(periodLane(), t);
+    return LastChange(model_, linesOf(row), t);
+}
+
+LineMask DecodedLanes::linesOf(Row row) const
+{
+    return row == Bus ? drawn_.axis.busLines : CoilLines;
+}
+
+QString DecodedLanes::periodText(uint64_t lengthNs, bool frequency)
+{
+    return QString::fromStdString(frequency ? FormatFrequency(1e9 / double(lengthNs)) : FormatTime(double(lengthNs)));
+}
 
 DecodedLanes::Layout DecodedLanes::layout(const Axis& axis) const
 {
@@ -79,6 +127,7 @@ bool DecodedLanes::reusable(const Layout& next) const
     const bool sameStart = StartSparesFrom(next.leftNs, b.knownFrom, a.knownFrom, firstNs_, model_.FirstNs());
     return valid_ && wholeRatio && a.pixelRatio == b.pixelRatio && a.labelWidth == b.labelWidth &&
            a.width == b.width && next.nsPerColumn == drawn_.nsPerColumn && sameStart &&
+           a.periodLine == b.periodLine && a.periodFrequency == b.periodFrequency && a.busLines == b.busLines &&
            model_.Entries() >= entries_ && model_.LostTotal() == lost_ &&
            next.first >= drawn_.first && next.first - drawn_.first < next.columns && next.toNs >= drawn_.toNs &&
            next.fromNs < next.toNs;
@@ -124,16 +173,20 @@ void DecodedLanes::Update(const Axis& axis)
             return s.toNs > dirtyNs || s.toNs >= oldToNs || (s.busy && s.toNs + minNs() > dirtyNs);
         });
         size_t k = size_t(dirty - segs.begin());
+        // The stretch after a lane's last rise has no whole period and shows
+        // nothing: while it only grows, only its new columns need drawing.
+        const bool openPeriod = row == Period && dirty != segs.end() && dirty + 1 == segs.end() && !dirty->busy &&
+                                dirty->value == 0u && dirty->toNs == oldToNs;
         uint64_t redoFrom = dirty != segs.end() ? dirty->fromNs : segs.back().toNs;
         // A busy stretch stays busy up to its last change before the new entries:
         // kept, so a port busy all the time costs only its new columns.
         if (dirty != segs.end() && dirty->busy)
-            if (const auto last = LastChange(model_, linesOf(row), dirtyNs); last && *last > dirty->fromNs) {
+            if (const auto last = lastChange(row, dirtyNs); last && *last > dirty->fromNs) {
                 dirty->toNs = redoFrom = *last;
                 ++k;
             }
         segs.erase(segs.begin() + std::ptrdiff_t(k), segs.end());
-        std::vector<WordSegment> tail = WordSegments(model_, linesOf(row), redoFrom, next.toNs, minNs());
+        std::vector<WordSegment> tail = segmentsOf(row, redoFrom, next.toNs);
         if (k > 0 && segs.back().busy && !tail.empty() && tail.front().busy) { // one stretch still
             segs.back().toNs = tail.front().toNs;
             tail.erase(tail.begin());
@@ -142,7 +195,9 @@ void DecodedLanes::Update(const Axis& axis)
         segs.front().fromNs = std::max(segs.front().fromNs, next.fromNs);
         // From a column before the first value found again: its crossing with the
         // one before is drawn anew too.
-        const int redrawFrom = k == 0 ? label : std::max(label, columnAt(redoFrom) - 1);
+        int redrawFrom = k == 0 ? label : std::max(label, columnAt(redoFrom) - 1);
+        if (openPeriod && k < segs.size() && !segs[k].busy && segs[k].value == 0u && segs[k].toNs >= oldToNs)
+            redrawFrom = std::max(label, columnAt(oldToNs) - 1);
         // Where the left edge moved, the value it cuts is centred on what shows
         // of it: drawn again, with its crossing into the next value. Hatching
         // shifts as it is, but the outline of a value gone off the left may
@@ -188,8 +243,10 @@ void DecodedLanes::drawAll()
         const int top = r * RowHeight;
         p.fillRect(0, top, drawn_.axis.labelWidth, RowHeight - 1, colours::Panel.darker(130));
         p.setPen(colours::Text);
+        const QString period = (drawn_.axis.periodFrequency ? tr("freq %1") : tr("period %1"))
+                                   .arg(QString::fromLatin1(lpt::Info(drawn_.axis.periodLine).name));
         texts_.Draw(p, QRect(6, top, drawn_.axis.labelWidth - 10, RowHeight), Qt::AlignVCenter,
-                    row == Bus ? tr("bus D7–D0") : tr("step D3–D0"));
+                    row == Bus ? busName(drawn_.axis.busLines) : row == Stepper ? tr("step D3–D0") : period);
         findAll(row);
         drawSegments(p, row, label, label + drawn_.columns);
     }
@@ -204,8 +261,8 @@ void DecodedLanes::findAll(Row row)
     if (drawn_.fromNs >= drawn_.toNs) return;
     // No change before: the value has held since the data begins.
     const uint64_t anchor =
-        std::max(LastChange(model_, linesOf(row), drawn_.fromNs).value_or(drawn_.axis.knownFrom), drawn_.axis.knownFrom);
-    segs = WordSegments(model_, linesOf(row), anchor, drawn_.toNs, minNs());
+        std::max(lastChange(row, drawn_.fromNs).value_or(drawn_.axis.knownFrom), drawn_.axis.knownFrom);
+    segs = segmentsOf(row, anchor, drawn_.toNs);
     segs.erase(segs.begin(), std::find_if(segs.begin(), segs.end(), [&](const WordSegment& s) { return s.toNs > drawn_.fromNs; }));
     if (!segs.empty()) segs.front().fromNs = std::max(segs.front().fromNs, drawn_.fromNs);
 }
@@ -254,6 +311,7 @@ void DecodedLanes::drawSegment(QPainter& p, Row row, const WordSegment& s, std::
     const int mid = (top + bottom) / 2;
     // A value running on past the window's left edge starts exactly at it.
     const double x0 = s.fromNs <= drawn_.leftNs ? xAt(drawn_.leftNs) : xAt(s.fromNs), x1 = xAt(s.toNs);
+    if (row == Period && s.value == 0u) return; // no whole period here: nothing to say
     if (s.busy || !s.value) { // many changes, or levels not known: hatched
         p.fillRect(QRectF(x0, top, x1 - x0, bottom - top + 1),
                    QBrush(s.busy ? colours::Trace.darker(170) : colours::Unknown, Qt::BDiagPattern));
@@ -266,8 +324,16 @@ void DecodedLanes::drawSegment(QPainter& p, Row row, const WordSegment& s, std::
                              {x1, double(mid)}, {x1 - slope, double(bottom)}, {x0 + slope, double(bottom)}};
     QString text, shortText; // the short one when the full one does not fit
     QColor colour = colours::Trace;
-    if (row == Bus) {
-        text = hex(*s.value, 2);
+    if (row == Period) {
+        // The period began at the rise before a start the window's left edge cut.
+        const uint64_t rise = LastRise(periodLane(), s.fromNs).value_or(s.fromNs);
+        text = periodText(s.toNs - rise, drawn_.axis.periodFrequency);
+        shortText = periodText(s.toNs - rise, !drawn_.axis.periodFrequency);
+        if (texts_.Width(p, shortText) >= texts_.Width(p, text)) shortText.clear();
+    } else if (row == Bus) {
+        const LineMask value = packed(*s.value, drawn_.axis.busLines);
+        text = hex(value, hexDigits(drawn_.axis.busLines));
+        if (value < 16 && text.size() > 1) shortText = hex(value, 1); // "2" for 02: the digit that says it
     } else {
         const Step step = ClassifyStep(previous, uint8_t(*s.value));
         text = stepText(step);
@@ -280,20 +346,38 @@ void DecodedLanes::drawSegment(QPainter& p, Row row, const WordSegment& s, std::
     // which counts where a fast motor lays thousands of them a second.
     p.setBrush(slope < Slope ? QBrush(Qt::NoBrush) : QBrush(colour.darker(400)));
     p.drawPolygon(shape, 6);
-    const QRectF box(x0 + slope + 1, top, x1 - x0 - 2 * slope - 2, bottom - top + 1);
-    if (box.width() >= MinTextPx && texts_.Width(p, text) > box.width()) text = shortText;
-    if (box.width() >= MinTextPx && !text.isEmpty() && texts_.Width(p, text) <= box.width()) {
+    // The text between the crossings; one a pixel or a few wider still reads
+    // over the crossings' middles, where the cell is widest, and one wider than
+    // that gives way to its short form.
+    const QRectF flat(x0 + slope + 1, top, x1 - x0 - 2 * slope - 2, bottom - top + 1);
+    const QRectF widest(x0 + slope / 2 + 1, top, x1 - x0 - slope - 2, bottom - top + 1);
+    if (texts_.Width(p, text) > widest.width()) text = shortText;
+    if (widest.width() >= MinTextPx && !text.isEmpty() && texts_.Width(p, text) <= widest.width()) {
         p.setPen(colours::Text);
-        texts_.Draw(p, box, Qt::AlignCenter, text);
+        texts_.Draw(p, texts_.Width(p, text) <= flat.width() ? flat : widest, Qt::AlignCenter, text);
     }
 }
 
 QString DecodedLanes::Describe(Row row, uint64_t t) const
 {
+    if (row == Period) {
+        const Lane& lane = periodLane();
+        const QString name = QString::fromLatin1(lpt::Info(drawn_.axis.periodLine).name);
+        if (lane.UnknownAt(t)) return tr("period of %1: not known here (entries lost)").arg(name);
+        const auto rise = LastRise(lane, t), next = NextRise(lane, t);
+        if (!rise || !next || *next > drawn_.axis.knownTo) return tr("period of %1: no whole period here").arg(name);
+        return tr("period of %1: %2 = %3, rising edge to rising edge")
+            .arg(name, periodText(*next - *rise, false), periodText(*next - *rise, true));
+    }
     if (row == Bus) {
-        const std::optional<LineMask> v = WordAt(model_, DataBusLines, t);
-        if (!v) return tr("bus D7–D0: not known here (entries lost)");
-        return tr("bus D7–D0: 0x%1 = %2 = %3").arg(hex(*v, 2)).arg(*v).arg(binary(*v, 8));
+        const LineMask lines = drawn_.axis.busLines;
+        const std::optional<LineMask> v = WordAt(model_, lines, t);
+        if (!v) return tr("%1: not known here (entries lost)").arg(busName(lines));
+        const LineMask value = packed(*v, lines);
+        return tr("%1: 0x%2 = %3 = %4")
+            .arg(busName(lines), hex(value, hexDigits(lines)))
+            .arg(value)
+            .arg(binary(value, std::popcount(lines)));
     }
     const StepperReading r = StepperAt(model_, t);
     if (!r.coils) return tr("stepper D3–D0: not known here (entries lost)");

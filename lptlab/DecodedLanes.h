@@ -28,7 +28,9 @@ class DecodedLanes {
     Q_DECLARE_TR_FUNCTIONS(DecodedLanes)
 
 public:
-    enum Row { Bus, Stepper, Rows };
+    // The data bus, the stepper, and the periods of one lane (the one the
+    // readout measures), each period's length or frequency.
+    enum Row { Bus, Stepper, Period, Rows };
     static constexpr int RowHeight = 24;
     static constexpr int Height = Rows * RowHeight;
 
@@ -41,6 +43,9 @@ public:
         double nsPerPixel = 1;
         uint64_t knownFrom = 0, knownTo = 0; // no data outside
         double pixelRatio = 1;
+        lpt::Line periodLine = lpt::Line::D0; // whose periods the period row shows
+        bool periodFrequency = false;          // as frequencies, not lengths
+        LineMask busLines = DataBusLines;      // the data lines the bus row reads
         bool operator==(const Axis&) const = default;
     };
     // Brings the image to `axis` and the model as it is now.
@@ -74,6 +79,11 @@ private:
     void drawSegment(QPainter& p, Row row, const WordSegment& s, std::optional<uint8_t> previous);
     // The coils before segment `index` of the stepper row: what its step starts from.
     std::optional<uint8_t> coilsBefore(size_t index) const;
+    const Lane& periodLane() const;
+    std::vector<WordSegment> segmentsOf(Row row, uint64_t fromNs, uint64_t toNs) const;
+    std::optional<uint64_t> lastChange(Row row, uint64_t t) const;
+    LineMask linesOf(Row row) const; // the lines a word row reads
+    static QString periodText(uint64_t lengthNs, bool frequency);
     double xAt(uint64_t t) const; // device-independent, from the widget's left
     int columnAt(uint64_t t) const; // device, from the image's left
     uint64_t minNs() const;

@@ -36,6 +36,65 @@ std::vector<WordSegment> WordSegments(const LaneModel& model, LineMask lines, ui
     return out;
 }
 
+std::optional<uint64_t> LastRise(const Lane& lane, uint64_t t)
+{
+    const auto& edges = lane.Edges();
+    for (auto it = std::upper_bound(edges.begin(), edges.end(), t); it != edges.begin();) {
+        --it;
+        if (lane.LevelAfter(it - edges.begin()) && !lane.UnknownAt(*it)) return *it;
+    }
+    return std::nullopt;
+}
+
+std::optional<uint64_t> NextRise(const Lane& lane, uint64_t t)
+{
+    const auto& edges = lane.Edges();
+    for (auto it = std::upper_bound(edges.begin(), edges.end(), t); it != edges.end(); ++it)
+        if (lane.LevelAfter(it - edges.begin()) && !lane.UnknownAt(*it)) return *it;
+    return std::nullopt;
+}
+
+namespace {
+bool unknownIn(const Lane& lane, uint64_t fromNs, uint64_t toNs)
+{
+    for (const Interval& u : lane.UnknownStretches())
+        if (u.from < toNs && u.to > fromNs) return true;
+    return false;
+}
+} // namespace
+
+std::vector<WordSegment> PeriodSegments(const Lane& lane, uint64_t fromNs, uint64_t toNs, uint64_t minNs)
+{
+    std::vector<WordSegment> out;
+    uint64_t t = fromNs;
+    while (t < toNs) {
+        const std::optional<uint64_t> next = NextRise(lane, t);
+        const uint64_t end = next ? std::min(*next, toNs) : toNs;
+        if (end - t >= minNs || end == toNs) {
+            std::optional<LineMask> value;
+            // A whole period: a rise at or before its start and one at its end.
+            if (!unknownIn(lane, t, end)) value = LastRise(lane, t) && next && *next <= toNs ? 1 : 0;
+            out.push_back({t, end, value, false});
+            t = end;
+            continue;
+        }
+        uint64_t busyEnd = t;
+        for (;;) {
+            busyEnd = std::min(busyEnd + minNs, toNs);
+            if (busyEnd == toNs) break;
+            const std::optional<uint64_t> after = NextRise(lane, busyEnd);
+            if (!after || *after - busyEnd >= minNs) {
+                busyEnd = std::max(LastRise(lane, busyEnd).value_or(busyEnd), t + 1);
+                break;
+            }
+        }
+        if (!out.empty() && out.back().busy) out.back().toNs = busyEnd;
+        else out.push_back({t, busyEnd, std::nullopt, true});
+        t = busyEnd;
+    }
+    return out;
+}
+
 int HalfStepPosition(uint8_t coils)
 {
     // Indexed by the pattern; -1: no coil, opposing coils (5, 10), three or four coils.

@@ -23,6 +23,17 @@ struct WordSegment {
 std::vector<WordSegment> WordSegments(const LaneModel& model, LineMask lines, uint64_t fromNs, uint64_t toNs,
                                       uint64_t minNs);
 
+// One line's periods over [fromNs, toNs), rising edge to rising edge: a segment
+// per whole period (value 1, its length from the rise before its start to its
+// end), value 0 where no whole period lies (before the first rise, after the
+// last), nothing where the level is not known; runs of periods shorter than
+// `minNs` become one busy segment, as in WordSegments.
+std::vector<WordSegment> PeriodSegments(const Lane& lane, uint64_t fromNs, uint64_t toNs, uint64_t minNs);
+// The last rising edge at or before `t` (the first after it), of measured time:
+// a rise put at the start of an unknown stretch is none. Nothing when there is none.
+std::optional<uint64_t> LastRise(const Lane& lane, uint64_t t);
+std::optional<uint64_t> NextRise(const Lane& lane, uint64_t t);
+
 // The half-step position 0 to 7 the coils hold (1 at 0, 3 at 1, 2 at 2 ... 9 at
 // 7), or -1 when they hold none: no coil, opposing coils, three or four.
 int HalfStepPosition(uint8_t coils);

@@ -13,7 +13,12 @@
 #include "VcdExport.h"
 #include "VcdFeed.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -26,6 +31,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
@@ -34,6 +40,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 namespace lab {
@@ -117,6 +124,7 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
     // No larger than all the screens together: the window's own buffers grow with it.
     if (const QScreen* s = screen()) setMaximumSize(s->virtualSize());
     connectControls();
+    keepKeysOnTrace();
     // Keys go to the analyser first (zoom, pan); the digit shortcuts reach the buttons from there.
     analyser_->setFocus();
     Tick();
@@ -125,6 +133,21 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
     frame_->setTimerType(Qt::PreciseTimer);
     connect(frame_, &QTimer::timeout, this, &LabWindow::Tick);
     frame_->start(FrameMs);
+}
+
+void LabWindow::keepKeysOnTrace()
+{
+    // The trace keeps the keyboard whatever control was used last: a click on a
+    // button, a list, a slider or an empty part of a panel leaves the focus where
+    // it was, and a field typed into gives it back to the trace when done.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSlider*>(w) ||
+            qobject_cast<QAbstractScrollArea*>(w))
+            w->setFocusPolicy(Qt::NoFocus);
+        if (auto* field = qobject_cast<QLineEdit*>(w)) connect(field, &QLineEdit::editingFinished, this, [this] { analyser_->setFocus(); });
+        if (auto* field = qobject_cast<QAbstractSpinBox*>(w))
+            connect(field, &QAbstractSpinBox::editingFinished, this, [this] { analyser_->setFocus(); });
+    }
 }
 
 QScrollArea* LabWindow::scrolling(QWidget* inside)
@@ -172,7 +195,11 @@ void LabWindow::connectControls()
     connect(bar_, &AnalyserBar::RunClicked, this, [this] { capture_.Run(); });
     connect(bar_, &AnalyserBar::StopClicked, this, [this] { capture_.Stop(); });
     connect(bar_, &AnalyserBar::SingleClicked, this, [this] {
-        if (const auto trigger = bar_->ChosenTrigger()) capture_.Single(*trigger, armAt());
+        const auto trigger = bar_->ChosenTrigger();
+        if (!trigger) return;
+        // A file has nothing more to wait for: the next trigger in it is found at once.
+        if (!feed_->Live()) nextTriggerInFile(*trigger);
+        else capture_.Single(*trigger, armAt());
     });
     connect(bar_, &AnalyserBar::NormalClicked, this, [this] {
         if (const auto trigger = bar_->ChosenTrigger()) capture_.Normal(*trigger, armAt());
@@ -181,7 +208,15 @@ void LabWindow::connectControls()
         if (const QString path = AskVcdPath(this); !path.isEmpty()) OpenVcdWindow(path, this);
     });
     connect(bar_, &AnalyserBar::TriggerPositionChanged, this, [this](double f) { capture_.SetTriggerPosition(f); });
-    connect(bar_, &AnalyserBar::ExportVcd, this, &LabWindow::AskAndExportVcd);
+    connect(bar_, &AnalyserBar::ExportVcd, this, [this](ExportScope scope) {
+        exportScope_ = scope;
+        AskAndExportVcd();
+    });
+    connect(bar_, &AnalyserBar::FitClicked, analyser_, &AnalyserView::Fit);
+    connect(bar_, &AnalyserBar::HoldOffChanged, this, [this](uint64_t ns) { capture_.SetHoldOff(ns); });
+    connect(bar_, &AnalyserBar::AutoChanged, this, [this](bool on) { capture_.SetAuto(on); });
+    connect(bar_, &AnalyserBar::FindChanged, this, [this] { analyser_->SetSearch(bar_->FindPattern()); });
+    connect(bar_, &AnalyserBar::FindNext, this, [this] { analyser_->Find(true, false); });
     connect(bar_, &AnalyserBar::ExportPng, this, &LabWindow::AskAndExportPng);
     auto* copy = new QAction(this);
     copy->setShortcut(QKeySequence::Copy);
@@ -233,7 +268,7 @@ void LabWindow::Tick()
     capture_.Update(lanes_, now);
     // Nothing more comes in a saved capture: a search or a window still open at its end is over.
     if (!feed_->Live() && capture_.Mode() == CaptureMode::Armed) capture_.Stop();
-    bar_->ShowMode(capture_.Mode(), capture_.Triggered());
+    bar_->ShowMode(capture_.Mode(), capture_.Triggered(), capture_.AutoRunning());
     // While the port is silent the lanes are known only up to its last answer.
     analyser_->SetNow(readNs_);
     analyser_->Refresh();
@@ -255,12 +290,97 @@ void LabWindow::portAnswered()
 void LabWindow::showSavedCapture(const VcdFeed& file)
 {
     connector_->setEnabled(false);
+    bar_->SetSavedCapture();
     const uint64_t span = lanes_.LastNs() - lanes_.FirstNs();
-    capture_.View(lanes_.FirstNs(), lanes_.LastNs());
+    capture_.View(lanes_.FirstNs(), lanes_.LastNs()); // opens fitted: the whole file in view, as Fit shows it
+    std::ifstream header(feed_->Describe(), std::ios::binary);
+    fileBase_ = MonotonicBase(header);
+    header.clear();
+    header.seekg(0);
+    analyser_->SetMarkers(ReadMarkers(header)); // kept in the file by an earlier export
+    restoreSession();
     status_->setText(tr("%1 — a saved capture (timescale %2), %3 long: no port is open")
                          .arg(QString::fromStdString(feed_->Describe()),
                               QString::fromStdString(file.Trace().timescale),
                               QString::fromStdString(FormatTime(double(span)))));
+}
+
+void LabWindow::nextTriggerInFile(const Trigger& trigger)
+{
+    const TimeSpan known = capture_.Known(lanes_, readNs_);
+    const uint64_t t = FindTrigger(lanes_, trigger, armAt());
+    if (t == 0 || t > known.toNs) {
+        status_->setText(tr("No further trigger in the file after %1; Home goes back to its start.")
+                             .arg(QString::fromStdString(FormatTime(double(armAt() - known.fromNs)))));
+        return;
+    }
+    capture_.ShowTrigger(t);
+    status_->setText(tr("Trigger at %1 into the file; T finds the next one.")
+                         .arg(QString::fromStdString(FormatTime(double(t - known.fromNs)))));
+}
+
+void LabWindow::LoadDefaults()
+{
+    QSettings settings(QStringLiteral("lptsuite"), QStringLiteral("lptlab"));
+    if (!settings.contains("defaults/division_ns")) return;
+    TriggerSettings t = bar_->Settings();
+    t.line = settings.value("defaults/trigger_line", t.line).toInt();
+    t.edge = settings.value("defaults/trigger_edge", t.edge).toInt();
+    t.pattern = settings.value("defaults/trigger_pattern", t.pattern).toString();
+    t.widthUs = settings.value("defaults/trigger_width_us", t.widthUs).toDouble();
+    t.position = settings.value("defaults/trigger_position", t.position).toInt();
+    t.holdOffMs = settings.value("defaults/trigger_hold_off_ms", t.holdOffMs).toDouble();
+    t.autoMode = settings.value("defaults/trigger_auto", t.autoMode).toBool();
+    bar_->Apply(t);
+    capture_.SetDivision(settings.value("defaults/division_ns").toULongLong());
+    analyser_->SetReadoutChoices(settings.value("defaults/between_cursors").toBool(),
+                                 settings.value("defaults/period_frequency").toBool());
+}
+
+void LabWindow::SaveDefaults() const
+{
+    QSettings settings(QStringLiteral("lptsuite"), QStringLiteral("lptlab"));
+    const TriggerSettings t = bar_->Settings();
+    settings.setValue("defaults/division_ns", quint64(capture_.DivisionNs()));
+    settings.setValue("defaults/trigger_line", t.line);
+    settings.setValue("defaults/trigger_edge", t.edge);
+    settings.setValue("defaults/trigger_pattern", t.pattern);
+    settings.setValue("defaults/trigger_width_us", t.widthUs);
+    settings.setValue("defaults/trigger_position", t.position);
+    settings.setValue("defaults/trigger_hold_off_ms", t.holdOffMs);
+    settings.setValue("defaults/trigger_auto", t.autoMode);
+    settings.setValue("defaults/between_cursors", analyser_->BetweenCursors());
+    settings.setValue("defaults/period_frequency", analyser_->PeriodFrequency());
+}
+
+void LabWindow::saveSessionBeside(const QString& vcdPath, uint64_t dumpStartNs)
+{
+    // On the dump's axis: its 0 is `dumpStartNs`; what lies before it is no time of the dump.
+    const auto onDump = [dumpStartNs](uint64_t t) { return t > dumpStartNs ? t - dumpStartNs : 0; };
+    Session s;
+    s.leftNs = onDump(capture_.LeftNs());
+    s.spanNs = capture_.SpanNs();
+    s.divisionNs = capture_.DivisionNs();
+    s.cursorA = analyser_->CursorA() > dumpStartNs ? onDump(analyser_->CursorA()) : 0;
+    s.cursorB = analyser_->CursorB() > dumpStartNs ? onDump(analyser_->CursorB()) : 0;
+    s.betweenCursors = analyser_->BetweenCursors();
+    s.periodFrequency = analyser_->PeriodFrequency();
+    s.trigger = bar_->Settings();
+    s.lanes = QString::fromStdString(analyser_->Layout().Save());
+    const QString session = SessionPathFor(vcdPath);
+    if (const QString failed = SaveSession(s, session); !failed.isEmpty())
+        std::fprintf(stderr, "lptlab: %s\n", failed.toLocal8Bit().constData());
+}
+
+void LabWindow::restoreSession()
+{
+    Session s;
+    if (!LoadSession(SessionPathFor(QString::fromStdString(feed_->Describe())), s)) return;
+    bar_->Apply(s.trigger);
+    capture_.Restore(s.leftNs, s.spanNs, s.divisionNs);
+    analyser_->SetCursors(s.cursorA, s.cursorB);
+    analyser_->SetReadoutChoices(s.betweenCursors, s.periodFrequency);
+    if (LaneLayout lanes; lanes.Load(s.lanes.toStdString())) analyser_->SetLayout(lanes);
 }
 
 uint64_t LabWindow::armAt() const
@@ -344,25 +464,46 @@ void LabWindow::AskAndExportPng()
     if (!failed.isEmpty()) QMessageBox::warning(this, windowTitle(), failed);
 }
 
-// The window's span and where it lies on the analyser's axis, as the status line says it.
-QString LabWindow::spanText() const
+// A span and where it lies on the analyser's axis, as the status line says it.
+QString LabWindow::spanText(TimeSpan span) const
 {
-    const uint64_t zero = capture_.Triggered() ? capture_.TriggerNs() : capture_.RightNs();
+    const uint64_t zero = capture_.ZeroNs();
     const auto at = [zero](uint64_t t) {
         const double d = double(t) - double(zero);
         return (d > 0 ? "+" : "") + QString::fromStdString(FormatTime(d));
     };
     return tr("%1 (%2 to %3)")
-        .arg(QString::fromStdString(FormatTime(double(capture_.SpanNs()))), at(capture_.LeftNs()), at(capture_.RightNs()));
+        .arg(QString::fromStdString(FormatTime(double(span.toNs - span.fromNs))), at(span.fromNs), at(span.toNs));
 }
 
 QString LabWindow::ExportVcdTo(const QString& path)
 {
+    const TimeSpan known = capture_.Known(lanes_, readNs_);
+    const std::optional<TimeSpan> span =
+        ExportSpan(exportScope_, {capture_.LeftNs(), capture_.RightNs()}, known, analyser_->CursorA(), analyser_->CursorB());
+    if (!span) {
+        const QString text = exportScope_ == ExportScope::Cursors && !(analyser_->CursorA() && analyser_->CursorB())
+                                 ? tr("Nothing exported: place both cursors (click and right click) to export A–B.")
+                                 : tr("Nothing exported: no data lies in the stretch chosen.");
+        status_->setText(text);
+        return text;
+    }
     std::ostringstream text;
-    const bool triggered = capture_.Triggered();
-    WriteVcd(lanes_, capture_.LeftNs(), capture_.RightNs(), text,
-             triggered ? capture_.TriggerNs() : capture_.RightNs(), triggered ? "the trigger" : "the window's right edge");
-    return save(path, text.str(), spanText());
+    VcdNotes notes;
+    notes.axisZeroNs = capture_.ZeroNs();
+    notes.zeroIs = capture_.Triggered()                        ? "the trigger"
+                   : !feed_->Live()                            ? "the end of the file"
+                   : capture_.Mode() == CaptureMode::Stopped   ? "the end of the stopped capture"
+                                                               : "the window's right edge";
+    if (!feed_->Live()) {
+        notes.timeBase = "the start of " + feed_->Describe();
+        notes.monotonicBaseNs = fileBase_;
+    }
+    notes.markers = analyser_->Markers();
+    WriteVcd(lanes_, span->fromNs, span->toNs, text, notes);
+    const QString failed = save(path, text.str(), spanText(*span));
+    if (failed.isEmpty()) saveSessionBeside(path, span->fromNs);
+    return failed;
 }
 
 QString LabWindow::ExportPngTo(const QString& path)
@@ -373,7 +514,7 @@ QString LabWindow::ExportPngTo(const QString& path)
     buffer.open(QIODevice::WriteOnly);
     const QImage& image = analyser_->Image();
     if (!image.save(&buffer, "PNG")) return tr("Could not encode the picture as PNG.");
-    return save(path, png.toStdString(), tr("%1, %2×%3 px").arg(spanText()).arg(image.width()).arg(image.height()));
+    return save(path, png.toStdString(), tr("%1, %2×%3 px").arg(spanText({capture_.LeftNs(), capture_.RightNs()})).arg(image.width()).arg(image.height()));
 }
 
 QString LabWindow::save(const QString& path, const std::string& bytes, const QString& what)

@@ -7,6 +7,7 @@
 #include "PortError.h"
 #include "PortFeed.h"
 #include "PortTrouble.h"
+#include "VcdExport.h"
 
 #include <QWidget>
 #include <memory>
@@ -44,10 +45,16 @@ public:
     // Saves what the analyser shows at `path`, whole or not at all; the status line
     // says what was written. Empty when saved, else why not.
     QString ExportVcdTo(const QString& path);
+    // What Export VCD covers: the window (at first), the whole capture or A–B.
+    void SetExportScope(ExportScope scope) { exportScope_ = scope; }
     QString ExportPngTo(const QString& path);
     // The export buttons: a file dialog in the last folder used (at first the user's
     // documents), then the export.
     void AskAndExportVcd();
+    // The time base, the trigger and the readout's choices as the user left them
+    // last time (QSettings: lptsuite/lptlab), for a bench on a port.
+    void LoadDefaults();
+    void SaveDefaults() const;
     void AskAndExportPng();
 
     const LaneModel& Lanes() const { return lanes_; }
@@ -60,6 +67,7 @@ private:
     QWidget* makeSide();
     static QScrollArea* scrolling(QWidget* inside);
     void connectControls();
+    void keepKeysOnTrace();
     void setInput(lpt::Line line, bool high);
     void flipOutput(lpt::Line line);
     // The push-buttons' and switches' levels put on the port, after a press it missed.
@@ -68,12 +76,17 @@ private:
     void portAnswered();
     QString askPath(const QString& title, const QString& name, const QString& filter);
     QString save(const QString& path, const std::string& bytes, const QString& what);
-    QString spanText() const;
+    QString spanText(TimeSpan span) const;
     // A saved capture: nothing to put on the lines, the whole file in view.
     void showSavedCapture(const VcdFeed& file);
     // Where a trigger search starts: now on a port; in a saved capture, after
     // the trigger shown (so Single steps through them) or the window's left edge.
     uint64_t armAt() const;
+    // The session beside an exported VCD, and put back when a VCD with one is opened.
+    void saveSessionBeside(const QString& vcdPath, uint64_t dumpStartNs);
+    void restoreSession();
+    // Single in a saved capture: the next trigger after the one shown, or says there is none.
+    void nextTriggerInFile(const Trigger& trigger);
 
     std::unique_ptr<PortFeed> feed_;
     LaneModel lanes_;
@@ -96,6 +109,8 @@ private:
     lpt::RegisterValues regs_{};
     uint64_t readNs_ = 0;      // when the port last answered
     QString exportFolder_;     // the last folder an export went to
+    ExportScope exportScope_ = ExportScope::Window;
+    std::optional<uint64_t> fileBase_; // a saved capture's 0 on CLOCK_MONOTONIC, when its file says
     QTimer* frame_;
 };
 

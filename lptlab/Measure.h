@@ -9,6 +9,13 @@
 
 namespace lab {
 
+// The spread of a set of times: each pulse's width, or each period's length.
+struct Spread {
+    int count = 0; // the figures below need at least one
+    double minNs = 0, maxNs = 0, meanNs = 0;
+    double sigmaNs = 0; // the standard deviation over the set
+};
+
 struct Measurement {
     int edges = 0;
     int periods = 0;         // whole periods seen; the figures below need at least one
@@ -16,6 +23,9 @@ struct Measurement {
     double frequencyHz = 0;
     double duty = 0;         // fraction of a period spent high: the median over the whole periods
     bool unknownInside = false; // part of the stretch has no known level
+    Spread period;  // each whole period, rising edge to rising edge
+    Spread high;    // each whole high pulse (+width), rise to fall
+    Spread low;     // each whole low pulse (-width), fall to rise
 };
 
 Measurement Measure(const Lane& lane, uint64_t fromNs, uint64_t toNs);

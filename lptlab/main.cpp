@@ -80,7 +80,10 @@ int main(int argc, char** argv)
     const auto wiring = wiringOf(*choice.port);
     lab::LabWindow window(lab::MakeFeed(std::move(choice.port)));
     window.Connector()->SetWiring(wiring);
+    window.LoadDefaults();
     window.show();
 
-    return runUntilEnded(*app);
+    const int status = runUntilEnded(*app);
+    window.SaveDefaults();
+    return status;
 }

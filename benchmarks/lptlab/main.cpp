@@ -4,9 +4,11 @@
 // stepdrive's rates. Prints figures; `bench_lptlab SECONDS` sets each share's
 // measuring time.
 #include "AnalyserView.h"
+#include "DecodedLanes.h"
 #include "Clock.h"
 #include "JournalFeed.h"
 #include "LabWindow.h"
+#include "Measure.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,13 +47,13 @@ double percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
+void stepdriveSecond(lab::LaneModel& lanes);
+
 void traceFrame()
 {
     lab::LaneModel lanes;
     lab::Capture capture;
-    lanes.Start(1'000'000'000, {0, 0x7F, 0});
-    for (long pass = 0; pass < WritesPerSecond; ++pass)
-        lanes.Add({1'000'000'000 + uint64_t(pass) * 1'000'000'000 / WritesPerSecond, lpt::Register::Data, phaseAt(pass, 3000)});
+    stepdriveSecond(lanes);
     capture.SetDivision(100'000'000); // 1 s a screen
     capture.Update(lanes, lanes.LastNs());
     capture.Stop();
@@ -69,6 +71,100 @@ void traceFrame()
                 "median %.3f ms, p99 %.3f ms\n",
                 (unsigned long long)lanes.Entries(), lanes.LaneOf(lpt::Line::D0).Edges().size(),
                 view.width() - lab::AnalyserView::LabelWidth, percentile(ms, 0.5), percentile(ms, 0.99));
+}
+
+// 1 s of stepdrive at 3000 Hz, as the trace frame draws it.
+void stepdriveSecond(lab::LaneModel& lanes)
+{
+    lanes.Start(1'000'000'000, {0, 0x7F, 0});
+    for (long pass = 0; pass < WritesPerSecond; ++pass)
+        lanes.Add({1'000'000'000 + uint64_t(pass) * 1'000'000'000 / WritesPerSecond, lpt::Register::Data, phaseAt(pass, 3000)});
+}
+
+// The period row's share of a frame: the decoded rows drawn with the row on D0
+// (3000 Hz steps: a D0 period every 1.33 ms) less the same with it on a line
+// that never changes, whole and as a live window moving on a frame at a time.
+void periodRow()
+{
+    lab::LaneModel lanes;
+    stepdriveSecond(lanes);
+    const int width = 1200, label = lab::AnalyserView::LabelWidth;
+    const double nsPerPixel = 1e9 / (width - label); // 1 s a screen
+    auto whole = [&](lpt::Line line) {
+        std::vector<double> ms;
+        for (int k = 0; k < 200; ++k) {
+            lab::DecodedLanes rows(lanes);
+            QElapsedTimer t;
+            t.start();
+            rows.Update({label, width, 1'000'000'000, nsPerPixel, lanes.FirstNs(), lanes.LastNs(), 1, line, false});
+            ms.push_back(t.nsecsElapsed() / 1e6);
+        }
+        return percentile(ms, 0.5);
+    };
+    // Live: the window's right edge moves 16.67 ms a frame over the second, at 100 ms a screen.
+    auto live = [&](lpt::Line line) {
+        std::vector<double> ms;
+        lab::DecodedLanes rows(lanes);
+        const double liveNsPerPixel = 1e8 / (width - label);
+        for (uint64_t right = 1'100'000'000; right < 2'000'000'000; right += 16'666'667) {
+            QElapsedTimer t;
+            t.start();
+            rows.Update({label, width, right - 100'000'000, liveNsPerPixel, lanes.FirstNs(), right, 1, line, false});
+            ms.push_back(t.nsecsElapsed() / 1e6);
+        }
+        return percentile(ms, 0.5);
+    };
+    const double withRow = whole(lpt::Line::D0), without = whole(lpt::Line::nStrobe);
+    const double liveWith = live(lpt::Line::D0), liveWithout = live(lpt::Line::nStrobe);
+    std::printf("period row on D0, 1 s of stepdrive at 3000 Hz: decoded rows drawn whole %.3f ms (%.3f ms without "
+                "periods: the row costs %.3f ms); live at 100 ms a screen, a frame %.3f ms (%.3f ms: %.3f ms)\n",
+                withRow, without, withRow - without, liveWith, liveWithout, liveWith - liveWithout);
+}
+
+// Fit on a capture holding the most the live view keeps: 4,000,000 edges over
+// a minute, D0-D3 stepping. Fit itself, and the first frame it asks for (every
+// column decimated anew).
+void fitLarge()
+{
+    lab::LaneModel lanes;
+    lanes.Start(1'000'000'000, {0, 0x7F, 0});
+    constexpr long Steps = 2'000'000; // a step turns one coil off and the next on: two edges
+    for (long k = 0; k < Steps; ++k)
+        lanes.Add({1'000'000'000 + uint64_t(k) * 29'000, lpt::Register::Data, Phases[k % 4]});
+    size_t edges = 0;
+    for (int k = 0; k < lpt::LineCount; ++k) edges += lanes.LaneOf(lpt::LineAt(k)).Edges().size();
+    lab::Capture capture;
+    capture.Update(lanes, lanes.LastNs());
+    capture.Stop();
+    capture.Update(lanes, lanes.LastNs());
+    lab::AnalyserView view(lanes, capture);
+    view.resize(1200, view.sizeHint().height());
+    view.SetNow(lanes.LastNs());
+    std::vector<double> fit, frame;
+    for (int k = 0; k < 20; ++k) {
+        capture.SetDivision(10'000'000); // away, then back to the whole
+        view.Redraw();
+        QElapsedTimer t;
+        t.start();
+        capture.Fit(capture.Known(lanes, lanes.LastNs()));
+        fit.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        view.Redraw();
+        frame.push_back(t.nsecsElapsed() / 1e6);
+    }
+    // Of that frame, the readout's figures of D0 over the whole window, pulse by pulse.
+    std::vector<double> measure;
+    for (int k = 0; k < 20; ++k) {
+        QElapsedTimer t;
+        t.start();
+        const lab::Measurement m = lab::Measure(lanes.LaneOf(lpt::Line::D0), capture.LeftNs(), capture.RightNs());
+        measure.push_back(t.nsecsElapsed() / 1e6 + 0 * m.edges);
+    }
+    std::printf("Fit on %zu edges over %.1f s: the fit %.4f ms, its first frame (%.1f s a screen) median %.3f ms, p99 %.3f ms, "
+                "of which the readout's pulse-by-pulse figures of D0 (%zu edges) %.3f ms\n",
+                edges, double(lanes.LastNs() - lanes.FirstNs()) / 1e9, percentile(fit, 0.5), double(capture.SpanNs()) / 1e9,
+                percentile(frame, 0.5), percentile(frame, 0.99), lanes.LaneOf(lpt::Line::D0).Edges().size(),
+                percentile(measure, 0.5));
 }
 
 // Writes as the programs do: with perMs 0 one flip of D0 a millisecond
@@ -206,6 +302,10 @@ int main(int argc, char** argv)
     const std::string name = "bench-lptlab-" + std::to_string(getpid());
     lpt::SimPort::Unlink(name);
     traceFrame();
+    periodRow();
+    fitLarge();
+    // `bench_lptlab frames`: the frames' figures alone, without the processor shares.
+    if (argc > 1 && std::string(argv[1]) == "frames") return 0;
     follow(name, 16, 3);
     follow(name, 2500, 5); // starved: the journal holds about 2 s of these writes
     liveViews(name, argc > 1 ? std::atof(argv[1]) : 5);

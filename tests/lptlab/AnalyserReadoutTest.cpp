@@ -2,7 +2,9 @@
 // figures older than that, and shows what the user changes at once.
 #include "AnalyserView.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -110,6 +112,34 @@ TEST_F(AnalyserReadoutTest, AZoomShowsItsFiguresAtOnce)
     capture.StepTimeBase(1, 1.0);
     frame(t + 16 * Ms);
     EXPECT_EQ(view.Readout().toStdString(), fresh(t + 16 * Ms).toStdString());
+}
+
+// With the mouse held still over the stepper row of a live run, the row's reading
+// follows the steps under it as they change, as the lanes' figures do.
+TEST_F(AnalyserReadoutTest, ADecodedRowsReadingFollowsALiveRunUnderAStillMouse)
+{
+    static const uint8_t Phases[4] = {1, 2, 4, 8};
+    uint64_t step = T0 + Ms;
+    int n = 0;
+    auto stepUntil = [&](uint64_t t, uint64_t every) {
+        for (; step <= t; step += every) lanes.Add({step, lpt::Register::Data, Phases[n++ % 4]});
+    };
+    uint64_t t = T0;
+    for (; t < T0 + 300 * Ms; t += 16 * Ms) {
+        stepUntil(t, Ms); // 1000 steps a second
+        frame(t);
+    }
+    const QPoint at(lab::AnalyserView::LabelWidth + (view.width() - lab::AnalyserView::LabelWidth) / 2,
+                    lab::AnalyserView::LaneTop(lpt::LineCount) + lab::DecodedLanes::RowHeight * 3 / 2);
+    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &move);
+    frame(t);
+    ASSERT_TRUE(view.Readout().contains("1000.0 steps/s")) << view.Readout().toStdString();
+    for (; t < T0 + 1300 * Ms; t += 16 * Ms) {
+        stepUntil(t, Ms / 2); // and then 2000
+        frame(t);
+    }
+    EXPECT_TRUE(view.Readout().contains("2000.0 steps/s")) << view.Readout().toStdString();
 }
 
 } // namespace

@@ -116,10 +116,39 @@ TEST(Capture, ViewStopsWithTheWholeStretchInViewFromItsStart)
     EXPECT_EQ(c.SpanNs(), Capture::MinSpanNs);
 }
 
+// Fit: a file or a stopped capture fills the window with a fiftieth to spare, on
+// a round grid, whatever its length; a live one keeps running on the step that
+// shows all it holds.
+TEST(Capture, FitShowsTheWholeRecordWithLittleToSpare)
+{
+    struct Case {
+        uint64_t lengthNs, divisionNs;
+    };
+    for (const Case& k : {Case{2'039'371'071, 500'000'000}, Case{122'000'000'000, 10'000'000'000}, Case{31'000'000, 5'000'000},
+                          Case{1'000, 200}}) {
+        Capture c;
+        c.View(7'000, 7'000 + k.lengthNs);
+        c.Fit({7'000, 7'000 + k.lengthNs});
+        EXPECT_EQ(c.LeftNs(), 7'000u);
+        EXPECT_GE(c.RightNs(), 7'000 + k.lengthNs);
+        EXPECT_LE(c.SpanNs(), k.lengthNs + k.lengthNs / 50) << k.lengthNs;
+        EXPECT_EQ(c.DivisionNs(), k.divisionNs) << k.lengthNs;
+        EXPECT_LE(c.GridTimes().size(), 14u);
+    }
+    Capture live;
+    LaneModel m = squareWave();
+    live.Update(m, 40'000'000'000);
+    live.Fit({1'000'000'000, 40'000'000'000});
+    EXPECT_EQ(live.Mode(), CaptureMode::Running);
+    EXPECT_EQ(live.DivisionNs(), 5'000'000'000u);
+    EXPECT_EQ(live.SpanNs(), 50'000'000'000u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Steps, TimeBase,
                          ::testing::Values(StepCase{1, 20'000'000}, StepCase{2, 50'000'000}, StepCase{3, 100'000'000},
                                            StepCase{5, 500'000'000}, StepCase{6, 1'000'000'000},
-                                           StepCase{40, 1'000'000'000}, // 1 s/div at most
+                                           StepCase{9, 10'000'000'000}, // 10 s/div: a minute live, whole
+                                           StepCase{40, 10'000'000'000}, // 10 s/div at most
                                            StepCase{-1, 5'000'000}, StepCase{-2, 2'000'000},
                                            StepCase{-4, 500'000}, StepCase{-12, 1'000}, StepCase{-13, 500}, StepCase{-18, 10},
                                            StepCase{-40, 10})); // 10 ns/div at least
@@ -131,7 +160,7 @@ TEST(Capture, EveryStepIsOneTwoOrFiveTimesAPowerOfTen)
     EXPECT_EQ(steps, (std::vector<uint64_t>{10, 20, 50, 100, 200, 500, 1'000, 2'000, 5'000, 10'000, 20'000, 50'000,
                                             100'000, 200'000, 500'000, 1'000'000, 2'000'000, 5'000'000, 10'000'000,
                                             20'000'000, 50'000'000, 100'000'000, 200'000'000, 500'000'000,
-                                            1'000'000'000}));
+                                            1'000'000'000, 2'000'000'000, 5'000'000'000, 10'000'000'000}));
 }
 
 struct ZeroCase {

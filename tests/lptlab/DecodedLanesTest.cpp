@@ -130,4 +130,35 @@ TEST(DecodedRows, AnUnchangedFrameDrawsNothing)
     EXPECT_EQ(rows.DrawnColumns(), drawn);
 }
 
+// A bus value in a cell only a little narrower than its text with the crossings'
+// full slopes still says what it is: over the crossings' middles, or in its short
+// form ("2" for 02), never a blank cell beside cells that show their values.
+TEST(DecodedRows, EveryBusCellWithRoomForADigitShowsItsValue)
+{
+    LaneModel model;
+    model.Start(0, {0x00, 0x7F, 0x00});
+    constexpr uint64_t NsPerPixel = 1000;
+    std::vector<std::pair<uint64_t, uint64_t>> cells; // [from, to) of each value, in ns
+    uint64_t t = 10'000;
+    for (int width = 12; width <= 30; ++width) {
+        model.Add({t, Register::Data, uint8_t(2 + width % 2)}); // 02 and 03 in turn
+        cells.push_back({t, t + width * NsPerPixel});
+        t += width * NsPerPixel;
+    }
+    model.Add({t, Register::Data, 0x00});
+    DecodedLanes rows(model);
+    rows.Update({92, 1000, 0, double(NsPerPixel), 0, t + 100'000, 1});
+    const QImage& image = rows.Image();
+    for (auto [from, to] : cells) {
+        const int x0 = 92 + int(from / NsPerPixel), x1 = 92 + int(to / NsPerPixel);
+        int text = 0; // the text's pixels: light, unlike the green outline and fill
+        for (int x = x0 + 1; x < x1; ++x)
+            for (int y = 4; y < DecodedLanes::RowHeight - 4; ++y) {
+                const QColor c = image.pixelColor(x, y);
+                text += c.red() > 140 && c.blue() > 140;
+            }
+        EXPECT_GT(text, 3) << "the bus cell " << x1 - x0 << " px wide, from " << from << " ns, shows no value";
+    }
+}
+
 } // namespace

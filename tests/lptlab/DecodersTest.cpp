@@ -137,6 +137,44 @@ TEST(BusSegments, ADenseStretchIsOneBusySegmentAndCostsNoMoreThanItsColumns)
     EXPECT_EQ(s[3].value, 0x42u);
 }
 
+// The period row: a segment per whole period from rise to rise, its length the
+// period's own, nothing before the first rise or after the last, and periods too
+// short to show one by one as one busy stretch.
+TEST(PeriodSegments, OnePerWholePeriodNoneOpenAndBusyWhenDense)
+{
+    Lane lane;
+    lane.Start(false);
+    // Rises at 1, 2.0, 3.1 and 4.3 ms (1000, 1100, 1200 us periods), each 100 us high;
+    // then a dense run every 10 us from 10 ms to 11 ms, then quiet.
+    for (uint64_t rise : {1'000'000, 2'000'000, 3'100'000, 4'300'000}) {
+        lane.Set(rise, true);
+        lane.Set(rise + 100'000, false);
+    }
+    for (uint64_t t = 10'000'000; t < 11'000'000; t += 10'000) {
+        lane.Set(t, true);
+        lane.Set(t + 5'000, false);
+    }
+    const std::vector<WordSegment> s = PeriodSegments(lane, 0, 20'000'000, 50'000);
+    ASSERT_GE(s.size(), 6u);
+    EXPECT_EQ(s[0].fromNs, 0u);
+    EXPECT_EQ(s[0].value, 0u) << "before the first rise: no whole period";
+    const uint64_t periods[][2] = {{1'000'000, 2'000'000}, {2'000'000, 3'100'000}, {3'100'000, 4'300'000}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(s[k + 1].fromNs, periods[k][0]);
+        EXPECT_EQ(s[k + 1].toNs, periods[k][1]);
+        EXPECT_EQ(s[k + 1].value, 1u);
+    }
+    EXPECT_EQ(s[4].fromNs, 4'300'000u);
+    EXPECT_EQ(s[4].toNs, 10'000'000u);
+    EXPECT_EQ(s[4].value, 1u) << "4.3 to 10 ms is a whole period too, however long";
+    EXPECT_TRUE(s[5].busy);
+    EXPECT_EQ(s[5].fromNs, 10'000'000u);
+    EXPECT_EQ(s.back().toNs, 20'000'000u);
+    EXPECT_EQ(s.back().value, 0u) << "after the last rise: open";
+    EXPECT_EQ(LastRise(lane, 3'000'000), std::optional<uint64_t>(2'000'000));
+    EXPECT_EQ(NextRise(lane, 3'100'000), std::optional<uint64_t>(4'300'000));
+}
+
 } // namespace
 
 namespace {

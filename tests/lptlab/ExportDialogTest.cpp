@@ -108,6 +108,8 @@ TEST_F(ExportDialogTest, DialogsOpenInDocumentsThenTheLastFolderAndOneEnterSaves
 TEST_F(ExportDialogTest, TheStatusLineSaysPathSpanAndSizeAndTheDumpWhereItLiesOnTheAxis)
 {
     const QString path = home.path() + "/t.vcd";
+    QTest::qWait(150); // the port has been read for longer than the window
+    window.Tick();
     ASSERT_TRUE(window.ExportVcdTo(path).isEmpty());
     const QString said = window.StatusText();
     // The live window: 100 ms ending at its right edge, the axis' 0.

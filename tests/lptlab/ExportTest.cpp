@@ -26,6 +26,7 @@ struct Kind {
     Export save;
     const char* file;
     std::string (*complete)(const std::string& bytes); // empty when the file is a whole one of its kind
+    std::vector<std::string> written;                   // the files a saved export leaves, sorted
 };
 
 void PrintTo(const Kind& k, std::ostream* os) { *os << k.name; }
@@ -42,8 +43,9 @@ std::string wholePng(const std::string& b)
 }
 
 const Kind Kinds[] = {
-    {"VCD", &lab::LabWindow::ExportVcdTo, "trace.vcd", wholeVcd},
-    {"PNG", &lab::LabWindow::ExportPngTo, "trace.png", wholePng},
+    // A VCD gets its session beside it, once the VCD itself is saved.
+    {"VCD", &lab::LabWindow::ExportVcdTo, "trace.vcd", wholeVcd, {"trace.lptlab", "trace.vcd"}},
+    {"PNG", &lab::LabWindow::ExportPngTo, "trace.png", wholePng, {"trace.png"}},
 };
 
 std::string contents(const std::string& path)
@@ -114,7 +116,7 @@ TEST_P(ExportTest, AFullDiskNamesItsReasonAndLeavesTheOldFileAsItWas)
     ASSERT_EQ(unlink((dir + "/filler").c_str()), 0);
     EXPECT_EQ(exportTo(target), "");
     EXPECT_EQ(GetParam().complete(contents(target)), "");
-    EXPECT_EQ(namesIn(dir), std::vector<std::string>{GetParam().file});
+    EXPECT_EQ(namesIn(dir), GetParam().written);
 }
 
 TEST_P(ExportTest, ALinkPlantedByAnotherUserIsReplacedAndItsTargetLeftAlone)

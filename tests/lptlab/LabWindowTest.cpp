@@ -11,6 +11,12 @@
 #include "PrivatePort.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSettings>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QSpinBox>
+#include <functional>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -330,6 +336,75 @@ TEST_F(LabWindowTest, ASingleCaptureSurvivesZoomingOutAndBackWhileTheWaveGoesOn)
     EXPECT_EQ(c.SpanNs(), span);
     EXPECT_NEAR(double(c.LeftNs()), double(left), double(span) / 1000);
     EXPECT_EQ(readoutEdges(view), shown);
+}
+
+// The trace's keys work whatever control of the bench was used last: a button,
+// the trigger's list and slider, a field typed into and left with Enter.
+TEST_F(LabWindowTest, AfterAnyControlIsUsedPlusStillZooms)
+{
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const lab::Capture& c = window.Analyser()->CaptureState();
+    QPushButton* stop = nullptr;
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->shortcut() == QKeySequence(QStringLiteral("S"))) stop = b;
+    QComboBox* line = window.findChildren<QComboBox*>().value(0);
+    QSlider* position = window.findChildren<QSlider*>().value(0);
+    QSpinBox* steps = window.findChildren<QSpinBox*>().value(0);
+    ASSERT_TRUE(stop && line && position && steps);
+    const std::vector<std::pair<const char*, std::function<void()>>> uses = {
+        {"the Stop button", [&] { QTest::mouseClick(stop, Qt::LeftButton); }},
+        {"the trigger's list",
+         [&] {
+             QTest::mouseClick(line, Qt::LeftButton);
+             line->hidePopup();
+             // The list's popup had the keyboard while open: the window gets it back.
+             window.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+         }},
+        {"the trigger's slider", [&] { QTest::mouseClick(position, Qt::LeftButton, {}, QPoint(10, position->height() / 2)); }},
+        {"the steps field",
+         [&] {
+             QTest::mouseClick(steps, Qt::LeftButton);
+             steps->setFocus(); // as a click or Tab into it gives it
+             QTest::keyClick(steps, Qt::Key_End);
+             QTest::keyClick(steps, Qt::Key_0);
+             QTest::keyClick(steps, Qt::Key_Return);
+         }},
+    };
+    for (const auto& [what, use] : uses) {
+        use();
+        QApplication::processEvents();
+        const uint64_t span = c.SpanNs();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << what;
+        QTest::keyClick(focus, Qt::Key_Plus);
+        EXPECT_LT(c.SpanNs(), span) << "after " << what << " + did not zoom in: the keyboard is with "
+                                    << focus->metaObject()->className();
+    }
+}
+
+// The time base, the trigger and the readout's choices a bench was left with are
+// where the next bench on a port starts (QSettings, in the tests' own place).
+TEST_F(LabWindowTest, TheNextBenchStartsWithTheDefaultsTheLastOneLeft)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(QStringLiteral("lptsuite"), QStringLiteral("lptlab")).clear();
+    QTest::keyClick(window.Analyser(), Qt::Key_Minus); // 20 ms a division
+    QTest::keyClick(window.Analyser(), Qt::Key_P);
+    auto* edge = window.findChildren<QComboBox*>().value(1);
+    ASSERT_NE(edge, nullptr);
+    edge->setCurrentIndex(2); // either edge
+    window.SaveDefaults();
+
+    lab::LabWindow next(std::make_unique<lab::JournalFeed>(std::make_unique<lpt::SimPort>(port.Name())));
+    EXPECT_EQ(next.Analyser()->CaptureState().DivisionNs(), 10'000'000u) << "nothing is read until asked";
+    next.LoadDefaults();
+    EXPECT_EQ(next.Analyser()->CaptureState().DivisionNs(), 20'000'000u);
+    EXPECT_TRUE(next.Analyser()->PeriodFrequency());
+    EXPECT_EQ(next.findChildren<QComboBox*>().value(1)->currentIndex(), 2);
+    QSettings(QStringLiteral("lptsuite"), QStringLiteral("lptlab")).clear();
 }
 
 } // namespace

@@ -63,7 +63,12 @@ TEST(ParsePattern, ReadsD7FirstAndRefusesWhatIsNoPattern)
     ASSERT_TRUE(b.has_value());
     EXPECT_EQ(b->lines, 0x05u);
     EXPECT_EQ(b->levels, 0x04u);
-    for (const char* bad : {"", "xxxx", "0021", "000000000", "0b01", " 01"}) EXPECT_FALSE(ParsePattern(bad)) << bad;
+    for (const char* bad : {"", "xxxx", "0021", "000000000000000000", "0b01", " 01"}) EXPECT_FALSE(ParsePattern(bad)) << bad;
+    // Past D7 the pattern goes on up the lanes: the 17th character from the right is Busy.
+    const std::optional<Trigger> all = ParsePattern("1xxxxxxx0xxxxxxx1");
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(all->lines, (1u << 16) | (1u << 8) | 1u);
+    EXPECT_EQ(all->levels, (1u << 16) | 1u);
 }
 
 TEST(PatternTrigger, UnknownLevelsNeverMatch)
@@ -166,5 +171,86 @@ TEST_F(NormalMode, APatternTriggerReArmsOnlyOnANewStart)
     at(4000);
     EXPECT_EQ(c.TriggerNs(), 3100 * Ms);
 }
+
+// Hold-off: after a trigger none is taken for that long, so a train of edges
+// gives one screen per hold-off, not one per window.
+TEST_F(NormalMode, HoldOffSkipsTriggersInsideIt)
+{
+    c.Normal(Trigger::OnEdge(Line::D0, TriggerEdge::Rising), 0);
+    c.SetHoldOff(250 * Ms); // the window after a trigger is 50 ms
+    std::vector<uint64_t> shown;
+    for (uint64_t t = 1000; t < 2000; t += 100) {
+        pulse(t);
+        at(t + 60);
+        if (shown.empty() || shown.back() != c.TriggerNs()) shown.push_back(c.TriggerNs());
+    }
+    EXPECT_EQ(shown, (std::vector<uint64_t>{1000 * Ms, 1300 * Ms, 1600 * Ms, 1900 * Ms}));
+}
+
+// Auto: with no trigger for a screen's time the live picture shows, and the next
+// trigger is shown as it comes.
+TEST_F(NormalMode, AutoShowsTheLivePictureWhileNoTriggerComes)
+{
+    c.Normal(Trigger::OnEdge(Line::D0, TriggerEdge::Rising), 0);
+    c.SetAuto(true);
+    pulse(50);
+    at(120);
+    EXPECT_EQ(c.TriggerNs(), 50 * Ms);
+    EXPECT_FALSE(c.AutoRunning());
+    at(149);
+    EXPECT_EQ(c.TriggerNs(), 50 * Ms) << "within a screen's time of the trigger";
+    at(400);
+    EXPECT_FALSE(c.Triggered());
+    EXPECT_TRUE(c.AutoRunning());
+    EXPECT_EQ(c.RightNs(), 400 * Ms) << "live";
+    pulse(500);
+    at(560);
+    EXPECT_EQ(c.TriggerNs(), 500 * Ms);
+    EXPECT_FALSE(c.AutoRunning());
+    // Without auto the last trigger stays however long none comes.
+    c.SetAuto(false);
+    at(5000);
+    EXPECT_EQ(c.TriggerNs(), 500 * Ms);
+}
+
+// Either edge, and pulses shorter or longer than a time, high or low, each
+// firing at the pulse's end.
+struct EdgeOrWidthCase {
+    const char* what;
+    Trigger trigger;
+    uint64_t afterUs;
+    uint64_t firesUs; // 0: never
+};
+
+void PrintTo(const EdgeOrWidthCase& c, std::ostream* os) { *os << c.what; }
+
+class EdgeOrWidth : public ::testing::TestWithParam<EdgeOrWidthCase> {};
+
+TEST_P(EdgeOrWidth, FiresWhereItShould)
+{
+    // D0 high 100-200, 300-350 (a 50 us glitch), 500-600 and 1000-1900 us; low between.
+    const LaneModel m = dataWrites({{100, 1}, {200, 0}, {300, 1}, {350, 0}, {500, 1}, {600, 0}, {1000, 1}, {1900, 0}});
+    const EdgeOrWidthCase& c = GetParam();
+    EXPECT_EQ(FindTrigger(m, c.trigger, c.afterUs * 1000), c.firesUs * 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixture, EdgeOrWidth,
+    ::testing::Values(EdgeOrWidthCase{"either edge, a fall", Trigger::OnEdge(Line::D0, TriggerEdge::Either), 150, 200},
+                      EdgeOrWidthCase{"either edge, a rise", Trigger::OnEdge(Line::D0, TriggerEdge::Either), 200, 300},
+                      EdgeOrWidthCase{"a high glitch under 80 us", Trigger::OnWidth(Line::D0, true, true, 80'000), 0, 350},
+                      EdgeOrWidthCase{"begun before the search starts", Trigger::OnWidth(Line::D0, true, true, 80'000), 320, 350},
+                      EdgeOrWidthCase{"no more glitches", Trigger::OnWidth(Line::D0, true, true, 80'000), 350, 0},
+                      EdgeOrWidthCase{"a high pulse over 80 us", Trigger::OnWidth(Line::D0, true, false, 80'000), 0, 200},
+                      EdgeOrWidthCase{"one over 500 us", Trigger::OnWidth(Line::D0, true, false, 500'000), 0, 1900},
+                      EdgeOrWidthCase{"a low pulse under 120 us", Trigger::OnWidth(Line::D0, false, true, 120'000), 0, 300},
+                      EdgeOrWidthCase{"a low pulse over 300 us", Trigger::OnWidth(Line::D0, false, false, 300'000), 0, 1000},
+                      EdgeOrWidthCase{"the low level before the first rise is no pulse",
+                                      Trigger::OnWidth(Line::D0, false, false, 50'000), 0, 300}),
+    [](const ::testing::TestParamInfo<EdgeOrWidthCase>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
 
 } // namespace
