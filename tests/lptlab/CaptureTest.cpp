@@ -2,6 +2,7 @@
 #include "Capture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -292,16 +293,18 @@ TEST(Capture, TimeArithmeticHoldsOnBothSidesOfTwoToThe63)
                           Move{UINT64_MAX, INT64_MIN, half - 1}})
         EXPECT_EQ(MovedBy(c.t, c.ns), c.to) << c.t << " by " << c.ns;
 
-    // A record across 2^63: the grid lies over the window, a line on the zero at its end.
+    // A record across 2^63: the grid lies over the window, a line on the zero at its end
+    // and one every division back to the window's left edge.
     Capture capture;
     capture.View(half - 400, half + 400);
     EXPECT_EQ(capture.ZeroNs(), half + 400);
     const std::vector<int64_t> grid = capture.GridTimes();
-    EXPECT_EQ(grid.size(), size_t(Capture::Divisions));
+    EXPECT_EQ(grid.size(), size_t(capture.SpanNs() / capture.DivisionNs() + 1));
     EXPECT_NE(std::find(grid.begin(), grid.end(), 0), grid.end());
-    for (int64_t t : grid) {
-        EXPECT_GE(t, -800);
-        EXPECT_LT(t, 200);
+    for (size_t i = 0; i < grid.size(); ++i) {
+        EXPECT_GE(grid[i], -int64_t(capture.SpanNs()));
+        EXPECT_LE(grid[i], 0);
+        if (i > 0) EXPECT_EQ(std::abs(grid[i] - grid[i - 1]), int64_t(capture.DivisionNs()));
     }
     capture.Pan(-int64_t(capture.SpanNs() / 10));
     EXPECT_EQ(capture.RightNs(), half - 400 + capture.SpanNs() - capture.SpanNs() / 10);
