@@ -60,6 +60,22 @@ private:
     std::FILE* file_ = nullptr;
 };
 
+// A child that stops itself inside a write to the port, holding its lock: the
+// child's pid, or 0 when it did not stop.
+pid_t stopAWriterHoldingTheLock(PrivatePort& port)
+{
+    const pid_t holder = fork();
+    if (holder == 0) {
+        lpt::SimPort mine(port.Name());
+        lpt::SimPort::SetJournalWriteHook(stopInsideTheWrite);
+        mine.Write(Register::Data, 0xEE);
+        _exit(0);
+    }
+    int status = 0;
+    if (holder < 0 || waitpid(holder, &status, WUNTRACED) != holder || !WIFSTOPPED(status)) return 0;
+    return holder;
+}
+
 size_t count(const std::string& text, const std::string& part)
 {
     size_t n = 0;
@@ -76,17 +92,9 @@ TEST(PortOutage, TheWindowOutlivesAHeldLockSaysSoOnceKeepsItsTraceAndSeesThePort
     const size_t edges = window.Lanes().LaneOf(lpt::Line::D0).Edges().size();
     ASSERT_EQ(edges, 2u);
 
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        lpt::SimPort mine(port.Name());
-        lpt::SimPort::SetJournalWriteHook(stopInsideTheWrite);
-        mine.Write(Register::Data, 0xEE);
-        _exit(0);
-    }
+    const pid_t holder = stopAWriterHoldingTheLock(port);
+    ASSERT_GT(holder, 0);
     int status = 0;
-    ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
-    ASSERT_TRUE(WIFSTOPPED(status));
 
     CaughtStderr err;
     window.Tick();
@@ -118,17 +126,8 @@ TEST(PortOutage, RetriesDuringAnOutageDoNotHoldUpTheWindow)
     PrivatePort port;
     lab::LabWindow window{std::make_unique<lab::JournalFeed>(std::make_unique<lpt::SimPort>(port.Name()))};
     window.Tick();
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        lpt::SimPort mine(port.Name());
-        lpt::SimPort::SetJournalWriteHook(stopInsideTheWrite);
-        mine.Write(Register::Data, 0xEE);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
-    ASSERT_TRUE(WIFSTOPPED(status));
+    const pid_t holder = stopAWriterHoldingTheLock(port);
+    ASSERT_GT(holder, 0);
 
     CaughtStderr err;
     // The press finds the lock held: it waits out the bound once, and the outage begins.
@@ -148,7 +147,7 @@ TEST(PortOutage, RetriesDuringAnOutageDoNotHoldUpTheWindow)
     EXPECT_TRUE(window.StatusText().startsWith("The port does not answer")) << window.StatusText().toStdString();
 
     kill(holder, SIGKILL);
-    waitpid(holder, &status, 0);
+    waitpid(holder, nullptr, 0);
     QTest::qWait(int(lab::PortTrouble::RetryNs / 1000000) + 50);
     window.Tick();
     EXPECT_TRUE(window.StatusText().startsWith("The port answers again")) << window.StatusText().toStdString();
