@@ -19,12 +19,11 @@ HEADING = re.compile(r"^(#{1,6})\s+(.*?)\s*#*\s*$")
 EXPLICIT_ANCHOR = re.compile(r"<a\s+(?:name|id)=\"([^\"]+)\"", re.I)
 
 
-def prose_lines(text):
-    """The lines outside fenced code blocks, with their numbers; inline code blanked."""
+def outside_fences(text):
+    """The lines outside fenced code blocks, with their numbers."""
     inside = None
     for number, line in enumerate(text.splitlines(), 1):
-        fence = FENCE.match(line)
-        if fence:
+        if FENCE.match(line):
             # A block opened with four backticks closes only with four or more.
             ticks = re.match(r"^\s*(`{3,}|~{3,})", line).group(1)
             if inside is None:
@@ -33,7 +32,13 @@ def prose_lines(text):
                 inside = None
             continue
         if inside is None:
-            yield number, re.sub(r"`[^`]*`", lambda m: " " * len(m.group(0)), line)
+            yield number, line
+
+
+def prose_lines(text):
+    """The lines outside fenced code blocks, with their numbers; inline code blanked."""
+    for number, line in outside_fences(text):
+        yield number, re.sub(r"`[^`]*`", lambda m: " " * len(m.group(0)), line)
 
 
 def slug(heading):
@@ -54,17 +59,7 @@ def anchors(path, cache={}):
             text = f.read()
         seen = {}
         found = set()
-        inside = None
-        for line in text.splitlines():
-            if FENCE.match(line):
-                ticks = re.match(r"^\s*(`{3,}|~{3,})", line).group(1)
-                if inside is None:
-                    inside = ticks
-                elif ticks.startswith(inside):
-                    inside = None
-                continue
-            if inside is not None:
-                continue
+        for _, line in outside_fences(text):
             m = HEADING.match(line)
             if m:
                 base = slug(m.group(2))
