@@ -17,8 +17,10 @@ export DISPLAY=$display
 # A port whose name the pictures may show, refused if someone's port of that name is there.
 demo="/dev/shm/lptsim.$(id -u).demo"
 [ ! -e "$demo" ] || { echo "$demo exists: remove it (lptsim remove demo) to remake the pictures" >&2; exit 1; }
-trap 'kill $xvfb 2>/dev/null || true; rm -f "$demo"' EXIT
-export LPT_PORT=sim:demo
+# And settings of their own: lptlab starts where the user's last bench was left.
+settings=$(mktemp -d)
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$demo"; rm -rf "$settings"' EXIT
+export LPT_PORT=sim:demo XDG_CONFIG_HOME=$settings
 sleep 1
 
 # capture PROGRAM TITLE_PART [SETUP...]: starts the program, runs the setup
@@ -88,7 +90,7 @@ wait $xvfb 2>/dev/null || true
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1760x1000x24 -noreset >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -f "$demo"' EXIT
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$demo"; rm -rf "$settings"' EXIT
 export DISPLAY=$display
 sleep 1
 "$bin/lptsim" reset

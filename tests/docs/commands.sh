@@ -14,7 +14,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -m 0700 "$TMP/runtime"
-export PATH="$build/bin:$PATH" QT_QPA_PLATFORM=offscreen LPT_PORT="sim:$port" XDG_RUNTIME_DIR="$TMP/runtime"
+export PATH="$build/bin:$PATH" QT_QPA_PLATFORM=offscreen LPT_PORT="sim:$port" XDG_RUNTIME_DIR="$TMP/runtime" XDG_CONFIG_HOME="$TMP/config"
 unset DISPLAY WAYLAND_DISPLAY
 
 blocks=0 failures=0

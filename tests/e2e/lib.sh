@@ -4,6 +4,9 @@ set -euo pipefail
 
 export LPT_PORT="sim:e2e-$$"
 TMP=$(mktemp -d)
+# Settings of its own too, as a port of its own: lptlab keeps the time base and the
+# trigger it was left with for the next start, which must not steer another test's bench.
+export XDG_CONFIG_HOME="$TMP/config"
 PIDS=()
 
 cleanup() {
