@@ -81,10 +81,10 @@ wait $drive 2>/dev/null || true
 [ -f "$out/orvela.png" ] && mogrify -crop 900x700+0+0 +repage "$out/orvela.png"
 "$bin/lptsim" reset
 
-# The front page's picture: lptlab at 10 ms a division on a stepdrive run at 1000 Hz, stopped
-# on D0's rising edge, cursor A on that edge and B on D1's next one, beside the stepdrive
-# window; on a screen of its own that holds both, and on a port whose name the picture may
-# show ('demo').
+# The front page's picture: lptlab at 10 ms a division on a stepdrive run at 50 Hz (a step
+# every 5 ms, so the staircase shows at that time base), stopped on D0's rising edge, cursor
+# A on that edge and B on D1's next one, beside the stepdrive window; on a screen of its
+# own that holds both, and on a port whose name the picture may show ('demo').
 kill $xvfb 2>/dev/null || true
 wait $xvfb 2>/dev/null || true
 display=:$((90 + RANDOM % 100))
@@ -108,15 +108,20 @@ done
 [ -n "$win" ] && [ -n "$dwin" ] || { echo "no window for lptlab or stepdrive" >&2; exit 1; }
 sleep 0.5
 xdotool windowmove "$win" 0 0 windowmove "$dwin" 1330 0
+# stepdrive's field (at 104,152 in its window) takes the frequency the next Start reads.
+xdotool mousemove --window "$dwin" 132 166 click --repeat 3 1 key ctrl+a type 50
+sleep 0.3
 "$bin/lptsim" set status 0xF7; sleep 0.3; "$bin/lptsim" set status 0x7F
 sleep 1.5
 xdotool windowfocus --sync "$win" key t
 sleep 1
-# The trigger, at 0 on the axis, is the dashed mark halfway along the lanes (D0 at y 406 and
-# D1 at 428 on this screen); A on D0 there, B on D1's edge 250 µs on.
+# The trigger, at 0 on the axis, is the dashed mark halfway along the lanes (D0 at y 432 and
+# D1 at 453 on this screen, a division 1/10 of the lanes' width); A on D0 there, B on D1's
+# edge 5 ms (half a division) on.
 width=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
 x0=$(( 101 + (width - 10 - 101) / 2 ))
-xdotool mousemove "$x0" 406 click 1 mousemove $((x0 + 3)) 428 click 3 mousemove $((x0 + 3)) 428
+half=$(( (width - 10 - 101) / 20 ))
+xdotool mousemove "$x0" 432 click 1 mousemove $((x0 + half)) 453 click 3 mousemove $((x0 + half)) 453
 sleep 0.8
 import -window root "$out/lptlab-stepdrive.png"
 echo "wrote $out/lptlab-stepdrive.png"
