@@ -14,32 +14,25 @@ uint64_t nsAt(uint64_t startNs, double offsetNs)
     return offset > UINT64_MAX - startNs ? UINT64_MAX : startNs + offset;
 }
 
-// The first edge at or after `t`, from `from` on: a few steps first, since the
-// next column's edge is usually close, and a binary search past them.
-template <typename It>
-It seek(It from, It end, uint64_t t)
-{
-    for (int k = 0; k < 8; ++k, ++from)
-        if (from == end || *from >= t) return from;
-    return std::lower_bound(from, end, t);
-}
 } // namespace
 
 void Decimate(const Lane& lane, const ColumnSpan& span, std::vector<uint8_t>& out)
 {
     out.assign(std::max(span.columns, 0), 0);
-    const auto& edges = lane.Edges();
     const auto& unknown = lane.UnknownStretches();
-    auto edge = edges.begin();
+    // The first edge at or after the column's start: found from the last
+    // column's, which the lane's summary reaches in steps that grow, so a
+    // column costs the logarithm of the edges it holds, not of the lane's.
+    size_t edge = 0;
     auto stretch = unknown.begin();
     for (int c = 0; c < span.columns; ++c) {
         const int64_t k = span.firstColumn + c;
         const uint64_t a = nsAt(span.startNs, double(k) * span.nsPerColumn);
         const uint64_t b = std::max(a + (a < UINT64_MAX), nsAt(span.startNs, double(k + 1) * span.nsPerColumn));
         if (b <= span.knownFrom || a > span.knownTo) continue;
-        edge = seek(edge, edges.end(), a);
-        const auto next = seek(edge, edges.end(), b);
-        const long long before = (edge - edges.begin()) - 1; // the last edge before the column
+        edge = lane.FirstEdgeFrom(a, edge);
+        const size_t next = lane.FirstEdgeFrom(b, edge);
+        const long long before = (long long)(edge) - 1; // the last edge before the column
         uint8_t bits = 0;
         if (next != edge) bits = ColumnLow | ColumnHigh;
         else bits = lane.LevelAfter(before) ? ColumnHigh : ColumnLow;

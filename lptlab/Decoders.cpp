@@ -39,9 +39,9 @@ std::vector<WordSegment> WordSegments(const LaneModel& model, LineMask lines, ui
 std::optional<uint64_t> LastRise(const Lane& lane, uint64_t t)
 {
     const auto& edges = lane.Edges();
-    for (auto it = std::upper_bound(edges.begin(), edges.end(), t); it != edges.begin();) {
-        --it;
-        if (lane.LevelAfter(it - edges.begin()) && !lane.UnknownAt(*it)) return *it;
+    for (size_t k = lane.FirstEdgeAfter(t); k > 0;) {
+        --k;
+        if (lane.LevelAfter((long long)k) && !lane.UnknownAt(edges[k])) return edges[k];
     }
     return std::nullopt;
 }
@@ -49,8 +49,8 @@ std::optional<uint64_t> LastRise(const Lane& lane, uint64_t t)
 std::optional<uint64_t> NextRise(const Lane& lane, uint64_t t)
 {
     const auto& edges = lane.Edges();
-    for (auto it = std::upper_bound(edges.begin(), edges.end(), t); it != edges.end(); ++it)
-        if (lane.LevelAfter(it - edges.begin()) && !lane.UnknownAt(*it)) return *it;
+    for (size_t k = lane.FirstEdgeAfter(t); k < edges.size(); ++k)
+        if (lane.LevelAfter((long long)k) && !lane.UnknownAt(edges[k])) return edges[k];
     return std::nullopt;
 }
 

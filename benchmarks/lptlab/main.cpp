@@ -9,6 +9,7 @@
 #include "JournalFeed.h"
 #include "LabWindow.h"
 #include "Measure.h"
+#include "TraceColumns.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -160,11 +161,29 @@ void fitLarge()
         const lab::Measurement m = lab::Measure(lanes.LaneOf(lpt::Line::D0), capture.LeftNs(), capture.RightNs());
         measure.push_back(t.nsecsElapsed() / 1e6 + 0 * m.edges);
     }
-    std::printf("Fit on %zu edges over %.1f s: the fit %.4f ms, its first frame (%.1f s a screen) median %.3f ms, p99 %.3f ms, "
-                "of which the readout's pulse-by-pulse figures of D0 (%zu edges) %.3f ms\n",
+    // The lanes' columns decimated anew, and the decoded rows drawn anew, alone.
+    const int traceWidth = view.width() - lab::AnalyserView::LabelWidth;
+    const double nsPerPixel = double(capture.SpanNs()) / traceWidth;
+    const lab::TimeSpan known = capture.Known(lanes, lanes.LastNs());
+    std::vector<double> columns, rows;
+    for (int k = 0; k < 20; ++k) {
+        lab::TraceColumns fresh;
+        QElapsedTimer t;
+        t.start();
+        fresh.Update(lanes, capture.LeftNs(), nsPerPixel, traceWidth, known);
+        columns.push_back(t.nsecsElapsed() / 1e6);
+        lab::DecodedLanes decoded(lanes);
+        t.restart();
+        decoded.Update({lab::AnalyserView::LabelWidth, view.width(), capture.LeftNs(), nsPerPixel, known.fromNs, known.toNs,
+                        1, lpt::Line::D0, false});
+        rows.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("Fit on %zu edges over %.1f s: the fit %.4f ms, its first frame (%.1f s a screen) median %.3f ms, p99 %.3f ms; "
+                "in it the readout's pulse-by-pulse figures of D0 (%zu edges) %.3f ms, the lanes' columns %.3f ms, "
+                "the decoded rows %.3f ms\n",
                 edges, double(lanes.LastNs() - lanes.FirstNs()) / 1e9, percentile(fit, 0.5), double(capture.SpanNs()) / 1e9,
                 percentile(frame, 0.5), percentile(frame, 0.99), lanes.LaneOf(lpt::Line::D0).Edges().size(),
-                percentile(measure, 0.5));
+                percentile(measure, 0.5), percentile(columns, 0.5), percentile(rows, 0.5));
 }
 
 // Writes as the programs do: with perMs 0 one flip of D0 a millisecond
