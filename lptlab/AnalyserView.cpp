@@ -135,7 +135,9 @@ void AnalyserView::Render(QImage& image)
     if (!(f == drawn_) || background_.size() != image.size()) {
         // The grid, the labels and the axis change only with the scale, the
         // size or the measured line: drawn once into a background of their own.
-        background_ = QImage(image.size(), image.format());
+        // Its pixels are kept from the last (a new one would fault in page by page).
+        if (background_.size() != image.size() || background_.format() != image.format())
+            background_ = QImage(image.size(), image.format());
         background_.setDevicePixelRatio(image.devicePixelRatio());
         background_.fill(colours::Background);
         QPainter p(&background_);

@@ -69,12 +69,9 @@ void EdgeSummary::Dropped(size_t count)
         }
 }
 
-size_t EdgeSummary::LowerBound(const std::deque<uint64_t>& edges, uint64_t t, size_t index) const
+uint64_t EdgeSummary::keptGroupFrom(uint64_t group, uint64_t t) const
 {
-    const size_t n = edges.size();
-    if (index >= n || edges[index] >= t) return std::min(index, n);
-    // edges[index] < t. Gallop over the kept times of the groups after its own.
-    const uint64_t group = (index + dropped_) / Stride;
+    // Gallop: steps that double from `group`, then a binary search between the last two.
     const uint64_t lastGroup = (added_ - 1) / Stride;
     const auto time = [&](uint64_t g) { return times_[size_t(g - timesFirst_)]; };
     uint64_t below = group, step = 1; // below: a group known to start before t
@@ -91,10 +88,31 @@ size_t EdgeSummary::LowerBound(const std::deque<uint64_t>& edges, uint64_t t, si
         const uint64_t middle = below + (above - below) / 2;
         (time(middle) < t ? below : above) = middle;
     }
-    const size_t from = std::max<size_t>(index, size_t(below * Stride - std::min(below * Stride, dropped_)));
-    const size_t to = above <= lastGroup ? size_t(above * Stride - dropped_) : n;
+    return above;
+}
+
+size_t EdgeSummary::LowerBound(const std::deque<uint64_t>& edges, uint64_t t, size_t index) const
+{
+    const size_t n = edges.size();
+    if (index >= n || edges[index] >= t) return std::min(index, n);
+    // edges[index] < t: the first kept group past its own at or after t bounds
+    // the answer; the edges of the group before it hold it.
+    const uint64_t above = keptGroupFrom((index + dropped_) / Stride, t);
+    const size_t from = std::max<size_t>(index, size_t((above - 1) * Stride - std::min((above - 1) * Stride, dropped_)));
+    const size_t to = std::min<size_t>(n, size_t(above * Stride - dropped_));
     return size_t(std::lower_bound(edges.begin() + std::ptrdiff_t(from), edges.begin() + std::ptrdiff_t(to), t) -
                   edges.begin());
+}
+
+size_t EdgeSummary::KeptFrom(size_t edgeCount, uint64_t t, size_t index) const
+{
+    if (index >= edgeCount) return edgeCount;
+    // The first kept edge at or after `index`, then on from there.
+    const uint64_t first = (index + dropped_ + Stride - 1) / Stride;
+    const uint64_t lastGroup = (added_ - 1) / Stride;
+    if (first > lastGroup) return edgeCount;
+    const uint64_t group = times_[size_t(first - timesFirst_)] >= t ? first : keptGroupFrom(first, t);
+    return group > lastGroup ? edgeCount : size_t(group * Stride - dropped_);
 }
 
 template <bool Period>

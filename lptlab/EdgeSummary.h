@@ -56,6 +56,11 @@ public:
     // (edges.size() when none): a gallop from `index`, cheap when the answer
     // is near it, and never worse than a binary search over the lane.
     size_t LowerBound(const std::deque<uint64_t>& edges, uint64_t t, size_t index = 0) const;
+    // The first kept edge (one of every Stride) at or after `index` whose time
+    // is at least `t`, found in the kept times alone (edges.size() when none):
+    // when it lies before a column's end, the column holds an edge, and no
+    // edge needs reading to say so.
+    size_t KeptFrom(size_t edgeCount, uint64_t t, size_t index = 0) const;
 
     // The spreads over the edges numbered [from, to) of `edges`, of those of
     // number parity `parity` (counted from the first edge ever): each one's
@@ -77,6 +82,8 @@ private:
             }
         }
     };
+    // The first kept group after `group` (up to lastGroup + 1) whose time is at least `t`.
+    uint64_t keptGroupFrom(uint64_t group, uint64_t t) const;
     template <bool Period>
     TimeSums range(const std::deque<uint64_t>& edges, size_t from, size_t to, int parity) const;
     void complete(const std::deque<uint64_t>& edges, uint64_t block);

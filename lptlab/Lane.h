@@ -46,6 +46,13 @@ public:
     // The index of the first edge at or after `t`, from `from` on (Edges().size()
     // when none): cheap near `from`, a binary search at worst.
     size_t FirstEdgeFrom(uint64_t t, size_t from = 0) const { return summary_.LowerBound(edges_, t, from); }
+    // True when an edge lies in [from, to) by the lane's kept times alone (one
+    // edge of every EdgeSummary::Stride): cheap, and false says nothing.
+    bool KeptEdgeIn(uint64_t from, uint64_t to) const
+    {
+        const size_t k = summary_.KeptFrom(edges_.size(), from);
+        return k < edges_.size() && edges_[k] < to;
+    }
     // The index of the first edge after `t`.
     size_t FirstEdgeAfter(uint64_t t, size_t from = 0) const
     {

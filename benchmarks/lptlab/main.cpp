@@ -178,6 +178,32 @@ void fitLarge()
                         1, lpt::Line::D0, false});
         rows.push_back(t.nsecsElapsed() / 1e6);
     }
+    // The same frame on 1 s of stepdrive at 3000 Hz (128k entries): a frame
+    // after Fit or any change of time base costs this whatever the capture,
+    // for its grid and labels drawn anew.
+    std::vector<double> small;
+    {
+        lab::LaneModel second;
+        stepdriveSecond(second);
+        lab::Capture c;
+        c.Update(second, second.LastNs());
+        c.Stop();
+        c.Update(second, second.LastNs());
+        lab::AnalyserView v(second, c);
+        v.resize(1200, v.sizeHint().height());
+        v.SetNow(second.LastNs());
+        for (int k = 0; k < 20; ++k) {
+            c.SetDivision(10'000'000);
+            v.Redraw();
+            c.Fit(c.Known(second, second.LastNs()));
+            QElapsedTimer t;
+            t.start();
+            v.Redraw();
+            small.push_back(t.nsecsElapsed() / 1e6);
+        }
+    }
+    std::printf("Fit on 1 s of stepdrive at 3000 Hz (128000 entries): its first frame median %.3f ms, p99 %.3f ms\n",
+                percentile(small, 0.5), percentile(small, 0.99));
     std::printf("Fit on %zu edges over %.1f s: the fit %.4f ms, its first frame (%.1f s a screen) median %.3f ms, p99 %.3f ms; "
                 "in it the readout's pulse-by-pulse figures of D0 (%zu edges) %.3f ms, the lanes' columns %.3f ms, "
                 "the decoded rows %.3f ms\n",
