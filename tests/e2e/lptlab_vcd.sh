@@ -28,6 +28,6 @@ printf '$timescale 1 ns $end\n$var wire 1 ! clock $end\n$enddefinitions $end\n' 
 "lptlab" "$TMP/other.vcd" >"$TMP/refused.out" 2>&1 &
 PIDS+=($!)
 wait_window "Open VCD" "$!" >/dev/null
-grep -q "other.vcd:2: unknown signal \"clock\"" "$TMP/refused.out" || fail "the refusal does not name the file and line"
+grep -qF "other.vcd:2: unknown signal 'clock'" "$TMP/refused.out" || fail "the refusal does not name the file and line"
 [ -e "$unused" ] && fail "a refused capture made the simulated port $unused"
 echo "ok"
