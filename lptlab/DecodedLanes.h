@@ -46,7 +46,7 @@ public:
         lpt::Line periodLine = lpt::Line::D0; // whose periods the period row shows
         bool periodFrequency = false;          // as frequencies, not lengths
         LineMask busLines = DataBusLines;      // the data lines the bus row reads
-        QString periodName;                    // periodLine as the lanes call it (empty: its own name)
+        QString periodName = {};               // periodLine as the lanes call it (empty: its own name)
         bool operator==(const Axis&) const = default;
     };
     // Brings the image to `axis` and the model as it is now.
