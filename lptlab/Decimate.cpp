@@ -29,7 +29,8 @@ void Decimate(const Lane& lane, const ColumnSpan& span, std::vector<uint8_t>& ou
     const auto columnStart = [&](int64_t k) { return nsAt(span.startNs, double(k) * span.nsPerColumn); };
     // A lane with no edge and no unknown stretch over the columns (most of the
     // seventeen, most of the time) shows one level throughout.
-    const uint64_t spanFrom = columnStart(span.firstColumn), spanTo = columnStart(span.firstColumn + span.columns) + 1;
+    const uint64_t spanFrom = columnStart(span.firstColumn), spanEnd = columnStart(span.firstColumn + span.columns);
+    const uint64_t spanTo = spanEnd + (spanEnd < UINT64_MAX); // past the last column's end, held within uint64
     const size_t firstEdge = lane.FirstEdgeFrom(spanFrom);
     const bool quiet = firstEdge == lane.FirstEdgeFrom(spanTo, firstEdge) &&
                        std::none_of(unknown.begin(), unknown.end(), [&](const Interval& u) { return u.from < spanTo && u.to > spanFrom; });
