@@ -135,7 +135,9 @@ void AnalyserView::Render(QImage& image)
     if (!(f == drawn_) || background_.size() != image.size()) {
         // The grid, the labels and the axis change only with the scale, the
         // size or the measured line: drawn once into a background of their own.
-        background_ = QImage(image.size(), image.format());
+        // Its pixels are kept from the last (a new one would fault in page by page).
+        if (background_.size() != image.size() || background_.format() != image.format())
+            background_ = QImage(image.size(), image.format());
         background_.setDevicePixelRatio(image.devicePixelRatio());
         background_.fill(colours::Background);
         QPainter p(&background_);
@@ -160,7 +162,7 @@ void AnalyserView::drawOverlay(QImage& image)
     // As wide as the view's own image, which is bounded by what the screens show.
     const int shownWidth = int(std::ceil(image.width() / image.devicePixelRatio()));
     decoded_.Update({LabelWidth, shownWidth, capture_.LeftNs(), nsPerPixel(), known.fromNs, known.toNs, image.devicePixelRatio(),
-                     measured_, periodFrequency_, layout_.BusLines()});
+                     measured_, periodFrequency_, layout_.BusLines(), q(layout_.Name(measured_))});
     p.drawImage(QPoint(0, lanesBottom()), decoded_.Image());
     drawMarkers(p);
 }
@@ -333,7 +335,7 @@ void AnalyserView::updateReadout()
     const uint64_t to = between ? std::max(cursorA_, cursorB_) : capture_.RightNs();
     const Measurement m = Measure(model_.LaneOf(measured_), std::max(from, known.fromNs), std::min(to, known.toNs));
     const QString over = between ? tr("between A and B") : betweenCursors_ ? tr("over the window (place A and B)") : tr("over the window");
-    QString figures = tr("%1: %2 edges %3").arg(lpt::Info(measured_).name).arg(m.edges).arg(over);
+    QString figures = tr("%1: %2 edges %3").arg(q(layout_.Name(measured_))).arg(m.edges).arg(over);
     const auto time = [](double ns) { return q(FormatTime(ns)); };
     // A spread as "mean" when every one is the same, else with its least and most.
     const auto spread = [&](const Spread& s) {
@@ -343,9 +345,11 @@ void AnalyserView::updateReadout()
         const Spread& p = m.period;
         QString frequency = q(FormatFrequency(m.frequencyHz));
         if (p.minNs != p.maxNs) frequency += tr(" (%1…%2)").arg(q(FormatFrequency(1e9 / p.maxNs)), q(FormatFrequency(1e9 / p.minNs)));
-        figures += tr(", %1   frequency %2   period %3 σ %4   duty %5 %")
+        // "≈": over more periods than it reads, the duty's median is an estimate.
+        figures += tr(", %1   frequency %2   period %3 σ %4   duty %5%6 %")
                        .arg(m.periods == 1 ? tr("1 period") : tr("%1 periods").arg(m.periods))
                        .arg(frequency, spread(p), time(p.sigmaNs))
+                       .arg(m.dutyEstimated ? QStringLiteral("≈") : QString())
                        .arg(m.duty * 100, 0, 'f', 1);
     }
     // The pulses' widths lead the second line, before the cursors'.
@@ -464,7 +468,7 @@ void AnalyserView::Find(bool forward, bool edge)
     } else if (search_) {
         found = forward ? NextMatch(model_, *search_, from, known) : PreviousMatch(model_, *search_, from, known);
     }
-    const QString what = edge ? tr("edge of %1").arg(lpt::Info(measured_).name) : tr("match of the pattern");
+    const QString what = edge ? tr("edge of %1").arg(q(layout_.Name(measured_))) : tr("match of the pattern");
     if (!edge && !search_) searchNote_ = tr("Type a pattern to find in the bar first.   ");
     else if (found == 0) searchNote_ = forward ? tr("No further %1.   ").arg(what) : tr("No earlier %1.   ").arg(what);
     else {

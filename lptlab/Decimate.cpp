@@ -14,15 +14,6 @@ uint64_t nsAt(uint64_t startNs, double offsetNs)
     return offset > UINT64_MAX - startNs ? UINT64_MAX : startNs + offset;
 }
 
-// The first edge at or after `t`, from `from` on: a few steps first, since the
-// next column's edge is usually close, and a binary search past them.
-template <typename It>
-It seek(It from, It end, uint64_t t)
-{
-    for (int k = 0; k < 8; ++k, ++from)
-        if (from == end || *from >= t) return from;
-    return std::lower_bound(from, end, t);
-}
 } // namespace
 
 void Decimate(const Lane& lane, const ColumnSpan& span, std::vector<uint8_t>& out)
@@ -30,25 +21,48 @@ void Decimate(const Lane& lane, const ColumnSpan& span, std::vector<uint8_t>& ou
     out.assign(std::max(span.columns, 0), 0);
     const auto& edges = lane.Edges();
     const auto& unknown = lane.UnknownStretches();
-    auto edge = edges.begin();
+    // The first edge at or after the column's start: found from the last
+    // column's, which the lane's summary reaches in steps that grow, so a
+    // column costs the logarithm of the edges it holds, not of the lane's.
+    size_t edge = 0;
     auto stretch = unknown.begin();
+    const auto columnStart = [&](int64_t k) { return nsAt(span.startNs, double(k) * span.nsPerColumn); };
+    // A lane with no edge and no unknown stretch over the columns (most of the
+    // seventeen, most of the time) shows one level throughout.
+    const uint64_t spanFrom = columnStart(span.firstColumn), spanEnd = columnStart(span.firstColumn + span.columns);
+    const uint64_t spanTo = spanEnd + (spanEnd < UINT64_MAX); // past the last column's end, held within uint64
+    const size_t firstEdge = lane.FirstEdgeFrom(spanFrom);
+    const bool quiet = firstEdge == lane.FirstEdgeFrom(spanTo, firstEdge) &&
+                       std::none_of(unknown.begin(), unknown.end(), [&](const Interval& u) { return u.from < spanTo && u.to > spanFrom; });
+    const uint8_t quietBits = lane.LevelAfter((long long)firstEdge - 1) ? ColumnHigh : ColumnLow;
     for (int c = 0; c < span.columns; ++c) {
         const int64_t k = span.firstColumn + c;
-        const uint64_t a = nsAt(span.startNs, double(k) * span.nsPerColumn);
-        const uint64_t b = std::max(a + (a < UINT64_MAX), nsAt(span.startNs, double(k + 1) * span.nsPerColumn));
+        const uint64_t a = columnStart(k);
+        const uint64_t b = std::max(a + (a < UINT64_MAX), columnStart(k + 1));
         if (b <= span.knownFrom || a > span.knownTo) continue;
-        edge = seek(edge, edges.end(), a);
-        const auto next = seek(edge, edges.end(), b);
-        const long long before = (edge - edges.begin()) - 1; // the last edge before the column
+        if (quiet) {
+            out[c] = quietBits;
+            continue;
+        }
         uint8_t bits = 0;
-        if (next != edge) bits = ColumnLow | ColumnHigh;
-        else bits = lane.LevelAfter(before) ? ColumnHigh : ColumnLow;
+        // Where edges are dense, one of the lane's kept edges lies inside most
+        // columns: it alone says both levels show, and is a place to search on from.
+        if (const size_t kept = lane.Summary().KeptFrom(edges.size(), a, edge); kept < edges.size() && edges[kept] < b) {
+            bits = ColumnLow | ColumnHigh;
+            edge = kept;
+        } else {
+            edge = lane.FirstEdgeFrom(a, edge);
+            const size_t next = lane.FirstEdgeFrom(b, edge);
+            const long long before = (long long)(edge) - 1; // the last edge before the column
+            if (next != edge) bits = ColumnLow | ColumnHigh;
+            else bits = lane.LevelAfter(before) ? ColumnHigh : ColumnLow;
+            edge = next;
+        }
         while (stretch != unknown.end() && stretch->to <= a) ++stretch;
         // Unknown alone, without the levels: a flip that ends a lost stretch is
         // put at its start, and must not change what columns inside it show.
         if (stretch != unknown.end() && stretch->from < b) bits = ColumnUnknown;
         out[c] = bits;
-        edge = next;
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A lane reduced to one cell per pixel column: which levels the line took in
 // the column's stretch of time. A pulse far narrower than a column still marks
-// both levels, so it is drawn; cost is a binary search per column, whatever
-// the number of edges.
+// both levels, so it is drawn; cost is a search per column from the last
+// column's edge (see EdgeSummary), whatever the number of edges.
 #include "Lane.h"
 
 #include <cstdint>

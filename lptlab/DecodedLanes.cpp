@@ -66,6 +66,13 @@ int hexDigits(LineMask lines) { return std::max(1, (std::popcount(lines) + 3) / 
 
 const Lane& DecodedLanes::periodLane() const { return model_.LaneOf(drawn_.axis.periodLine); }
 
+QString DecodedLanes::periodName() const
+{
+    // A renamed lane's periods go by its new name, in the row's label and its readout.
+    return drawn_.axis.periodName.isEmpty() ? QString::fromLatin1(lpt::Info(drawn_.axis.periodLine).name)
+                                            : drawn_.axis.periodName;
+}
+
 std::vector<WordSegment> DecodedLanes::segmentsOf(Row row, uint64_t fromNs, uint64_t toNs) const
 {
     if (row == Period) return PeriodSegments(periodLane(), fromNs, toNs, minNs());
@@ -127,7 +134,8 @@ bool DecodedLanes::reusable(const Layout& next) const
     const bool sameStart = StartSparesFrom(next.leftNs, b.knownFrom, a.knownFrom, firstNs_, model_.FirstNs());
     return valid_ && wholeRatio && a.pixelRatio == b.pixelRatio && a.labelWidth == b.labelWidth &&
            a.width == b.width && next.nsPerColumn == drawn_.nsPerColumn && sameStart &&
-           a.periodLine == b.periodLine && a.periodFrequency == b.periodFrequency && a.busLines == b.busLines &&
+           a.periodLine == b.periodLine && a.periodName == b.periodName && a.periodFrequency == b.periodFrequency &&
+           a.busLines == b.busLines &&
            model_.Entries() >= entries_ && model_.LostTotal() == lost_ &&
            next.first >= drawn_.first && next.first - drawn_.first < next.columns && next.toNs >= drawn_.toNs &&
            next.fromNs < next.toNs;
@@ -244,7 +252,7 @@ void DecodedLanes::drawAll()
         p.fillRect(0, top, drawn_.axis.labelWidth, RowHeight - 1, colours::Panel.darker(130));
         p.setPen(colours::Text);
         const QString period = (drawn_.axis.periodFrequency ? tr("freq %1") : tr("period %1"))
-                                   .arg(QString::fromLatin1(lpt::Info(drawn_.axis.periodLine).name));
+                                   .arg(periodName());
         texts_.Draw(p, QRect(6, top, drawn_.axis.labelWidth - 10, RowHeight), Qt::AlignVCenter,
                     row == Bus ? busName(drawn_.axis.busLines) : row == Stepper ? tr("step D3–D0") : period);
         findAll(row);
@@ -362,7 +370,7 @@ QString DecodedLanes::Describe(Row row, uint64_t t) const
 {
     if (row == Period) {
         const Lane& lane = periodLane();
-        const QString name = QString::fromLatin1(lpt::Info(drawn_.axis.periodLine).name);
+        const QString name = periodName();
         if (lane.UnknownAt(t)) return tr("period of %1: not known here (entries lost)").arg(name);
         const auto rise = LastRise(lane, t), next = NextRise(lane, t);
         if (!rise || !next || *next > drawn_.axis.knownTo) return tr("period of %1: no whole period here").arg(name);

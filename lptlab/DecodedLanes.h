@@ -46,6 +46,7 @@ public:
         lpt::Line periodLine = lpt::Line::D0; // whose periods the period row shows
         bool periodFrequency = false;          // as frequencies, not lengths
         LineMask busLines = DataBusLines;      // the data lines the bus row reads
+        QString periodName = {};               // periodLine as the lanes call it (empty: its own name)
         bool operator==(const Axis&) const = default;
     };
     // Brings the image to `axis` and the model as it is now.
@@ -80,6 +81,7 @@ private:
     // The coils before segment `index` of the stepper row: what its step starts from.
     std::optional<uint8_t> coilsBefore(size_t index) const;
     const Lane& periodLane() const;
+    QString periodName() const;
     std::vector<WordSegment> segmentsOf(Row row, uint64_t fromNs, uint64_t toNs) const;
     std::optional<uint64_t> lastChange(Row row, uint64_t t) const;
     LineMask linesOf(Row row) const; // the lines a word row reads

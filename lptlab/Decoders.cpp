@@ -4,6 +4,15 @@
 
 namespace lab {
 
+namespace {
+bool anyKeptEdgeIn(const LaneModel& model, LineMask lines, uint64_t fromNs, uint64_t toNs)
+{
+    for (int k = 0; k < lpt::LineCount; ++k)
+        if ((lines & (1u << k)) && model.LaneOf(lpt::LineAt(k)).KeptEdgeIn(fromNs, toNs)) return true;
+    return false;
+}
+} // namespace
+
 std::vector<WordSegment> WordSegments(const LaneModel& model, LineMask lines, uint64_t fromNs, uint64_t toNs,
                                       uint64_t minNs)
 {
@@ -23,6 +32,9 @@ std::vector<WordSegment> WordSegments(const LaneModel& model, LineMask lines, ui
         for (;;) {
             busyEnd = std::min(busyEnd + minNs, toNs);
             if (busyEnd == toNs) break;
+            // A change soon after keeps it busy: seen first, where the lanes
+            // are dense, in their kept edges without a search of their edges.
+            if (anyKeptEdgeIn(model, lines, busyEnd + 1, busyEnd + minNs)) continue;
             const std::optional<uint64_t> after = NextChange(model, lines, busyEnd);
             if (!after || *after - busyEnd >= minNs) {
                 busyEnd = LastChange(model, lines, busyEnd).value_or(busyEnd);
@@ -39,9 +51,9 @@ std::vector<WordSegment> WordSegments(const LaneModel& model, LineMask lines, ui
 std::optional<uint64_t> LastRise(const Lane& lane, uint64_t t)
 {
     const auto& edges = lane.Edges();
-    for (auto it = std::upper_bound(edges.begin(), edges.end(), t); it != edges.begin();) {
-        --it;
-        if (lane.LevelAfter(it - edges.begin()) && !lane.UnknownAt(*it)) return *it;
+    for (size_t k = lane.FirstEdgeAfter(t); k > 0;) {
+        --k;
+        if (lane.LevelAfter((long long)k) && !lane.UnknownAt(edges[k])) return edges[k];
     }
     return std::nullopt;
 }
@@ -49,8 +61,8 @@ std::optional<uint64_t> LastRise(const Lane& lane, uint64_t t)
 std::optional<uint64_t> NextRise(const Lane& lane, uint64_t t)
 {
     const auto& edges = lane.Edges();
-    for (auto it = std::upper_bound(edges.begin(), edges.end(), t); it != edges.end(); ++it)
-        if (lane.LevelAfter(it - edges.begin()) && !lane.UnknownAt(*it)) return *it;
+    for (size_t k = lane.FirstEdgeAfter(t); k < edges.size(); ++k)
+        if (lane.LevelAfter((long long)k) && !lane.UnknownAt(edges[k])) return edges[k];
     return std::nullopt;
 }
 

@@ -16,6 +16,13 @@ void Lane::Start(bool level)
     initial_ = level;
     edges_.clear();
     unknown_.clear();
+    summary_.Clear();
+}
+
+void Lane::push(uint64_t timeNs)
+{
+    edges_.push_back(timeNs);
+    summary_.Added(edges_);
 }
 
 void Lane::Set(uint64_t timeNs, bool level)
@@ -25,10 +32,10 @@ void Lane::Set(uint64_t timeNs, bool level)
         // where it is drawn as unknown and never counted as a measured edge.
         Interval& u = unknown_.back();
         u.to = timeNs;
-        if (level != Level()) edges_.push_back(u.from);
+        if (level != Level()) push(u.from);
         return;
     }
-    if (level != Level()) edges_.push_back(timeNs);
+    if (level != Level()) push(timeNs);
 }
 
 void Lane::Lose(uint64_t timeNs)
@@ -59,15 +66,18 @@ bool Lane::UnknownAt(uint64_t t) const
 
 bool Lane::LevelAt(uint64_t t) const
 {
-    return LevelAfter((std::upper_bound(edges_.begin(), edges_.end(), t) - edges_.begin()) - 1);
+    return LevelAfter((long long)(FirstEdgeAfter(t)) - 1);
 }
 
 void Lane::Trim(uint64_t timeNs)
 {
+    size_t dropped = 0;
     while (!edges_.empty() && edges_.front() < timeNs) {
         edges_.pop_front();
         initial_ = !initial_;
+        ++dropped;
     }
+    if (dropped > 0) summary_.Dropped(dropped);
     while (!unknown_.empty() && unknown_.front().to <= timeNs) unknown_.pop_front();
 }
 

@@ -40,7 +40,7 @@ std::optional<uint64_t> NextChange(const LaneModel& model, LineMask lines, uint6
     std::optional<uint64_t> next;
     eachLane(model, lines, [&](const Lane& lane) {
         const auto& e = lane.Edges();
-        if (auto it = std::upper_bound(e.begin(), e.end(), t); it != e.end()) keepEarliest(next, *it);
+        if (const size_t k = lane.FirstEdgeAfter(t); k < e.size()) keepEarliest(next, e[k]);
         // The first stretch to start after `t`, and the first to end after it of those holding it.
         const auto& u = lane.UnknownStretches();
         const Lane::StretchRun run = lane.StretchesAt(t);
@@ -55,7 +55,7 @@ std::optional<uint64_t> LastChange(const LaneModel& model, LineMask lines, uint6
     std::optional<uint64_t> last;
     eachLane(model, lines, [&](const Lane& lane) {
         const auto& e = lane.Edges();
-        if (auto it = std::upper_bound(e.begin(), e.end(), t); it != e.begin()) keepLatest(last, *std::prev(it));
+        if (const size_t k = lane.FirstEdgeAfter(t); k > 0) keepLatest(last, e[k - 1]);
         // The last stretch to end by `t`, and the last to start of those holding it.
         const auto& u = lane.UnknownStretches();
         const Lane::StretchRun run = lane.StretchesAt(t);

@@ -1,34 +1,35 @@
 #include "Measure.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
 namespace lab {
 
 namespace {
-// Adds one time to a spread kept as sums; finish() turns the sums into figures.
-struct SpreadSums {
+Spread spreadOf(const TimeSums& sums)
+{
     Spread s;
-    double sum = 0, squares = 0;
-    void add(double ns)
-    {
-        s.minNs = s.count ? std::min(s.minNs, ns) : ns;
-        s.maxNs = s.count ? std::max(s.maxNs, ns) : ns;
-        ++s.count;
-        sum += ns;
-        squares += ns * ns;
-    }
-    Spread finish()
-    {
-        if (s.count == 0) return s;
-        s.meanNs = sum / s.count;
-        // The mean's square taken from the sum of squares loses digits when the
-        // spread is tiny beside the mean: a rounding below zero is none.
-        s.sigmaNs = std::sqrt(std::max(squares / s.count - s.meanNs * s.meanNs, 0.0));
-        return s;
-    }
-};
+    if (sums.count == 0) return s;
+    s.count = int(std::min<uint64_t>(sums.count, INT_MAX));
+    s.minNs = double(sums.minNs);
+    s.maxNs = double(sums.maxNs);
+    s.meanNs = sums.sum / double(sums.count);
+    // The mean's square taken from the sum of squares loses digits when the
+    // spread is tiny beside the mean: a rounding below zero is none.
+    s.sigmaNs = std::sqrt(std::max(sums.squares / double(sums.count) - s.meanNs * s.meanNs, 0.0));
+    return s;
+}
+
+double median(std::vector<double>& v)
+{
+    const auto middle = v.begin() + std::ptrdiff_t(v.size() / 2);
+    std::nth_element(v.begin(), middle, v.end());
+    double m = *middle;
+    if (v.size() % 2 == 0) m = (m + *std::max_element(v.begin(), middle)) / 2;
+    return m;
+}
 } // namespace
 
 Measurement Measure(const Lane& lane, uint64_t fromNs, uint64_t toNs)
@@ -37,36 +38,27 @@ Measurement Measure(const Lane& lane, uint64_t fromNs, uint64_t toNs)
     for (const Interval& u : lane.UnknownStretches())
         if (u.from < toNs && u.to > fromNs) m.unknownInside = true;
     const auto& edges = lane.Edges();
-    const auto first = std::lower_bound(edges.begin(), edges.end(), fromNs);
-    const auto last = std::lower_bound(first, edges.end(), toNs);
+    const size_t first = lane.FirstEdgeFrom(fromNs);
+    const size_t last = lane.FirstEdgeFrom(toNs, first);
     m.edges = int(last - first);
-    // Every pulse between two edges inside the stretch, and every period.
-    // Walked in order with an iterator and the level flipping at each edge: a
-    // deque's indexing costs more than the sums.
-    SpreadSums high, low, period;
-    bool up = first != last && lane.LevelAfter(first - edges.begin());
-    uint64_t rise = 0; // the last rise seen
-    bool risen = false;
-    for (auto it = first; it != last && it + 1 != last; ++it, up = !up) {
-        const uint64_t at = *it, next = *(it + 1);
-        (up ? high : low).add(double(next - at));
-        if (!up) continue;
-        if (risen) period.add(double(at - rise));
-        rise = at;
-        risen = true;
+    if (first == last) return m;
+    // Every pulse between two edges inside the stretch (edges first to last - 2
+    // start one), and every period between two rises inside it (edges first to
+    // last - 3 start one, those that rise): from the lane's summary, whose
+    // blocks are summed instead of their edges.
+    const EdgeSummary& summary = lane.Summary();
+    const int firstParity = int((summary.FirstNumber() + first) & 1);
+    const int riseParity = lane.LevelAfter((long long)first) ? firstParity : 1 - firstParity;
+    if (last - first >= 2) {
+        m.high = spreadOf(summary.Pulses(edges, first, last - 1, riseParity));
+        m.low = spreadOf(summary.Pulses(edges, first, last - 1, 1 - riseParity));
     }
-    // The last rise closes a period too when it lies inside.
-    if (first != last && risen && lane.LevelAfter(last - edges.begin() - 1) && *(last - 1) != rise)
-        period.add(double(*(last - 1) - rise));
-    m.high = high.finish();
-    m.low = low.finish();
-    m.period = period.finish();
+    if (last - first >= 3) m.period = spreadOf(summary.Periods(edges, first, last - 2, riseParity));
     // Edges alternate; the rising ones are those after which the line is high.
-    long long firstRise = first - edges.begin();
-    if (first != last && !lane.LevelAfter(firstRise)) ++firstRise;
-    const long long end = last - edges.begin();
-    if (firstRise >= end) return m;
-    const long long lastRise = firstRise + (end - 1 - firstRise) / 2 * 2;
+    size_t firstRise = first;
+    if (!lane.LevelAfter((long long)firstRise)) ++firstRise;
+    if (firstRise >= last) return m;
+    const size_t lastRise = firstRise + (last - 1 - firstRise) / 2 * 2;
     m.periods = int((lastRise - firstRise) / 2);
     if (m.periods == 0) return m;
     const double span = double(edges[lastRise] - edges[firstRise]);
@@ -74,15 +66,19 @@ Measurement Measure(const Lane& lane, uint64_t fromNs, uint64_t toNs)
     m.frequencyHz = 1e9 / m.periodNs;
     // Each whole period's own duty, and their median: a late edge lengthens one
     // high time and shortens the next low, which would move a ratio of sums by
-    // its lateness over the window (0.3 % for 300 µs in 100 ms), but not the median.
+    // its lateness over the window (0.3 % for 300 µs in 100 ms), but not the
+    // median. Past DutySamples periods, those read are spread evenly over the
+    // stretch (see Measurement::dutyEstimated).
+    const size_t periods = size_t(m.periods);
+    const size_t read = std::min(periods, DutySamples);
+    m.dutyEstimated = read < periods;
     std::vector<double> duties;
-    duties.reserve(size_t(m.periods));
-    for (auto it = edges.begin() + firstRise, stop = edges.begin() + lastRise; it != stop; it += 2)
-        duties.push_back(double(*(it + 1) - *it) / double(*(it + 2) - *it));
-    const auto middle = duties.begin() + duties.size() / 2;
-    std::nth_element(duties.begin(), middle, duties.end());
-    m.duty = *middle;
-    if (duties.size() % 2 == 0) m.duty = (m.duty + *std::max_element(duties.begin(), middle)) / 2;
+    duties.reserve(read);
+    for (size_t k = 0; k < read; ++k) {
+        const size_t at = firstRise + 2 * (read < periods ? k * periods / read : k);
+        duties.push_back(double(edges[at + 1] - edges[at]) / double(edges[at + 2] - edges[at]));
+    }
+    m.duty = median(duties);
     return m;
 }
 

@@ -5,6 +5,7 @@
 // window's ends do not move the figures.
 #include "Lane.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace lab {
@@ -22,11 +23,18 @@ struct Measurement {
     double periodNs = 0;
     double frequencyHz = 0;
     double duty = 0;         // fraction of a period spent high: the median over the whole periods
+    // Over more than DutySamples whole periods the duty is the median of
+    // DutySamples of them spread evenly over the stretch: an estimate (exact
+    // when every period has the same duty), so that a window of millions of
+    // periods costs what one of a few thousand does. The other figures are exact.
+    bool dutyEstimated = false;
     bool unknownInside = false; // part of the stretch has no known level
     Spread period;  // each whole period, rising edge to rising edge
     Spread high;    // each whole high pulse (+width), rise to fall
     Spread low;     // each whole low pulse (-width), fall to rise
 };
+
+constexpr size_t DutySamples = 4096;
 
 Measurement Measure(const Lane& lane, uint64_t fromNs, uint64_t toNs);
 

@@ -9,6 +9,7 @@
 #include "JournalFeed.h"
 #include "LabWindow.h"
 #include "Measure.h"
+#include "TraceColumns.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -160,11 +161,55 @@ void fitLarge()
         const lab::Measurement m = lab::Measure(lanes.LaneOf(lpt::Line::D0), capture.LeftNs(), capture.RightNs());
         measure.push_back(t.nsecsElapsed() / 1e6 + 0 * m.edges);
     }
-    std::printf("Fit on %zu edges over %.1f s: the fit %.4f ms, its first frame (%.1f s a screen) median %.3f ms, p99 %.3f ms, "
-                "of which the readout's pulse-by-pulse figures of D0 (%zu edges) %.3f ms\n",
+    // The lanes' columns decimated anew, and the decoded rows drawn anew, alone.
+    const int traceWidth = view.width() - lab::AnalyserView::LabelWidth;
+    const double nsPerPixel = double(capture.SpanNs()) / traceWidth;
+    const lab::TimeSpan known = capture.Known(lanes, lanes.LastNs());
+    std::vector<double> columns, rows;
+    for (int k = 0; k < 20; ++k) {
+        lab::TraceColumns fresh;
+        QElapsedTimer t;
+        t.start();
+        fresh.Update(lanes, capture.LeftNs(), nsPerPixel, traceWidth, known);
+        columns.push_back(t.nsecsElapsed() / 1e6);
+        lab::DecodedLanes decoded(lanes);
+        t.restart();
+        decoded.Update({lab::AnalyserView::LabelWidth, view.width(), capture.LeftNs(), nsPerPixel, known.fromNs, known.toNs,
+                        1, lpt::Line::D0, false});
+        rows.push_back(t.nsecsElapsed() / 1e6);
+    }
+    // The same frame on 1 s of stepdrive at 3000 Hz (128k entries): a frame
+    // after Fit or any change of time base costs this whatever the capture,
+    // for its grid and labels drawn anew.
+    std::vector<double> small;
+    {
+        lab::LaneModel second;
+        stepdriveSecond(second);
+        lab::Capture c;
+        c.Update(second, second.LastNs());
+        c.Stop();
+        c.Update(second, second.LastNs());
+        lab::AnalyserView v(second, c);
+        v.resize(1200, v.sizeHint().height());
+        v.SetNow(second.LastNs());
+        for (int k = 0; k < 20; ++k) {
+            c.SetDivision(10'000'000);
+            v.Redraw();
+            c.Fit(c.Known(second, second.LastNs()));
+            QElapsedTimer t;
+            t.start();
+            v.Redraw();
+            small.push_back(t.nsecsElapsed() / 1e6);
+        }
+    }
+    std::printf("Fit on 1 s of stepdrive at 3000 Hz (128000 entries): its first frame median %.3f ms, p99 %.3f ms\n",
+                percentile(small, 0.5), percentile(small, 0.99));
+    std::printf("Fit on %zu edges over %.1f s: the fit %.4f ms, its first frame (%.1f s a screen) median %.3f ms, p99 %.3f ms; "
+                "in it the readout's pulse-by-pulse figures of D0 (%zu edges) %.3f ms, the lanes' columns %.3f ms, "
+                "the decoded rows %.3f ms\n",
                 edges, double(lanes.LastNs() - lanes.FirstNs()) / 1e9, percentile(fit, 0.5), double(capture.SpanNs()) / 1e9,
                 percentile(frame, 0.5), percentile(frame, 0.99), lanes.LaneOf(lpt::Line::D0).Edges().size(),
-                percentile(measure, 0.5));
+                percentile(measure, 0.5), percentile(columns, 0.5), percentile(rows, 0.5));
 }
 
 // Writes as the programs do: with perMs 0 one flip of D0 a millisecond

@@ -318,7 +318,8 @@ TEST_F(SavedCapture, LanesLaidOutAreWhereTheMouseFindsThem)
     const int tall = 2 * lab::AnalyserView::LaneHeight;
     QTest::mouseMove(view, QPoint(400, lab::AnalyserView::AxisHeight + tall / 2)); // the first row: D1
     window.Tick();
-    EXPECT_TRUE(window.Readout().startsWith("D1: 2 edges")) << window.Readout().toStdString();
+    // By the name it was given (kept as one word).
+    EXPECT_TRUE(window.Readout().startsWith("coil_B: 2 edges")) << window.Readout().toStdString();
     const int x = lab::AnalyserView::LabelWidth + int((view->width() - lab::AnalyserView::LabelWidth) * 7.0 / 20);
     // Straight to the view: so tall an analyser reaches below the window, where the bench scrolls.
     const QPoint bus(x, lab::AnalyserView::AxisHeight + 13 * tall + lab::DecodedLanes::RowHeight / 2);
