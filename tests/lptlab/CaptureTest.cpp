@@ -304,7 +304,9 @@ TEST(Capture, TimeArithmeticHoldsOnBothSidesOfTwoToThe63)
     for (size_t i = 0; i < grid.size(); ++i) {
         EXPECT_GE(grid[i], -int64_t(capture.SpanNs()));
         EXPECT_LE(grid[i], 0);
-        if (i > 0) EXPECT_EQ(std::abs(grid[i] - grid[i - 1]), int64_t(capture.DivisionNs()));
+        if (i > 0) {
+            EXPECT_EQ(std::abs(grid[i] - grid[i - 1]), int64_t(capture.DivisionNs()));
+        }
     }
     capture.Pan(-int64_t(capture.SpanNs() / 10));
     EXPECT_EQ(capture.RightNs(), half - 400 + capture.SpanNs() - capture.SpanNs() / 10);
