@@ -94,6 +94,9 @@ trap 'kill $xvfb 2>/dev/null || true; rm -f "$demo"; rm -rf "$settings"' EXIT
 export DISPLAY=$display
 sleep 1
 "$bin/lptsim" reset
+# The benches above left their time base behind: this one starts from lptlab's own.
+export XDG_CONFIG_HOME=$settings/front
+"$bin/lptsim" reset
 "$bin/stepdrive" >/dev/null 2>&1 &
 drive=$!
 "$bin/lptlab" >/dev/null 2>&1 &
