@@ -1,7 +1,9 @@
 #include "GpioMap.h"
 
 #include "PortError.h"
+#include "QuoteArg.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -94,15 +96,18 @@ GpioMap ParseGpioMap(const std::string& text, const std::string& file)
             throw PortError(file + ":" + std::to_string(number) + ": " + what);
         };
         const size_t equals = content.find('=');
-        if (equals == std::string::npos) fail("'" + content + "' is not 'signal = line' (e.g. 'D0 = GPIO4')");
+        if (equals == std::string::npos) fail(QuoteArg(content) + " is not 'signal = line' (e.g. 'D0 = GPIO4')");
         const std::string signal = trim(content.substr(0, equals));
         const std::string line = trim(content.substr(equals + 1));
         const auto which = signalNamed(signal);
-        if (!which) fail("'" + signal + "' is not a signal; the signals are " + signalList());
+        if (!which) fail(QuoteArg(signal) + " is not a signal; the signals are " + signalList());
         const int k = static_cast<int>(*which);
         if (line.empty()) fail("no line given for " + std::string(Info(*which).name));
-        if (line.find_first_of(" \t=") != std::string::npos)
-            fail("'" + line + "' is not one line name or offset");
+        // A line's name is printable: one with a control character in it would only
+        // carry a terminal's escape into the messages that name the line.
+        const bool unprintable = std::any_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+        if (unprintable || line.find_first_of(" \t=") != std::string::npos)
+            fail(QuoteArg(line) + " is not one line name or offset");
         if (givenOn[k])
             fail(std::string(Info(*which).name) + " is given a second time (first on line " +
                  std::to_string(givenOn[k]) + ")");

@@ -57,6 +57,11 @@ TEST(GpioMapTest, EachMistakeIsNamedWithItsFileAndLine)
                                "nSelectIn, nError, Select, PaperOut, nAck (every one of the 17 signals needs one)"},
         {"", "b.map: no line given for D0, D1"},
         {completeMap("Select = 99\n"), "b.map:18: Select is given a second time (first on line 14)"},
+        // What a map file copied from elsewhere says is quoted as the shell would, and a
+        // line name nothing could print is no line name.
+        {"D0 \x1b[2J GPIO4\n", "b.map:1: 'D0 \\e[2J GPIO4' is not 'signal = line'"},
+        {"\x1b]0;x\x07 = 4\n", "b.map:1: '\\e]0;x\\x07' is not a signal"},
+        {"D0 = GPIO\x1b[31m4\n", "b.map:1: 'GPIO\\e[31m4' is not one line name or offset"},
     };
     for (const Case& c : cases) {
         try {
