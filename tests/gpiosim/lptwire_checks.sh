@@ -80,7 +80,7 @@ check_lptwire_gpio_sigterm() {
   has "$(cat /tmp/gwire.err)" "SIGTERM: the safe state (data 0x00, control 0x00) is on GPIO chip /dev/$Chip [pinctrl-bcm2711]"
   has "$(cat /tmp/gwire.err)" "its lines read back data 0x00, control 0x00; the simulated port 'default' is no longer wired"
   said_within 100 /tmp/glab.err "is no longer wired to GPIO chip /dev/$Chip [pinctrl-bcm2711]" ||
-    fail "lptlab did not say within a second that the port is no longer wired (${Took:-no word in 5} s/100): $(cat /tmp/glab.err)"
+    fail "lptlab did not say within a second that the port is no longer wired (${Took:+said after $Took/100 s}${Took:-no word in 5 s}): $(cat /tmp/glab.err)"
   echo "MEASURE lptlab said the port is no longer wired $Took/100 s after lptwire ended"
   kill -INT "$GWatcher"
   wait "$GWatcher"

@@ -82,7 +82,7 @@ check_lptwire_sigterm() {
   wait "$Wire" || fail "lptwire ended with status $?"
   # lptlab looks four times a second: said within a second of lptwire's end.
   said_within 100 /tmp/lab.err "is no longer wired to parallel port $P378 (ppdev): lptwire (pid $Wire) ended" ||
-    fail "lptlab did not say within a second that the port is no longer wired (${Took:-no word in 5} s/100): $(cat /tmp/lab.err)"
+    fail "lptlab did not say within a second that the port is no longer wired (${Took:+said after $Took/100 s}${Took:-no word in 5 s}): $(cat /tmp/lab.err)"
   echo "MEASURE lptlab said the port is no longer wired $Took/100 s after lptwire ended"
   has "$(cat /tmp/wire.err)" "SIGTERM: the safe state (data 0x00, control 0x00) is on parallel port $P378 (ppdev)"
   want io 0x00 read data
