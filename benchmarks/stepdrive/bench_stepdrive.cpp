@@ -9,9 +9,12 @@
 // every run: the edges' lateness is read against what a thread that sleeps, then
 // spins, gets on this machine at that moment (its processor time is not counted
 // in the run's share).
-// With --wired, lptwire's mirror follows the port onto a recording test port, as
-// lptwire would onto a real one, and the runs at 1000 and 3000 Hz are made on the
-// wired port: the loop's rate and its 7/8 rule must hold there too.
+// With --wired, a run at 1000 Hz on the port unwired comes first; then lptwire's
+// mirror follows the port onto a recording test port, as lptwire would onto a
+// real one, and the runs at 1000 and 3000 Hz are made on the wired port: the
+// loop's rate and its 7/8 rule must hold there too. The mirror thread's processor
+// time is left out of the loop's share and given beside it, with the loop's
+// wake-ups of it (one system call each).
 #include "Application.h"
 #include "BusyLoad.h"
 #include "Clock.h"
