@@ -246,10 +246,11 @@ int main(int argc, char** argv)
         readBack = std::string(text) + (safeReadBack ? "" : ": check the board's wiring") + "; ";
     }
     const lpt::WireCounts& c = wire.Counts();
-    std::fprintf(stderr, "lptwire: %s: the safe state (data 0x%02X, control 0x%02X) is on %s; %sthe simulated port '%s' "
+    std::fprintf(stderr, "lptwire: %s: the safe state (data 0x%02X, control 0x%02X) %s %s; %sthe simulated port '%s' "
                          "is no longer wired (%llu writes applied, %llu identical dropped, %llu lost)\n",
                  sigabbrev_np(stopSignal) ? (std::string("SIG") + sigabbrev_np(stopSignal)).c_str() : "signal",
-                 lpt::PortWire::SafeData, lpt::PortWire::SafeControl, real.c_str(), readBack.c_str(),
+                 lpt::PortWire::SafeData, lpt::PortWire::SafeControl, safeReadBack ? "is on" : "was written to",
+                 real.c_str(), readBack.c_str(),
                  options->shared.c_str(), (unsigned long long)c.applied, (unsigned long long)c.identical,
                  (unsigned long long)c.lost);
     if (!gpio) return 0;
