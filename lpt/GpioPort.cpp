@@ -134,6 +134,20 @@ uint8_t GpioPort::Read(Register r)
     return status;
 }
 
+std::optional<uint8_t> GpioPort::ReadBack(Register r)
+{
+    if (r == Register::Status) return Read(r);
+    gpio_v2_line_values values{0, maskOf(r)};
+    if (sys_.Ioctl(requestFd_, GPIO_V2_LINE_GET_VALUES_IOCTL, &values) != 0) {
+        reportFailure("GPIO_V2_LINE_GET_VALUES_IOCTL");
+        return std::nullopt;
+    }
+    uint8_t value = r == Register::Data ? data_ : control_;
+    for (int k = 0; k < LineCount; ++k)
+        if (Info(LineAt(k)).reg == r) value = WithWireLevel(LineAt(k), value, (values.bits >> k) & 1);
+    return value;
+}
+
 std::string GpioPort::Describe() const
 {
     return "GPIO chip " + path_ + (label_.empty() ? "" : " [" + label_ + "]") + ", " + map_.source + how_;

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace lpt {
@@ -65,6 +66,12 @@ public:
     Wire WireOf(Line line) const;
     // The chip's node, /dev/gpiochipN.
     const std::string& Path() const { return path_; }
+    // The output lines of Data or Control as the kernel reads them back, as that
+    // register's value (bits with no line as last written): what the lines carry,
+    // where Read gives what was last written. lptwire says it after putting the
+    // safe state on them. nullopt, the failure said on standard error, when the
+    // read fails.
+    std::optional<uint8_t> ReadBack(Register r);
 
     // With statusEdges: waits for the status lines' next edges and hands each on
     // as the status register just after it, with the kernel's time of the edge

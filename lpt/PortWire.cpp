@@ -93,7 +93,11 @@ void PortWire::Pass()
         if (batch.visited < Batch && batch.lost == 0 && !batch.reset) break;
     }
     const uint64_t now = platform::MonotonicNs();
-    if (options_.pollStatus && now >= nextPollNs_) pollStatus(now);
+    // A pass woken by a writer in the last quarter before the next read of the
+    // status lines reads them now: a wire following a busy writer then never wakes
+    // for its timer (a wake-up costs more than a read), and the lines are still
+    // read at least every statusPollNs.
+    if (options_.pollStatus && now + options_.statusPollNs / 4 >= nextPollNs_) pollStatus(now);
     nextWakeNs_ = options_.pollStatus ? nextPollNs_ : now + BeatNs;
     if (now - peakSince_ >= PeakWindowNs) {
         lastPeakNs_ = peakNs_;

@@ -9,9 +9,12 @@
 // every run: the edges' lateness is read against what a thread that sleeps, then
 // spins, gets on this machine at that moment (its processor time is not counted
 // in the run's share).
-// With --wired, lptwire's mirror follows the port onto a recording test port, as
-// lptwire would onto a real one, and the runs at 1000 and 3000 Hz are made on the
-// wired port: the loop's rate and its 7/8 rule must hold there too.
+// With --wired, a run at 1000 Hz on the port unwired comes first; then lptwire's
+// mirror follows the port onto a recording test port, as lptwire would onto a
+// real one, and the runs at 1000 and 3000 Hz are made on the wired port: the
+// loop's rate and its 7/8 rule must hold there too. The mirror thread's processor
+// time is left out of the loop's share and given beside it, with the loop's
+// wake-ups of it (one system call each).
 #include "Application.h"
 #include "BusyLoad.h"
 #include "Clock.h"
@@ -30,6 +33,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <cstring>
 #include <pthread.h>
 #include <thread>
@@ -48,13 +52,22 @@ constexpr uint64_t RunNs = 2'000'000'000;
 struct Recording {
     std::vector<uint64_t> deadlines; // handed to the wait, pass by pass
     std::vector<uint64_t> workNs;    // from the end of one wait to the start of the next
+    std::vector<uint64_t> sleepLateNs; // how late each sleep between edges woke
+    std::vector<uint64_t> spinNs;      // how long each wait spun, from its wake-up (or its start) to its deadline
     uint64_t latePasses = 0;         // passes that ended after their deadline
     double cpuShare = 0;             // processor time a run without the recording got, over its wall time
     double recordedShare = 0;        // the same for the recorded run
     long preempted = 0;              // times the run was taken off the processor
     int policy = -1;                 // the loop thread's scheduling during the run
     FloorProbe::Figures floor;       // beside the run: how late a sleep-then-spin thread got
+    double mirrorShare = 0;          // the wired runs: the mirror thread's own share, not counted above
+    uint64_t wakeCalls = 0;          // the wired runs: the loop's system calls that woke the mirror
 };
+
+// Processor time of a thread in the process that is not the program's (the wired
+// runs' mirror, lptwire's own process when wired for real): left out of the run's
+// share, and given beside it.
+std::function<double()> uncountedCpu = [] { return 0.0; };
 
 // Processor time used so far and involuntary context switches.
 std::pair<double, long> processorUse()
@@ -89,7 +102,7 @@ Recording runFor(lpt::SimPort& port, TForm1& form, int frequency, PassWaiting wa
     LoopWaiting = waiting;
     // The recording reads the clock twice more a pass than the program does: the
     // share is that of a run as the program makes it, beside the probe as well.
-    const double plainBefore = processorUse().first;
+    const double plainBefore = processorUse().first - uncountedCpu();
     const uint64_t plainWallBefore = platform::MonotonicNs();
     double probeCpu = 0;
     {
@@ -98,7 +111,7 @@ Recording runFor(lpt::SimPort& port, TForm1& form, int frequency, PassWaiting wa
         form.Button1->Click();
         probeCpu = probe.Stop().cpuSeconds;
     }
-    rec.cpuShare = (processorUse().first - plainBefore - probeCpu) / (double(platform::MonotonicNs() - plainWallBefore) * 1e-9);
+    rec.cpuShare = (processorUse().first - uncountedCpu() - plainBefore - probeCpu) / (double(platform::MonotonicNs() - plainWallBefore) * 1e-9);
     port.Reset(); // the recorded run's writes alone are read
 
     rec.deadlines.reserve(300'000);
@@ -117,9 +130,14 @@ Recording runFor(lpt::SimPort& port, TForm1& form, int frequency, PassWaiting wa
                      if (now >= stopAt) form.Button2Click();
                      const uint64_t woke = platform::SleepThenSpin(sleepUntil, deadline);
                      released = platform::MonotonicNs();
+                     if (sleepUntil) rec.sleepLateNs.push_back(woke > sleepUntil ? woke - sleepUntil : 0);
+                     const uint64_t spunFrom = sleepUntil ? woke : now;
+                     rec.spinNs.push_back(released > spunFrom ? released - spunFrom : 0);
                      return woke;
                  }};
     const auto [cpuBefore, switchesBefore] = processorUse();
+    const double mirrorBefore = uncountedCpu();
+    const uint64_t wakesBefore = lpt::SimPort::WireWakeCalls();
     const uint64_t wallBefore = platform::MonotonicNs();
     {
         FloorProbe probe;
@@ -128,9 +146,12 @@ Recording runFor(lpt::SimPort& port, TForm1& form, int frequency, PassWaiting wa
     }
     const double wall = double(platform::MonotonicNs() - wallBefore) * 1e-9;
     const auto [cpuAfter, switchesAfter] = processorUse();
+    const double mirror = uncountedCpu() - mirrorBefore;
+    rec.mirrorShare = mirror / wall;
+    rec.wakeCalls = lpt::SimPort::WireWakeCalls() - wakesBefore;
     LoopClock = MonotonicPassClock();
     LoopWaiting = PassWaiting::SleepBetweenEdges;
-    rec.recordedShare = (cpuAfter - cpuBefore - rec.floor.cpuSeconds) / wall;
+    rec.recordedShare = (cpuAfter - cpuBefore - mirror - rec.floor.cpuSeconds) / wall;
     rec.preempted = switchesAfter - switchesBefore;
     return rec;
 }
@@ -195,6 +216,15 @@ void report(lpt::SimPort& port, TForm1& form, int frequency, const char* waiting
                 double(shortestStep) / 1e3, periodUs, double(shortestStep) / 1e3 / periodUs);
     std::printf("          stalls over 1 ms between two writes: %llu, longest %.2f ms\n",
                 (unsigned long long)stalls, double(longestStall) / 1e6);
+    double spun = 0;
+    for (uint64_t ns : rec.spinNs) spun += double(ns);
+    std::printf("          sleeps %zu, woken late p50 %.2f us, p99 %.2f us; spinning %.1f%% of the run\n", rec.sleepLateNs.size(),
+                percentile(rec.sleepLateNs, 0.5) / 1e3, percentile(rec.sleepLateNs, 0.99) / 1e3,
+                100.0 * spun / double(RunNs));
+    if (rec.mirrorShare > 0)
+        std::printf("          lptwire's mirror beside it (not counted above): %.1f%% of a core; the loop woke it %llu times "
+                    "(one system call each) for %llu step edges\n",
+                    rec.mirrorShare * 100, (unsigned long long)rec.wakeCalls, (unsigned long long)edgeAfterWaitNs.size());
 }
 
 void noAction(int) {}
@@ -215,6 +245,14 @@ public:
                 if (!stop_) wire_.Wait();
             }
         });
+    }
+    // The mirror thread's processor time so far, in seconds.
+    double Cpu()
+    {
+        clockid_t id;
+        timespec ts{};
+        if (pthread_getcpuclockid(thread_.native_handle(), &id) != 0 || clock_gettime(id, &ts) != 0) return 0;
+        return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
     }
     ~WiredBench()
     {
@@ -258,14 +296,19 @@ int main(int argc, char** argv)
         TForm1 form;
         form.Show();
         for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
-        WiredBench wire(name);
-        std::printf("stepping loop on a port wired by lptwire's mirror, 2 s a run, paced at %llu passes/s\n",
+        // The same run with no wire first, in the same process, to set the wired ones beside.
+        std::printf("stepping loop on the port unwired, then wired by lptwire's mirror, 2 s a run, paced at %llu passes/s\n",
                     (unsigned long long)PassRate);
+        port.Reset();
+        report(port, form, 1000, "sleep", runFor(port, form, 1000, PassWaiting::SleepBetweenEdges));
+        WiredBench wire(name);
+        uncountedCpu = [&wire] { return wire.Cpu(); };
         for (int frequency : {1000, 3000}) {
             port.Reset();
             const Recording rec = runFor(port, form, frequency, PassWaiting::SleepBetweenEdges);
             report(port, form, frequency, "sleep, wired", rec);
         }
+        uncountedCpu = [] { return 0.0; };
     } else {
         TForm1 form;
         form.Show();

@@ -20,7 +20,7 @@ Boards=(bcm2837-rpi-3-b bcm2837-rpi-3-b-plus bcm2837-rpi-3-a-plus bcm2837-rpi-ze
         bcm2711-rpi-4-b bcm2711-rpi-400 bcm2711-rpi-cm4-io)
 Checks+=(lptctl_gpio $(printf 'board_%s ' "${Boards[@]//-/_}") by_name_elsewhere pi1_26_pin pi5_debian_kernel)
 Checks+=(liblpt_blink_gpio liblpt_refused_student)
-Checks+=(lptwire_gpio_start lptwire_gpio_write_holds lptwire_gpio_status_in lptwire_gpio_refused lptwire_gpio_sigterm)
+Checks+=(lptwire_gpio_start lptwire_gpio_lptlab lptwire_gpio_write_holds lptwire_gpio_status_in lptwire_gpio_refused lptwire_gpio_sigterm)
 Modules=(configfs)
 
 guest_name=gpiosim
@@ -88,6 +88,8 @@ make_initramfs() {
   chmod 0755 "$root"
   cp "$busybox" "$root/bin/busybox"
   copy_with_libraries "$root" "$lptctl" "$helper" "$(dirname "$lptctl")/lptwire" ${LPT_GUEST_PROGRAMS:-}
+  # lptlab beside lptwire, with no display: Qt's offscreen platform, and the room it takes.
+  if [ -x "$root/bin/lptlab" ]; then copy_qt_offscreen "$root" && guest_memory=512; fi
   cp "$work"/kernel/modules/*.ko "$work/module/$(cat "$work/kernel/version")/gpio-sim.ko" "$root/lib/modules/"
   cp "$here/guest_init.sh" "$root/init"
   cp "$here/../support/guest_checks.sh" "$root/lib/checks.sh"

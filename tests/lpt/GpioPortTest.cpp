@@ -132,6 +132,40 @@ TEST_F(GpioPortTest, AStatusReadIsOneGetValuesCallWithBusyInverted)
     }
 }
 
+// lptwire says what its output lines carry after the safe state: read from the
+// kernel, not the last write repeated, so a line held elsewhere shows.
+TEST_F(GpioPortTest, AReadBackIsOneGetValuesCallGivingWhatTheOutputLinesCarry)
+{
+    GpioPort port(Chip0, lpt::DefaultGpioMap(), sys);
+    port.Write(Register::Data, 0xA5);
+    port.Write(Register::Control, 0x05);
+    size_t before = sys.Calls().size();
+    EXPECT_EQ(port.ReadBack(Register::Data), 0xA5);
+    EXPECT_EQ(port.ReadBack(Register::Control), 0x05);
+    EXPECT_THAT(callsSince(before), ElementsAre("ioctl 4 GPIO_V2_LINE_GET_VALUES_IOCTL mask 0x000FF",
+                                                "ioctl 4 GPIO_V2_LINE_GET_VALUES_IOCTL mask 0x00F00"));
+    struct Case {
+        Line line;
+        bool high;             // what the line is made to carry
+        Register reg;
+        uint8_t readBack;
+    };
+    const Case cases[] = {
+        {Line::D0, false, Register::Data, 0xA4},
+        {Line::D1, true, Register::Data, 0xA7},
+        {Line::nStrobe, true, Register::Control, 0x04},   // nStrobe's wire high: bit 0 reads 0
+        {Line::nInit, false, Register::Control, 0x01},    // nInit is not inverted: bit 2 follows the wire
+        {Line::nSelectIn, false, Register::Control, 0x0D}, // inverted: a low wire reads 1
+    };
+    for (const Case& c : cases) {
+        port.Write(Register::Data, 0xA5);
+        port.Write(Register::Control, 0x05);
+        drive(c.line, c.high);
+        EXPECT_EQ(port.ReadBack(c.reg), c.readBack) << lpt::Info(c.line).name;
+        EXPECT_EQ(port.Read(c.reg), c.reg == Register::Data ? 0xA5 : 0x05) << "Read gives what was written";
+    }
+}
+
 TEST_F(GpioPortTest, ForLptwireTheStatusLinesReportEdgesEachHandedOnAsTheStatusRegisterAtTheKernelsTime)
 {
     GpioPort port(Chip0, lpt::DefaultGpioMap(), sys, true);

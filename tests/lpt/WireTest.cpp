@@ -220,6 +220,26 @@ TEST_F(WireTest, AnInputEdgeIsJournalledAtItsOwnTimeNeverBeforeTheEntryAheadOfIt
     EXPECT_THAT(times, ::testing::ElementsAre(t, t, t + 5));
 }
 
+// Following a writer, the wire reads the status lines on a writer's wake in the
+// last quarter before a read is due, rather than wake again for its timer; never
+// earlier than that.
+TEST_F(WireTest, AWritersWakeNearTheNextReadOfTheStatusLinesReadsThemThen)
+{
+    constexpr uint64_t Period = 800'000'000;
+    PortWire wire(shared.Port(), real, {.statusPollNs = Period, .pollStatus = true, .onLag = {}});
+    const uint64_t started = platform::MonotonicNs();
+    wire.Start("a recording test port");
+    real.status = 0x5F;
+    shared.Port().Write(Register::Data, 0x01);
+    wire.Pass();
+    ASSERT_LT(platform::MonotonicNs() - started, Period * 3 / 4) << "this machine is too slow for the case";
+    EXPECT_EQ(shared.Port().Registers()[int(Register::Status)], 0x7F) << "a wake in the first three quarters reads nothing";
+    std::this_thread::sleep_for(std::chrono::nanoseconds(Period * 3 / 4 + 50'000'000 - (platform::MonotonicNs() - started)));
+    shared.Port().Write(Register::Data, 0x02);
+    wire.Pass();
+    EXPECT_EQ(shared.Port().Registers()[int(Register::Status)], 0x5F) << "a wake in the last quarter reads the lines";
+}
+
 TEST_F(WireTest, WhereThePortReportsItsInputsTheWireDoesNotReadThem)
 {
     PortWire wire(shared.Port(), real, {.statusPollNs = 0, .pollStatus = false, .onLag = {}});

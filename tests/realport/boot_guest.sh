@@ -13,7 +13,7 @@ Checks=(noport_fallback noport_named_refused ports_found claim_resets_control pp
         user_without_group user_in_group unset_unusable_refused io_not_root
         ctrlbit_ppdev ctrlbit_ppdev_278 ctrlbit_io ctrlbit_io_278 pulse_ppdev lp_beside lp_node_refused)
 Checks+=(liblpt_blink_ppdev liblpt_refused_as_user)
-Checks+=(lptwire_safe_start lptwire_unset_joins lptwire_two_programs lptwire_status_in lptwire_refusals lptwire_sigterm)
+Checks+=(lptwire_safe_start lptwire_unset_joins lptwire_lptlab lptwire_two_programs lptwire_status_in lptwire_refusals lptwire_sigterm)
 Modules=(parport parport_pc ppdev lp)
 
 guest_name=realport
@@ -30,6 +30,8 @@ make_initramfs() {
   chmod 0755 "$root"
   cp "$busybox" "$root/bin/busybox"
   copy_with_libraries "$root" "$lptctl" "$helper" "$(dirname "$lptctl")/lptwire" ${LPT_GUEST_PROGRAMS:-}
+  # lptlab beside lptwire, with no display: Qt's offscreen platform, and the room it takes.
+  if [ -x "$root/bin/lptlab" ]; then copy_qt_offscreen "$root" && guest_memory=512; fi
   mkdir -p "$root/lib/modules"
   cp "$work"/kernel/modules/*.ko "$root/lib/modules/"
   cp "$here/guest_init.sh" "$root/init"
@@ -52,6 +54,7 @@ boot_guest \
   -chardev file,id=lpt0,path="$work/lpt0.out" -device isa-parallel,chardev=lpt0,index=0
 
 collect_failures
+grep -a '^MEASURE ' "$log" | sed "s/^MEASURE /$guest_name: /" || true
 awk -v pkg="$(cat "$work/kernel/package")" -v s="$started" -v b="$boot_start" -v u="${booted:-$ended}" -v e="$ended" \
   'BEGIN { printf "realport: %s; boot to /init %.1f s, boot to power-off %.1f s, whole test %.1f s\n", pkg, u - b, e - b, e - s }'
 finish "all ${#Checks[@]} checks passed on the Linux drivers"

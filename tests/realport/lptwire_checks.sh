@@ -1,7 +1,7 @@
 # Sourced by the emulated PC's /init once the ppdev checks are done: lptwire holds
 # the port at 0x378 and wires it to the shared port 'default'; programs write
-# through the shared port, at once, and the wire is read back by direct I/O of the
-# data latch. Uses ctl, want, refused and $P378 from guest_init.sh.
+# through the shared port, at once, beside lptlab (with no display), and the wire
+# is read back by direct I/O of the data latch. Uses ctl, want, refused and $P378 from guest_init.sh.
 
 # wait_for FILE TEXT: up to 5 s for TEXT in FILE.
 wait_for() {
@@ -26,6 +26,15 @@ check_lptwire_unset_joins() {
   sleep 0.05
   want io 0x11 read data
 }
+# lptlab on the wired port beside the programs, with no display: its start-up
+# line says it joined the port lptwire wires, and to what.
+check_lptwire_lptlab() {
+  start_lab /tmp/lab.err
+  wait_for /tmp/lab.err "LPT port:" || fail "lptlab said nothing: $(cat /tmp/lab.err)"
+  has "$(cat /tmp/lab.err)" "/dev/parport0 is held by lptwire (pid $Wire), so this program joins the port it wires"
+  has "$(cat /tmp/lab.err)" "is wired by lptwire (pid $Wire) to parallel port /dev/parport0 (ppdev)"
+  kill -0 "$Lab" 2>/dev/null || fail "lptlab ended: $(cat /tmp/lab.err)"
+}
 # Two programs writing at once through the shared port, one a watcher holding it
 # open; each value that a writer leaves stays on the latch after it ends.
 check_lptwire_two_programs() {
@@ -39,6 +48,7 @@ check_lptwire_two_programs() {
   sleep 0.05
   want io 0x22 read data
   want sim 0x05 read control
+  kill -0 "$Lab" 2>/dev/null || fail "lptlab did not run beside them: $(cat /tmp/lab.err)"
   ctl sim write data 0x33
   sleep 0.05
   want io 0x33 read data
@@ -70,13 +80,19 @@ check_lptwire_sigterm() {
   want io 0x5A read data
   kill -TERM "$Wire"
   wait "$Wire" || fail "lptwire ended with status $?"
+  # lptlab looks four times a second: said within a second of lptwire's end.
+  said_within 100 /tmp/lab.err "is no longer wired to parallel port $P378 (ppdev): lptwire (pid $Wire) ended" ||
+    fail "lptlab did not say within a second that the port is no longer wired (${Took:+said after $Took/100 s}${Took:-no word in 5 s}): $(cat /tmp/lab.err)"
+  echo "MEASURE lptlab said the port is no longer wired $Took/100 s after lptwire ended"
   has "$(cat /tmp/wire.err)" "SIGTERM: the safe state (data 0x00, control 0x00) is on parallel port $P378 (ppdev)"
   want io 0x00 read data
   sleep 1
   has "$(cat /tmp/watch.err)" "is no longer wired to parallel port $P378 (ppdev): lptwire (pid $Wire) ended"
   kill -INT "$Watcher"
   wait "$Watcher"
+  kill -TERM "$Lab"
+  wait "$Lab"
 }
-for c in lptwire_safe_start lptwire_unset_joins lptwire_two_programs lptwire_status_in lptwire_refusals lptwire_sigterm; do
+for c in lptwire_safe_start lptwire_unset_joins lptwire_lptlab lptwire_two_programs lptwire_status_in lptwire_refusals lptwire_sigterm; do
   check $c
 done

@@ -72,6 +72,26 @@ copy_with_libraries() {
   done
 }
 
+# copy_qt_offscreen ROOT: what a Qt program in ROOT/bin needs to run with no
+# display (QT_QPA_PLATFORM=offscreen): Qt's offscreen platform plugin in
+# ROOT/qt/plugins with the libraries it loads, one font, and a fontconfig file
+# naming it. The guest sets QT_PLUGIN_PATH=/qt/plugins.
+copy_qt_offscreen() {
+  local root=$1 plugin font lib
+  plugin=$(ls /usr/lib/*/qt6/plugins/platforms/libqoffscreen.so 2>/dev/null | head -1)
+  [ -n "$plugin" ] || skip "Qt's offscreen platform plugin is missing (./run test installs qt6-qpa-plugins)"
+  font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  [ -f "$font" ] || skip "$font is missing (./run test installs fonts-dejavu-core)"
+  mkdir -p "$root"/qt/plugins/platforms "$root"/fonts "$root"/etc/fonts
+  cp "$plugin" "$root/qt/plugins/platforms/"
+  for lib in $(ldd "$plugin" | grep -o '/[^ ]*'); do
+    case $lib in */ld-linux*) ;; *) [ -f "$root/lib/$(basename "$lib")" ] || cp -L "$lib" "$root/lib/" ;; esac
+  done
+  cp "$font" "$root/fonts/"
+  printf '<?xml version="1.0"?>\n<fontconfig><dir>/fonts</dir><cachedir>/tmp/fontconfig</cachedir></fontconfig>\n' \
+    >"$root/etc/fonts/fonts.conf"
+}
+
 # boot_guest QEMU-ARGS...: boots WORK/kernel/vmlinux with WORK/initramfs and
 # the devices QEMU-ARGS add; the console goes to $log. Sets boot_start,
 # booted (when /init said BOOTED) and ended.
@@ -84,7 +104,7 @@ boot_guest() {
     line=${line%$'\r'}
     printf '%s\n' "$line" >>"$log.new"
     [[ -z $booted && $line == *BOOTED* ]] && booted=$(date +%s.%N)
-  done < <(timeout 600 qemu-system-x86_64 -machine pc -nodefaults -nographic -serial stdio -no-reboot -m 256 \
+  done < <(timeout 600 qemu-system-x86_64 -machine pc -nodefaults -nographic -serial stdio -no-reboot -m "${guest_memory:-256}" \
     -kernel "$work/kernel/vmlinux" -initrd "$work/initramfs" -append 'console=ttyS0 panic=-1 quiet' \
     "$@" 2>&1 </dev/null)
   mv "$log.new" "$log"

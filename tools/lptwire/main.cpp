@@ -226,17 +226,38 @@ int main(int argc, char** argv)
         if (!stopSignal) wire.Wait();
     }
     wire.Stop();
+    // A GPIO chip's lines go back to the kernel when lptwire ends, and what a freed
+    // line does is the board's: what they carried before is read back from the
+    // kernel now and said, so nobody has to take the safe state on trust.
+    std::string readBack;
+    bool safeReadBack = true;
+    if (gpio) {
+        const auto data = gpio->ReadBack(lpt::Register::Data);
+        const auto control = gpio->ReadBack(lpt::Register::Control);
+        char text[96];
+        if (data && control) {
+            safeReadBack = *data == lpt::PortWire::SafeData && *control == lpt::PortWire::SafeControl;
+            std::snprintf(text, sizeof text, "%s lines read back data 0x%02X, control 0x%02X", safeReadBack ? "its" : "but its",
+                          *data, *control);
+        } else {
+            safeReadBack = false;
+            std::snprintf(text, sizeof text, "but its lines could not be read back");
+        }
+        readBack = std::string(text) + (safeReadBack ? "" : ": check the board's wiring") + "; ";
+    }
     const lpt::WireCounts& c = wire.Counts();
-    std::fprintf(stderr, "lptwire: %s: the safe state (data 0x%02X, control 0x%02X) is on %s; the simulated port '%s' "
+    std::fprintf(stderr, "lptwire: %s: the safe state (data 0x%02X, control 0x%02X) %s %s; %sthe simulated port '%s' "
                          "is no longer wired (%llu writes applied, %llu identical dropped, %llu lost)\n",
                  sigabbrev_np(stopSignal) ? (std::string("SIG") + sigabbrev_np(stopSignal)).c_str() : "signal",
-                 lpt::PortWire::SafeData, lpt::PortWire::SafeControl, real.c_str(), options->shared.c_str(),
-                 (unsigned long long)c.applied, (unsigned long long)c.identical, (unsigned long long)c.lost);
+                 lpt::PortWire::SafeData, lpt::PortWire::SafeControl, safeReadBack ? "is on" : "was written to",
+                 real.c_str(), readBack.c_str(),
+                 options->shared.c_str(), (unsigned long long)c.applied, (unsigned long long)c.identical,
+                 (unsigned long long)c.lost);
     if (!gpio) return 0;
     std::fprintf(stderr, "lptwire: %s\n", lags.Summary().c_str());
     // The edge thread may be inside a write to the shared port: the process ends
     // here, the chip's lines freed by the kernel, rather than pull the port from under it.
     claim.reset();
     std::fflush(stderr);
-    _exit(0);
+    _exit(safeReadBack ? 0 : 1);
 }
