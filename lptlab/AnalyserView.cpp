@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -128,6 +129,21 @@ void AnalyserView::copyBackground(QPainter& p, const QRect& area)
     p.drawImage(area, background_, QRectF(area.topLeft() * ratio, area.size() * ratio));
 }
 
+namespace {
+// `from`'s pixels into `to`, of the same size and format, into the memory `to`
+// already has: a new image each frame would fault its pages in afresh.
+void copyPixels(const QImage& from, QImage& to)
+{
+    if (to.size() != from.size() || to.format() != from.format() || to.bytesPerLine() != from.bytesPerLine()) {
+        const qreal ratio = to.devicePixelRatio();
+        to = from.copy();
+        to.setDevicePixelRatio(ratio);
+        return;
+    }
+    std::memcpy(to.bits(), from.constBits(), size_t(from.sizeInBytes()));
+}
+} // namespace
+
 void AnalyserView::Render(QImage& image)
 {
     updateColumns();
@@ -139,13 +155,28 @@ void AnalyserView::Render(QImage& image)
         if (background_.size() != image.size() || background_.format() != image.format())
             background_ = QImage(image.size(), image.format());
         background_.setDevicePixelRatio(image.devicePixelRatio());
-        background_.fill(colours::Background);
+        // The lanes' strips and the lines between them stay as they are when
+        // only the time base changes (a zoom, a pan, Fit): kept in a layer of
+        // their own, the background starts as a copy of it. The grid's upright
+        // lines, in the same colour as the lines between lanes, come after them
+        // here and before them there, to the same pixels.
+        const Rows rows{image.size(), size(), image.devicePixelRatio(), layoutVersion_};
+        if (!(rows == rowsDrawn_) || rows_.format() != image.format()) {
+            if (rows_.size() != image.size() || rows_.format() != image.format())
+                rows_ = QImage(image.size(), image.format());
+            rows_.setDevicePixelRatio(image.devicePixelRatio());
+            rows_.fill(colours::Background);
+            QPainter p(&rows_);
+            drawRows(p);
+            rowsDrawn_ = rows;
+        }
+        copyPixels(rows_, background_);
         QPainter p(&background_);
         drawGrid(p);
         drawAxis(p);
     }
     drawn_ = f;
-    image = background_;
+    copyPixels(background_, image);
     for (int lane = 0; lane < lpt::LineCount; ++lane) drawLane(image, lane);
     drawOverlay(image);
     if (readoutDue()) updateReadout();
@@ -182,7 +213,7 @@ int AnalyserView::xAtOffset(int64_t fromZeroNs) const
     return xAt(MovedBy(capture_.ZeroNs(), fromZeroNs));
 }
 
-void AnalyserView::drawGrid(QPainter& p)
+void AnalyserView::drawRows(QPainter& p)
 {
     // Every other lane on a lighter strip: each trace's high and low read against
     // its own lane, not the next one's a few pixels away.
@@ -190,12 +221,17 @@ void AnalyserView::drawGrid(QPainter& p)
     for (int row = 1; row < rows; row += 2)
         p.fillRect(0, rowTop(row), width(), laneHeight() - 1, colours::LaneShade);
     p.setPen(colours::Panel);
+    for (int row = 1; row <= rows; ++row)
+        p.drawLine(LabelWidth, rowTop(row) - 1, width(), rowTop(row) - 1);
+}
+
+void AnalyserView::drawGrid(QPainter& p)
+{
+    p.setPen(colours::Panel);
     for (int64_t t : capture_.GridTimes()) {
         const int x = xAtOffset(t);
         p.drawLine(x, AxisHeight, x, lanesBottom());
     }
-    for (int row = 1; row <= rows; ++row)
-        p.drawLine(LabelWidth, rowTop(row) - 1, width(), rowTop(row) - 1);
 }
 
 void AnalyserView::drawAxis(QPainter& p)

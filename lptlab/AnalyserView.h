@@ -116,7 +116,8 @@ private:
     uint64_t timeAt(int x) const;
     int xAt(uint64_t timeNs) const;
     int xAtOffset(int64_t fromZeroNs) const;
-    void drawGrid(QPainter& p);
+    void drawRows(QPainter& p); // the lanes' strips and the lines between them
+    void drawGrid(QPainter& p); // the divisions' lines over them
     void drawAxis(QPainter& p);
     void drawLane(QImage& image, int lane);
     void drawMarkers(QPainter& p);
@@ -155,6 +156,16 @@ private:
     TraceColumns columns_;
     Frame drawn_;
     QImage background_;
+    // What the lanes' strips were drawn for: they change with the size and the
+    // layout, not with the time base.
+    struct Rows {
+        QSize image, widget;
+        double pixelRatio = 1;
+        int layout = -1;
+        bool operator==(const Rows&) const = default;
+    };
+    Rows rowsDrawn_;
+    QImage rows_;
 };
 
 } // namespace lab
