@@ -77,7 +77,7 @@ void AnalyserView::Refresh()
     // Nothing is drawn unless a column or what lies around the lanes changed:
     // an idle port, or a stopped capture, costs a decimation of no columns.
     const uint32_t lanes = updateColumns();
-    const bool sameFrame = Shown() && frame() == drawn_ && background_.size() == Canvas().size() &&
+    const bool sameFrame = Shown() && frame() == drawn_ && drawnSize_ == Canvas().size() &&
                            Canvas().size() == size() * devicePixelRatioF();
     if (!sameFrame) Redraw();
     else if (lanes) redrawLanes(lanes);
@@ -125,8 +125,23 @@ QRegion AnalyserView::refreshReadout(QImage& image)
 
 void AnalyserView::copyBackground(QPainter& p, const QRect& area)
 {
-    const qreal ratio = background_.devicePixelRatio();
-    p.drawImage(area, background_, QRectF(area.topLeft() * ratio, area.size() * ratio));
+    // Only frames that drew the image on show come here (Refresh checks), so
+    // the background made now is the one that image was drawn on.
+    const QImage& background = backgroundFor(Canvas());
+    const qreal ratio = background.devicePixelRatio();
+    p.drawImage(area, background, QRectF(area.topLeft() * ratio, area.size() * ratio));
+}
+
+const QImage& AnalyserView::backgroundFor(const QImage& like)
+{
+    if (backgroundStale_ || background_.size() != like.size() || background_.format() != like.format()) {
+        if (background_.size() != like.size() || background_.format() != like.format())
+            background_ = QImage(like.size(), like.format());
+        background_.setDevicePixelRatio(like.devicePixelRatio());
+        drawBackground(background_);
+        backgroundStale_ = false;
+    }
+    return background_;
 }
 
 namespace {
@@ -144,39 +159,46 @@ void copyPixels(const QImage& from, QImage& to)
 }
 } // namespace
 
+void AnalyserView::drawBackground(QImage& image)
+{
+    // The lanes' strips and the lines between them stay as they are when only
+    // the time base changes (a zoom, a pan, Fit): kept in a layer of their own,
+    // the background starts as a copy of it. The grid's upright lines, in the
+    // same colour as the lines between lanes, come after them here and before
+    // them there, to the same pixels.
+    const Rows rows{image.size(), size(), image.devicePixelRatio(), layoutVersion_};
+    if (!(rows == rowsDrawn_) || rows_.format() != image.format()) {
+        if (rows_.size() != image.size() || rows_.format() != image.format())
+            rows_ = QImage(image.size(), image.format());
+        rows_.setDevicePixelRatio(image.devicePixelRatio());
+        rows_.fill(colours::Background);
+        QPainter p(&rows_);
+        drawRows(p);
+        rowsDrawn_ = rows;
+    }
+    copyPixels(rows_, image);
+    QPainter p(&image);
+    drawGrid(p);
+    drawAxis(p);
+}
+
 void AnalyserView::Render(QImage& image)
 {
     updateColumns();
     const Frame f = frame();
-    if (!(f == drawn_) || background_.size() != image.size()) {
+    if (!(f == drawn_) || drawnSize_ != image.size()) {
         // The grid, the labels and the axis change only with the scale, the
-        // size or the measured line: drawn once into a background of their own.
-        // Its pixels are kept from the last (a new one would fault in page by page).
-        if (background_.size() != image.size() || background_.format() != image.format())
-            background_ = QImage(image.size(), image.format());
-        background_.setDevicePixelRatio(image.devicePixelRatio());
-        // The lanes' strips and the lines between them stay as they are when
-        // only the time base changes (a zoom, a pan, Fit): kept in a layer of
-        // their own, the background starts as a copy of it. The grid's upright
-        // lines, in the same colour as the lines between lanes, come after them
-        // here and before them there, to the same pixels.
-        const Rows rows{image.size(), size(), image.devicePixelRatio(), layoutVersion_};
-        if (!(rows == rowsDrawn_) || rows_.format() != image.format()) {
-            if (rows_.size() != image.size() || rows_.format() != image.format())
-                rows_ = QImage(image.size(), image.format());
-            rows_.setDevicePixelRatio(image.devicePixelRatio());
-            rows_.fill(colours::Background);
-            QPainter p(&rows_);
-            drawRows(p);
-            rowsDrawn_ = rows;
-        }
-        copyPixels(rows_, background_);
-        QPainter p(&background_);
-        drawGrid(p);
-        drawAxis(p);
+        // size or the measured line. A new frame draws them straight into the
+        // image; the copy the frames after it start from (Refresh redraws a
+        // lane's strip or the readout over it) is made when one first needs it:
+        // a stopped capture zoomed or fitted never does.
+        drawBackground(image);
+        backgroundStale_ = true;
+        drawn_ = f;
+        drawnSize_ = image.size();
+    } else {
+        copyPixels(backgroundFor(image), image);
     }
-    drawn_ = f;
-    copyPixels(background_, image);
     for (int lane = 0; lane < lpt::LineCount; ++lane) drawLane(image, lane);
     drawOverlay(image);
     if (readoutDue()) updateReadout();

@@ -100,6 +100,11 @@ private:
     void drawReadout(QImage& image); // its text, over the background
     // The grid and labels back over `area`, with a painter in Source mode.
     void copyBackground(QPainter& p, const QRect& area);
+    // The lanes' strips, the grid and the labels, over all of `image`.
+    void drawBackground(QImage& image);
+    // The background of the frame drawn last, made now if it is not yet, in
+    // the size and format of `like`.
+    const QImage& backgroundFor(const QImage& like);
 
     int laneHeight() const { return LaneHeight * layout_.HeightFactor(); }
     int rowTop(int row) const { return AxisHeight + row * laneHeight(); }
@@ -155,7 +160,9 @@ private:
     QString decodedText_; // what it says there
     TraceColumns columns_;
     Frame drawn_;
+    QSize drawnSize_; // of the image drawn_ was drawn into
     QImage background_;
+    bool backgroundStale_ = true; // drawn for an earlier frame than drawn_
     // What the lanes' strips were drawn for: they change with the size and the
     // layout, not with the time base.
     struct Rows {
