@@ -161,12 +161,12 @@ void copyPixels(const QImage& from, QImage& to)
 
 void AnalyserView::drawBackground(QImage& image)
 {
-    // The lanes' strips and the lines between them stay as they are when only
-    // the time base changes (a zoom, a pan, Fit): kept in a layer of their own,
+    // The lanes' strips, the lines between them and their names stay as they
+    // are when only the time base changes (a zoom, a pan, Fit): kept in a layer of their own,
     // the background starts as a copy of it. The grid's upright lines, in the
     // same colour as the lines between lanes, come after them here and before
     // them there, to the same pixels.
-    const Rows rows{image.size(), size(), image.devicePixelRatio(), layoutVersion_};
+    const Rows rows{image.size(), size(), image.devicePixelRatio(), layoutVersion_, measured_};
     if (!(rows == rowsDrawn_) || rows_.format() != image.format()) {
         if (rows_.size() != image.size() || rows_.format() != image.format())
             rows_ = QImage(image.size(), image.format());
@@ -245,6 +245,12 @@ void AnalyserView::drawRows(QPainter& p)
     p.setPen(colours::Panel);
     for (int row = 1; row <= rows; ++row)
         p.drawLine(LabelWidth, rowTop(row) - 1, width(), rowTop(row) - 1);
+    // The lanes' names with them, when the grid cannot reach them.
+    QFont f = p.font();
+    f.setPixelSize(11);
+    p.setFont(f);
+    rowsHoldNames_ = namesClearOfGrid(f);
+    if (rowsHoldNames_) drawNames(p);
 }
 
 void AnalyserView::drawGrid(QPainter& p)
@@ -272,11 +278,32 @@ void AnalyserView::drawAxis(QPainter& p)
         p.drawText(QRect(LabelWidth, 2, width() - LabelWidth - 6, AxisHeight - 4), Qt::AlignRight | Qt::AlignVCenter,
                    tr("SAMPLED ~1 kHz"));
     }
+    if (!rowsHoldNames_) drawNames(p);
+}
+
+QString AnalyserView::nameOf(lpt::Line line) const
+{
+    return QStringLiteral("%1 %2").arg(lpt::Info(line).pin, 2).arg(q(layout_.Name(line)));
+}
+
+void AnalyserView::drawNames(QPainter& p)
+{
     for (lpt::Line line : layout_.Shown()) {
         p.setPen(line == measured_ ? colours::BitSet : colours::Text);
         p.drawText(QRect(6, laneTop(static_cast<int>(line)), LabelWidth - 10, laneHeight()), Qt::AlignVCenter,
-                   QStringLiteral("%1 %2").arg(lpt::Info(line).pin, 2).arg(q(layout_.Name(line))));
+                   nameOf(line));
     }
+}
+
+bool AnalyserView::namesClearOfGrid(const QFont& font) const
+{
+    // A name drawn before the grid's lines instead of after them gives the same
+    // pixels only where no line crosses it: its ink, with a pixel to spare for
+    // smoothing, ends before the first column a line can take.
+    const QFontMetrics metrics(font);
+    for (lpt::Line line : layout_.Shown())
+        if (6 + metrics.boundingRect(nameOf(line)).right() + 2 >= LabelWidth) return false;
+    return true;
 }
 
 void AnalyserView::drawLane(QImage& image, int lane)

@@ -121,9 +121,12 @@ private:
     uint64_t timeAt(int x) const;
     int xAt(uint64_t timeNs) const;
     int xAtOffset(int64_t fromZeroNs) const;
-    void drawRows(QPainter& p); // the lanes' strips and the lines between them
+    void drawRows(QPainter& p); // the lanes' strips, the lines between them, their names
     void drawGrid(QPainter& p); // the divisions' lines over them
     void drawAxis(QPainter& p);
+    QString nameOf(lpt::Line line) const; // as its lane's label shows it
+    void drawNames(QPainter& p);
+    bool namesClearOfGrid(const QFont& font) const;
     void drawLane(QImage& image, int lane);
     void drawMarkers(QPainter& p);
     uint64_t cursorAt(QPointF pos, Qt::KeyboardModifiers modifiers) const;
@@ -169,10 +172,12 @@ private:
         QSize image, widget;
         double pixelRatio = 1;
         int layout = -1;
+        lpt::Line measured = lpt::Line::D0; // its name stands out
         bool operator==(const Rows&) const = default;
     };
     Rows rowsDrawn_;
     QImage rows_;
+    bool rowsHoldNames_ = false; // else the axis draws the names over the grid
 };
 
 } // namespace lab
