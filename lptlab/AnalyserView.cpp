@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -76,7 +77,7 @@ void AnalyserView::Refresh()
     // Nothing is drawn unless a column or what lies around the lanes changed:
     // an idle port, or a stopped capture, costs a decimation of no columns.
     const uint32_t lanes = updateColumns();
-    const bool sameFrame = Shown() && frame() == drawn_ && background_.size() == Canvas().size() &&
+    const bool sameFrame = Shown() && frame() == drawn_ && drawnSize_ == Canvas().size() &&
                            Canvas().size() == size() * devicePixelRatioF();
     if (!sameFrame) Redraw();
     else if (lanes) redrawLanes(lanes);
@@ -124,28 +125,80 @@ QRegion AnalyserView::refreshReadout(QImage& image)
 
 void AnalyserView::copyBackground(QPainter& p, const QRect& area)
 {
-    const qreal ratio = background_.devicePixelRatio();
-    p.drawImage(area, background_, QRectF(area.topLeft() * ratio, area.size() * ratio));
+    // Only frames that drew the image on show come here (Refresh checks), so
+    // the background made now is the one that image was drawn on.
+    const QImage& background = backgroundFor(Canvas());
+    const qreal ratio = background.devicePixelRatio();
+    p.drawImage(area, background, QRectF(area.topLeft() * ratio, area.size() * ratio));
+}
+
+const QImage& AnalyserView::backgroundFor(const QImage& like)
+{
+    if (backgroundStale_ || background_.size() != like.size() || background_.format() != like.format()) {
+        if (background_.size() != like.size() || background_.format() != like.format())
+            background_ = QImage(like.size(), like.format());
+        background_.setDevicePixelRatio(like.devicePixelRatio());
+        drawBackground(background_);
+        backgroundStale_ = false;
+    }
+    return background_;
+}
+
+namespace {
+// `from`'s pixels into `to`, of the same size and format, into the memory `to`
+// already has: a new image each frame would fault its pages in afresh.
+void copyPixels(const QImage& from, QImage& to)
+{
+    if (to.size() != from.size() || to.format() != from.format() || to.bytesPerLine() != from.bytesPerLine()) {
+        const qreal ratio = to.devicePixelRatio();
+        to = from.copy();
+        to.setDevicePixelRatio(ratio);
+        return;
+    }
+    std::memcpy(to.bits(), from.constBits(), size_t(from.sizeInBytes()));
+}
+} // namespace
+
+void AnalyserView::drawBackground(QImage& image)
+{
+    // The lanes' strips, the lines between them and their names stay as they
+    // are when only the time base changes (a zoom, a pan, Fit): kept in a layer of their own,
+    // the background starts as a copy of it. The grid's upright lines, in the
+    // same colour as the lines between lanes, come after them here and before
+    // them there, to the same pixels.
+    const Rows rows{image.size(), size(), image.devicePixelRatio(), layoutVersion_, measured_};
+    if (!(rows == rowsDrawn_) || rows_.format() != image.format()) {
+        if (rows_.size() != image.size() || rows_.format() != image.format())
+            rows_ = QImage(image.size(), image.format());
+        rows_.setDevicePixelRatio(image.devicePixelRatio());
+        rows_.fill(colours::Background);
+        QPainter p(&rows_);
+        drawRows(p);
+        rowsDrawn_ = rows;
+    }
+    copyPixels(rows_, image);
+    QPainter p(&image);
+    drawGrid(p);
+    drawAxis(p);
 }
 
 void AnalyserView::Render(QImage& image)
 {
     updateColumns();
     const Frame f = frame();
-    if (!(f == drawn_) || background_.size() != image.size()) {
+    if (!(f == drawn_) || drawnSize_ != image.size()) {
         // The grid, the labels and the axis change only with the scale, the
-        // size or the measured line: drawn once into a background of their own.
-        // Its pixels are kept from the last (a new one would fault in page by page).
-        if (background_.size() != image.size() || background_.format() != image.format())
-            background_ = QImage(image.size(), image.format());
-        background_.setDevicePixelRatio(image.devicePixelRatio());
-        background_.fill(colours::Background);
-        QPainter p(&background_);
-        drawGrid(p);
-        drawAxis(p);
+        // size or the measured line. A new frame draws them straight into the
+        // image; the copy the frames after it start from (Refresh redraws a
+        // lane's strip or the readout over it) is made when one first needs it:
+        // a stopped capture zoomed or fitted never does.
+        drawBackground(image);
+        backgroundStale_ = true;
+        drawn_ = f;
+        drawnSize_ = image.size();
+    } else {
+        copyPixels(backgroundFor(image), image);
     }
-    drawn_ = f;
-    image = background_;
     for (int lane = 0; lane < lpt::LineCount; ++lane) drawLane(image, lane);
     drawOverlay(image);
     if (readoutDue()) updateReadout();
@@ -182,7 +235,7 @@ int AnalyserView::xAtOffset(int64_t fromZeroNs) const
     return xAt(MovedBy(capture_.ZeroNs(), fromZeroNs));
 }
 
-void AnalyserView::drawGrid(QPainter& p)
+void AnalyserView::drawRows(QPainter& p)
 {
     // Every other lane on a lighter strip: each trace's high and low read against
     // its own lane, not the next one's a few pixels away.
@@ -190,12 +243,23 @@ void AnalyserView::drawGrid(QPainter& p)
     for (int row = 1; row < rows; row += 2)
         p.fillRect(0, rowTop(row), width(), laneHeight() - 1, colours::LaneShade);
     p.setPen(colours::Panel);
+    for (int row = 1; row <= rows; ++row)
+        p.drawLine(LabelWidth, rowTop(row) - 1, width(), rowTop(row) - 1);
+    // The lanes' names with them, when the grid cannot reach them.
+    QFont f = p.font();
+    f.setPixelSize(11);
+    p.setFont(f);
+    rowsHoldNames_ = namesClearOfGrid(f);
+    if (rowsHoldNames_) drawNames(p);
+}
+
+void AnalyserView::drawGrid(QPainter& p)
+{
+    p.setPen(colours::Panel);
     for (int64_t t : capture_.GridTimes()) {
         const int x = xAtOffset(t);
         p.drawLine(x, AxisHeight, x, lanesBottom());
     }
-    for (int row = 1; row <= rows; ++row)
-        p.drawLine(LabelWidth, rowTop(row) - 1, width(), rowTop(row) - 1);
 }
 
 void AnalyserView::drawAxis(QPainter& p)
@@ -214,11 +278,32 @@ void AnalyserView::drawAxis(QPainter& p)
         p.drawText(QRect(LabelWidth, 2, width() - LabelWidth - 6, AxisHeight - 4), Qt::AlignRight | Qt::AlignVCenter,
                    tr("SAMPLED ~1 kHz"));
     }
+    if (!rowsHoldNames_) drawNames(p);
+}
+
+QString AnalyserView::nameOf(lpt::Line line) const
+{
+    return QStringLiteral("%1 %2").arg(lpt::Info(line).pin, 2).arg(q(layout_.Name(line)));
+}
+
+void AnalyserView::drawNames(QPainter& p)
+{
     for (lpt::Line line : layout_.Shown()) {
         p.setPen(line == measured_ ? colours::BitSet : colours::Text);
         p.drawText(QRect(6, laneTop(static_cast<int>(line)), LabelWidth - 10, laneHeight()), Qt::AlignVCenter,
-                   QStringLiteral("%1 %2").arg(lpt::Info(line).pin, 2).arg(q(layout_.Name(line))));
+                   nameOf(line));
     }
+}
+
+bool AnalyserView::namesClearOfGrid(const QFont& font) const
+{
+    // A name drawn before the grid's lines instead of after them gives the same
+    // pixels only where no line crosses it: its ink, with a pixel to spare for
+    // smoothing, ends before the first column a line can take.
+    const QFontMetrics metrics(font);
+    for (lpt::Line line : layout_.Shown())
+        if (6 + metrics.boundingRect(nameOf(line)).right() + 2 >= LabelWidth) return false;
+    return true;
 }
 
 void AnalyserView::drawLane(QImage& image, int lane)

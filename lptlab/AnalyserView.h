@@ -100,6 +100,11 @@ private:
     void drawReadout(QImage& image); // its text, over the background
     // The grid and labels back over `area`, with a painter in Source mode.
     void copyBackground(QPainter& p, const QRect& area);
+    // The lanes' strips, the grid and the labels, over all of `image`.
+    void drawBackground(QImage& image);
+    // The background of the frame drawn last, made now if it is not yet, in
+    // the size and format of `like`.
+    const QImage& backgroundFor(const QImage& like);
 
     int laneHeight() const { return LaneHeight * layout_.HeightFactor(); }
     int rowTop(int row) const { return AxisHeight + row * laneHeight(); }
@@ -116,8 +121,12 @@ private:
     uint64_t timeAt(int x) const;
     int xAt(uint64_t timeNs) const;
     int xAtOffset(int64_t fromZeroNs) const;
-    void drawGrid(QPainter& p);
+    void drawRows(QPainter& p); // the lanes' strips, the lines between them, their names
+    void drawGrid(QPainter& p); // the divisions' lines over them
     void drawAxis(QPainter& p);
+    QString nameOf(lpt::Line line) const; // as its lane's label shows it
+    void drawNames(QPainter& p);
+    bool namesClearOfGrid(const QFont& font) const;
     void drawLane(QImage& image, int lane);
     void drawMarkers(QPainter& p);
     uint64_t cursorAt(QPointF pos, Qt::KeyboardModifiers modifiers) const;
@@ -154,7 +163,21 @@ private:
     QString decodedText_; // what it says there
     TraceColumns columns_;
     Frame drawn_;
+    QSize drawnSize_; // of the image drawn_ was drawn into
     QImage background_;
+    bool backgroundStale_ = true; // drawn for an earlier frame than drawn_
+    // What the lanes' strips were drawn for: they change with the size and the
+    // layout, not with the time base.
+    struct Rows {
+        QSize image, widget;
+        double pixelRatio = 1;
+        int layout = -1;
+        lpt::Line measured = lpt::Line::D0; // its name stands out
+        bool operator==(const Rows&) const = default;
+    };
+    Rows rowsDrawn_;
+    QImage rows_;
+    bool rowsHoldNames_ = false; // else the axis draws the names over the grid
 };
 
 } // namespace lab

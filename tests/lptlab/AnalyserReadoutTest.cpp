@@ -114,6 +114,40 @@ TEST_F(AnalyserReadoutTest, AZoomShowsItsFiguresAtOnce)
     EXPECT_EQ(view.Readout().toStdString(), fresh(t + 16 * Ms).toStdString());
 }
 
+// A live view zoomed, marked sampled, laid out anew or resized between frames
+// draws its next frame whole, and the frames after it only in part over the
+// background kept for them: each looks as a view drawn whole in that state does.
+TEST_F(AnalyserReadoutTest, LiveFramesAfterAChangeOfViewMatchAViewDrawnWhole)
+{
+    uint64_t t = T0;
+    bool sampled = false;
+    lab::LaneLayout layout;
+    for (int k = 1; k <= 60; ++k) {
+        t += 16 * Ms;
+        writeUntil(t, 1 * Ms + (t - T0) / 1000);
+        if (k % 10 == 0) { // a zoom in, then out, as the keys and the wheel do
+            capture.StepTimeBase(k % 20 ? -1 : 1, 0.5);
+            view.Redraw();
+        }
+        if (k == 25 || k == 45) view.SetSampled(sampled = !sampled);
+        if (k == 15) layout.Move(lpt::Line::D0, 3);    // D0's strip on other rows' lines
+        if (k == 28) layout.Hide(lpt::Line::D2);
+        if (k == 42) layout.SetHeightFactor(2);
+        if (k == 15 || k == 28 || k == 42) view.SetLayout(layout);
+        if (k == 35) view.resize(view.width() + 40, view.height());
+        frame(t);
+        lab::AnalyserView whole(lanes, capture);
+        whole.resize(view.size());
+        whole.SetLayout(layout);
+        whole.SetSampled(sampled);
+        whole.SetNow(t);
+        whole.Redraw();
+        // Above the readout, whose figures a live view reads at their own pace.
+        const QRect above(0, 0, view.Image().width(), view.Image().height() - lab::AnalyserView::ReadoutHeight);
+        ASSERT_TRUE(view.Image().copy(above) == whole.Image().copy(above)) << "frame " << k << " at " << (t - T0) / Ms << " ms";
+    }
+}
+
 // With the mouse held still over the stepper row of a live run, the row's reading
 // follows the steps under it as they change, as the lanes' figures do.
 TEST_F(AnalyserReadoutTest, ADecodedRowsReadingFollowsALiveRunUnderAStillMouse)
