@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -20,11 +21,16 @@ namespace {
 TEST(LptlabEnd, ASignalEndsItWithinASecondWithTheStatusForTheSignal)
 {
     PrivatePort port;
+    // Settings of its own: the bench keeps its time base and trigger for the next
+    // start, which must be neither the user's nor another test's.
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         QProcess lab;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("LPT_PORT", QString::fromStdString("sim:" + port.Name()));
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", settings.path());
         lab.setProcessEnvironment(env);
         lab.setProcessChannelMode(QProcess::MergedChannels);
         lab.start(QStringLiteral(LPTLAB_BIN), {});
