@@ -126,11 +126,11 @@ lpt_port* lpt::OpenPortOver(std::unique_ptr<PortBackend> backend, std::string de
 
 extern "C" {
 
-lpt_port* lpt_open(const char* spec, char* error, size_t error_size)
+lpt_port* lpt_open(const char* port_name, char* error, size_t error_size)
 {
     copyText("", error, error_size);
     try {
-        lpt::PortChoice choice = lpt::ChoosePort(spec ? spec : std::getenv("LPT_PORT"));
+        lpt::PortChoice choice = lpt::ChoosePort(port_name ? port_name : std::getenv("LPT_PORT"));
         if (!choice.port) {
             copyText(choice.message, error, error_size);
             errno = ENODEV;

@@ -361,12 +361,12 @@ static PyObject *lpt_open_py(PyObject *module, PyObject *args, PyObject *kwargs)
 {
     (void)module;
     static char *keywords[] = {"spec", NULL};
-    const char *spec = NULL;
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|z:open", keywords, &spec)) return NULL;
+    const char *port_name = NULL;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|z:open", keywords, &port_name)) return NULL;
     char error[1024];
     lpt_port *port;
     Py_BEGIN_ALLOW_THREADS
-    port = lpt_open(spec, error, sizeof error);
+    port = lpt_open(port_name, error, sizeof error);
     Py_END_ALLOW_THREADS
     if (!port) {
         if (errno == ENOMEM) return PyErr_NoMemory();

@@ -80,7 +80,7 @@ typedef enum lpt_register {
 } lpt_register;
 
 /*
- * Opens the port `spec` names, written as the LPT_PORT variable is:
+ * Opens the port `port_name` names, written as the LPT_PORT variable is:
  *   /dev/parportN      that parallel port (ppdev)
  *   io, io:BASE        direct I/O at 0x378 or at BASE (hexadecimal)
  *   sim, sim:NAME      the shared simulated port "default", or NAME
@@ -88,7 +88,7 @@ typedef enum lpt_register {
  *                      the lines of a GPIO chip, the default Raspberry Pi map
  *                      or the map file's
  * NULL takes LPT_PORT from the environment; when that is unset or empty too (or
- * `spec` is ""), the first parallel port that can be claimed is used, else the
+ * `port_name` is ""), the first parallel port that can be claimed is used, else the
  * shared simulated port "default": the choice the suite's programs make, with
  * their checks.
  *
@@ -98,7 +98,7 @@ typedef enum lpt_register {
  * Permission denied (...)", and errno is ENODEV (ENOMEM when out of memory).
  * A port asked for is never swapped for another.
  */
-lpt_port *lpt_open(const char *spec, char *error, size_t error_size);
+lpt_port *lpt_open(const char *port_name, char *error, size_t error_size);
 
 /* Reads a register: 0 to 255, or -1 with errno EINVAL (no port, no such register). */
 int lpt_read(lpt_port *port, lpt_register reg);

@@ -39,13 +39,13 @@ protected:
     lpt_port* port = nullptr;
 };
 
-std::string refusal(const char* spec, size_t size = 512)
+std::string refusal(const char* portName, size_t size = 512)
 {
     std::string error(size, 'x');
     errno = 0;
-    lpt_port* p = lpt_open(spec, error.data(), error.size());
-    EXPECT_EQ(p, nullptr) << spec;
-    EXPECT_EQ(errno, ENODEV) << spec;
+    lpt_port* p = lpt_open(portName, error.data(), error.size());
+    EXPECT_EQ(p, nullptr) << portName;
+    EXPECT_EQ(errno, ENODEV) << portName;
     lpt_close(p);
     return error.substr(0, error.find('\0'));
 }
@@ -66,9 +66,9 @@ TEST(LptOpen, RefusesWithTheProgramsText)
         "gpio::/no/such/map-file", // the map file cannot be read
         "bogus\x1b[2J",            // a terminal would act on it: named escaped
     };
-    for (const char* spec : refused) {
-        const std::string text = refusal(spec);
-        EXPECT_EQ(text, lpt::ChoosePort(spec).message) << spec;
+    for (const char* portName : refused) {
+        const std::string text = refusal(portName);
+        EXPECT_EQ(text, lpt::ChoosePort(portName).message) << portName;
         EXPECT_EQ(text.rfind("LPT port: LPT_PORT=", 0), 0u) << text;
     }
 }
@@ -188,11 +188,11 @@ int countLines(const char* file)
 TEST(LptClose, ReleasesThePortAndKeepsTheOutputs)
 {
     PrivatePort priv;
-    const std::string spec = "sim:" + priv.Name();
+    const std::string portName = "sim:" + priv.Name();
     const int fds = countEntries("/proc/self/fd");
     const int maps = countLines("/proc/self/maps");
     for (int i = 0; i < 300; ++i) {
-        lpt_port* port = lpt_open(spec.c_str(), nullptr, 0);
+        lpt_port* port = lpt_open(portName.c_str(), nullptr, 0);
         ASSERT_NE(port, nullptr);
         ASSERT_EQ(lpt_write(port, LPT_DATA, unsigned(i & 0xFF)), 0);
         lpt_close(port);

@@ -25,8 +25,8 @@ class PrivatePort:
     def __init__(self):
         PrivatePort.count += 1
         self.name = "pytest-%d-%d" % (os.getpid(), PrivatePort.count)
-        self.spec = "sim:" + self.name
-        self.env = dict(os.environ, LPT_PORT=self.spec)
+        self.port_name = "sim:" + self.name
+        self.env = dict(os.environ, LPT_PORT=self.port_name)
         self.lptsim("reset")
 
     def lptsim(self, *args):
@@ -49,7 +49,7 @@ class PortTest(unittest.TestCase):
     def setUp(self):
         self.sim = PrivatePort()
         self.addCleanup(self.sim.remove)
-        self.port = lpt.open(self.sim.spec)
+        self.port = lpt.open(self.sim.port_name)
         self.addCleanup(self.port.close)
 
 
@@ -106,12 +106,12 @@ class Attributes(PortTest):
 class Exceptions(unittest.TestCase):
     def test_refusals_raise_port_error_with_the_programs_text(self):
         self.assertTrue(issubclass(lpt.PortError, OSError))
-        for spec in ("bogus", "sim:bad/name", "/dev/no-such-parport", "io:zz", "gpio:no-such-chip"):
-            with self.subTest(spec=spec):
+        for port_name in ("bogus", "sim:bad/name", "/dev/no-such-parport", "io:zz", "gpio:no-such-chip"):
+            with self.subTest(port=port_name):
                 with self.assertRaises(lpt.PortError) as caught:
-                    lpt.open(spec)
+                    lpt.open(port_name)
                 # lptctl, one of the programs, says the same line for the same LPT_PORT.
-                said = subprocess.run([LPTCTL, "show"], env=dict(os.environ, LPT_PORT=spec),
+                said = subprocess.run([LPTCTL, "show"], env=dict(os.environ, LPT_PORT=port_name),
                                       capture_output=True, text=True)
                 self.assertNotEqual(said.returncode, 0)
                 self.assertEqual(str(caught.exception), said.stderr.strip())
@@ -123,7 +123,7 @@ class Exceptions(unittest.TestCase):
         saved = os.environ.get("LPT_PORT")
         self.addCleanup(lambda: os.environ.__setitem__("LPT_PORT", saved) if saved is not None
                         else os.environ.pop("LPT_PORT", None))
-        os.environ["LPT_PORT"] = sim.spec
+        os.environ["LPT_PORT"] = sim.port_name
         with lpt.open() as port:
             port.data = 0x33
         self.assertEqual(sim.writes("data"), [0x33])
@@ -142,7 +142,7 @@ class LeavingTheContext(unittest.TestCase):
         self.addCleanup(self.sim.remove)
 
     def test_leaving_closes_and_keeps_the_outputs(self):
-        with lpt.open(self.sim.spec) as port:
+        with lpt.open(self.sim.port_name) as port:
             self.assertIsInstance(port, lpt.Port)
             self.assertFalse(port.closed)
             port.data = 0x81
@@ -157,7 +157,7 @@ class LeavingTheContext(unittest.TestCase):
 
     def test_an_exception_leaves_closed_and_goes_on(self):
         with self.assertRaises(KeyError):
-            with lpt.open(self.sim.spec) as port:
+            with lpt.open(self.sim.port_name) as port:
                 port.data = 1
                 raise KeyError("out")
         self.assertTrue(port.closed)
