@@ -1,27 +1,24 @@
+// The simulated port itself: its name and file, opening and checking what is
+// there, and the writes, each under the lock and into the journal; an outage of
+// the lock is said when it starts and when it ends.
 #include "SimPort.h"
 
 #include "Clock.h"
 #include "QuoteArg.h"
 #include "ShrinkGuard.h"
+#include "SimLock.h"
 #include "SimPortFile.h"
 #include "SimShared.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <optional>
-#include <fstream>
-#include <linux/futex.h>
-#include <csignal>
 #include <sys/mman.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <thread>
-#include <utility>
 #include <unistd.h>
 
 namespace lpt {
@@ -29,8 +26,6 @@ namespace lpt {
 namespace {
 constexpr uint64_t Magic = SimMagic;
 constexpr uint64_t MagicFamily = 0x4c505453494d0000ull; // "LPTSIM" and two digits: any version's port file
-// The lock is held for a few nanoseconds at a time: a second means its holder has stopped.
-constexpr time_t LockWaitSeconds = 1;
 
 // The architecture this build is for, as `uname -m` names it: another one lays the
 // port out differently (its lock has another size).
@@ -53,18 +48,9 @@ constexpr char Arch[] = "unknown";
 #endif
 static_assert(sizeof Arch <= sizeof SimHeader::arch);
 
-std::atomic<void (*)(JournalWriteStage)> writeHook{nullptr};
-
 std::string sysError(const std::string& what)
 {
     return what + ": " + std::strerror(errno);
-}
-
-void atStage(JournalWriteStage stage)
-{
-    // A compiler fence: a writer killed at this point has made exactly the stores before it.
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    if (auto hook = writeHook.load(std::memory_order_relaxed)) hook(stage);
 }
 
 void initialise(SimShared* s)
@@ -112,165 +98,7 @@ std::string whyNotThisSize(int fd)
     if (magic != Magic) return "made by another version of the LPT suite";
     return {};
 }
-
-// The journal's life as one reader sees it at one moment, read without the lock.
-struct Life {
-    uint64_t generation; // 1 + resets so far: tells a reader the journal started over
-    uint64_t start;      // index of the first entry since the last reset
-    uint64_t count;      // entries ever journalled
-};
-
-Life lifeOf(const SimShared& s)
-{
-    for (;;) {
-        const uint64_t life = s.life.load(std::memory_order_acquire);
-        const uint64_t count = s.count.load(std::memory_order_acquire);
-        // A reset under way (its writer holds the lock, so no entry comes meanwhile)
-        // starts the journal again where it ends now.
-        const uint64_t start = life & 1 ? count : s.start.load(std::memory_order_acquire);
-        std::atomic_thread_fence(std::memory_order_acquire);
-        if (s.life.load(std::memory_order_relaxed) == life) return {(life + 1) / 2 + 1, start, count};
-    }
-}
-
-uint64_t oldestKept(const Life& l)
-{
-    return std::max(l.start, l.count > SimPort::JournalCapacity ? l.count - SimPort::JournalCapacity : 0);
-}
-
-// One entry and the registers just before it, copied out of its slot.
-struct Copy {
-    JournalEntry entry;
-    RegisterValues before;
-};
-
-// Whether a slot's fields are what a writer stores: a register there is, nothing
-// beyond the packed registers, and a time already past (`notAfterNs`). The file is
-// anyone's of this user to write to, so a slot sealed whole may still hold anything.
-bool inRange(uint64_t timeNs, uint64_t change, uint64_t notAfterNs)
-{
-    constexpr uint64_t RegisterCount = std::tuple_size_v<RegisterValues>;
-    constexpr uint64_t Packed = (uint64_t(1) << 40) - 1; // register, value, the three registers before
-    return (change & 0xFF) < RegisterCount && (change & ~Packed) == 0 && timeNs <= notAfterNs;
-}
-
-// The entry at `index`, when it is whole: its seal the same before and after the
-// copy, so no writer touched it in between, and its fields in range (a damaged
-// entry is passed over as a lost one is). `notAfterNs`: a time read after the entry
-// was counted.
-std::optional<Copy> copyOut(const SimShared& s, uint64_t index, uint64_t notAfterNs)
-{
-    const JournalSlot& slot = s.journal[index % SimPort::JournalCapacity];
-    if (slot.seal.load(std::memory_order_acquire) != index + 1) return std::nullopt;
-    const uint64_t timeNs = slot.timeNs.load(std::memory_order_relaxed);
-    const uint64_t change = slot.change.load(std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_acquire);
-    if (slot.seal.load(std::memory_order_relaxed) != index + 1) return std::nullopt;
-    if (!inRange(timeNs, change, notAfterNs)) return std::nullopt;
-    return Copy{{timeNs, ChangedRegister(change), ChangedValue(change)}, RegistersBefore(change)};
-}
-
-// A slot a reader can use (sealed for `index` and in range).
-bool sealed(const SimShared& s, uint64_t index, uint64_t notAfterNs)
-{
-    return copyOut(s, index, notAfterNs).has_value();
-}
-
-// The registers just before entry `index`: from its slot once it is written,
-// otherwise as they stand (a writer stores them after sealing its entry).
-RegisterValues levelsAt(const SimShared& s, uint64_t index)
-{
-    if (const auto c = copyOut(s, index, UINT64_MAX)) return c->before;
-    const RegisterValues now = UnpackRegisters(s.regs.load(std::memory_order_acquire));
-    if (const auto c = copyOut(s, index, UINT64_MAX)) return c->before;
-    return now;
-}
-
-// A holder that died inside a reset left it half done (finish it), and one that died
-// inside a journal write left its entry sealed but not counted (count it and set its
-// register: the write is whole) or unsealed (the write did not happen).
-void repairAfterDeadHolder(SimShared& s)
-{
-    const uint64_t life = s.life.load(std::memory_order_relaxed);
-    if (life & 1) {
-        s.regs.store(PackRegisters({SimPort::IdleData, SimPort::IdleStatus, SimPort::IdleControl}));
-        s.start.store(s.count.load());
-        s.life.store(life + 1, std::memory_order_release);
-    }
-    const uint64_t count = s.count.load(std::memory_order_relaxed);
-    if (const auto c = copyOut(s, count, platform::MonotonicNs())) {
-        RegisterValues after = c->before;
-        after[static_cast<int>(c->entry.reg)] = c->entry.value;
-        s.regs.store(PackRegisters(after), std::memory_order_release);
-        s.count.store(count + 1, std::memory_order_release);
-    }
-}
-
-// Who holds the lock past the bound, and what the user can do about it.
-std::string describeHolder(const SimShared& s, const std::string& file)
-{
-    const int tid = s.lock.__data.__owner; // glibc keeps the holder's thread id here
-    if (tid <= 0) return "; end the program that holds it, or remove " + file;
-    std::ifstream stat("/proc/" + std::to_string(tid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return " by thread " + std::to_string(tid) + ", which no longer exists: the port is damaged; remove " + file;
-    const auto close = line.rfind(')');
-    const char state = close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
-    if (state == 'T' || state == 't')
-        return " by thread " + std::to_string(tid) + ", which is stopped; resume it (fg) or end it";
-    return " by thread " + std::to_string(tid) + "; end the program that holds it, or remove " + file;
-}
-
-// The lock could not be had: the outage began when the wait for it did.
-struct LockRefused : PortError {
-    LockRefused(const std::string& what, uint64_t sinceNs) : PortError(what), sinceNs(sinceNs) {}
-    uint64_t sinceNs;
-};
-
-// The lock word as a look without taking the lock finds it (glibc's: 0 when free).
-int lockWord(const SimShared& s) { return __atomic_load_n(&s.lock.__data.__lock, __ATOMIC_RELAXED); }
 } // namespace
-
-// The port's lock, held for one write. Every wait is bounded and every failure is
-// a LockRefused that names the port and the way out.
-class SimPort::Lock {
-public:
-    // Waits up to the bound; with `wait` false, only tries (the caller has waited).
-    explicit Lock(const SimPort& port, bool wait = true) : s_(*port.shared_)
-    {
-        // The lock is nearly always free: only a wait needs its deadline.
-        int rc = pthread_mutex_trylock(&s_.lock);
-        uint64_t sinceNs = 0;
-        if (rc == EBUSY && wait) {
-            timespec deadline{};
-            clock_gettime(CLOCK_MONOTONIC, &deadline);
-            sinceNs = uint64_t(deadline.tv_sec) * 1000000000u + uint64_t(deadline.tv_nsec);
-            deadline.tv_sec += LockWaitSeconds;
-            rc = pthread_mutex_clocklock(&s_.lock, CLOCK_MONOTONIC, &deadline);
-        }
-        if (rc == EOWNERDEAD) {
-            repairAfterDeadHolder(s_);
-            rc = pthread_mutex_consistent(&s_.lock);
-            if (rc != 0) pthread_mutex_unlock(&s_.lock);
-        }
-        if (rc == 0) return;
-        const std::string file = port.File();
-        if (sinceNs == 0) sinceNs = platform::MonotonicNs();
-        if (rc == ETIMEDOUT || rc == EBUSY)
-            throw LockRefused("simulated port " + file + ": its lock has been held for over a second" +
-                                  describeHolder(s_, file),
-                              sinceNs);
-        throw LockRefused("simulated port " + file + " is damaged (its lock: " + std::strerror(rc) + "); remove " + file,
-                          sinceNs);
-    }
-    ~Lock() { pthread_mutex_unlock(&s_.lock); }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-
-private:
-    SimShared& s_;
-};
 
 bool SimPort::ValidName(const std::string& name)
 {
@@ -336,86 +164,6 @@ void SimPort::open()
     }
 }
 
-PortFileState SimPort::CheckFile()
-{
-    // A link or anything else put at the name is not this port's file either.
-    struct stat st{};
-    PortFileState now = PortFileState::Replaced;
-    if (lstat(File().c_str(), &st) != 0)
-        now = PortFileState::Removed;
-    else if (st.st_dev == fileDev_ && st.st_ino == fileIno_)
-        now = MappingDamaged(guard_) ? PortFileState::Damaged : PortFileState::Same;
-    // Shrunk, and nothing has reached past its end yet: onto the blank copy now,
-    // before some access does, so that the program is never part on each.
-    if (now == PortFileState::Same && size_t(st.st_size) < sizeof(SimShared)) {
-        BlankMapping(guard_);
-        if (MappingDamaged(guard_)) now = PortFileState::Damaged;
-    }
-    if (fileState_.exchange(now) != now && now != PortFileState::Same)
-        std::fprintf(stderr, "LPT port: %s\n", FileNotice(now).c_str());
-    return now;
-}
-
-std::string SimPort::FileNotice(PortFileState state) const
-{
-    switch (state) {
-    case PortFileState::Same: return "";
-    case PortFileState::Removed:
-        return "simulated port " + File() + " was removed: this program is left alone on its old copy";
-    case PortFileState::Replaced:
-        return "simulated port " + File() + " is a new file: this program is still on the old one";
-    case PortFileState::Damaged:
-        return "simulated port " + File() + " is damaged: it shrank under this program, which goes on alone on a blank copy; remove " +
-               File();
-    }
-    return "";
-}
-
-void SimPort::noticeFile()
-{
-    // From the operations, at most every 250 ms: a coarse clock costs a few nanoseconds.
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    const uint64_t ns = uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
-    uint64_t due = nextFileCheckNs_.load(std::memory_order_relaxed);
-    if (ns < due || !nextFileCheckNs_.compare_exchange_strong(due, ns + FileCheckEveryNs)) return;
-    CheckFile();
-}
-
-void SimPort::Rejoin()
-{
-    SimShared* const old = shared_;
-    const dev_t oldDev = fileDev_;
-    const ino_t oldIno = fileIno_;
-    const int oldGuard = guard_;
-    try {
-        open();
-    } catch (const PortError&) {
-        shared_ = old;
-        fileDev_ = oldDev;
-        fileIno_ = oldIno;
-        guard_ = oldGuard;
-        throw;
-    }
-    UnguardMapping(oldGuard);
-    munmap(old, sizeof(SimShared));
-    std::fprintf(stderr, "LPT port: joined the new simulated port %s\n", File().c_str());
-}
-
-void SimPort::probeLock() const
-{
-    // A damaged or stuck lock stops the program now, not mid-run; the probe looks
-    // without taking the lock while it is free, so that a program stopped here
-    // cannot hold up the writers.
-    for (int i = 0; i < 1000; ++i) {
-        const int word = lockWord(*shared_);
-        if (word == 0) return;
-        if (word & FUTEX_OWNER_DIED) break; // its holder died: taking it now repairs the port
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    Lock probe(*this, false);
-}
-
 SimPort::~SimPort()
 {
     UnguardMapping(guard_);
@@ -430,8 +178,6 @@ std::string SimPort::File() const { return FileOf(name_); }
 
 std::string SimPort::Describe() const { return "simulated port '" + name_ + "' (shared memory " + File() + ")"; }
 
-void SimPort::SetJournalWriteHook(void (*hook)(JournalWriteStage)) { writeHook.store(hook); }
-
 void SimPort::store(Register r, uint8_t value, uint64_t timeNs, bool wait)
 {
     bool changed = false;
@@ -441,171 +187,6 @@ void SimPort::store(Register r, uint8_t value, uint64_t timeNs, bool wait)
     }
     // Outside the lock: lptwire, woken, reads the journal without it anyway.
     if (changed && r != Register::Status) wakeWire();
-}
-
-bool SimPort::journal(Register r, uint8_t value, uint64_t timeNs)
-{
-    SimShared& s = *shared_;
-    // Unseal, fill, seal, set the register, count: a writer killed anywhere in between
-    // leaves either a whole entry or one that readers see is not; a reader copying the
-    // slot meanwhile sees its seal change and drops the copy.
-    const uint64_t index = s.count.load(std::memory_order_relaxed);
-    const RegisterValues before = UnpackRegisters(s.regs.load(std::memory_order_relaxed));
-    JournalSlot& slot = s.journal[index % JournalCapacity];
-    slot.seal.store(0, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    if (timeNs == 0) {
-        timeNs = platform::MonotonicNs();
-    } else if (index > s.start.load(std::memory_order_relaxed)) {
-        // An event stamped before the entry ahead of it took its place behind it.
-        timeNs = std::max(timeNs, s.journal[(index - 1) % JournalCapacity].timeNs.load(std::memory_order_relaxed));
-    }
-    slot.timeNs.store(timeNs, std::memory_order_relaxed);
-    slot.change.store(PackChange(r, value, before), std::memory_order_relaxed);
-    atStage(JournalWriteStage::Filled);
-    slot.seal.store(index + 1, std::memory_order_release);
-    atStage(JournalWriteStage::Sealed);
-    RegisterValues after = before;
-    after[static_cast<int>(r)] = value;
-    s.regs.store(PackRegisters(after), std::memory_order_release);
-    s.count.store(index + 1, std::memory_order_release);
-    return after != before;
-}
-
-namespace {
-std::atomic<uint64_t> wireWakeCalls{0};
-
-long futex(std::atomic<uint32_t>& word, int op, uint32_t value, const timespec* deadline)
-{
-    // The word lives in memory other processes map: the futex must not be private.
-    return syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), op, value, deadline, nullptr, FUTEX_BITSET_MATCH_ANY);
-}
-
-bool processGone(int pid) { return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH; }
-
-std::string realOf(const SimWire& w)
-{
-    // Rewritten only while no lptwire wires the port; the epoch tells a copy made
-    // across a rewrite.
-    for (int i = 0; i < 100; ++i) {
-        const uint32_t epoch = w.epoch.load(std::memory_order_acquire);
-        char copy[sizeof w.real];
-        std::memcpy(copy, w.real, sizeof copy);
-        std::atomic_thread_fence(std::memory_order_acquire);
-        if (!(epoch & 1) && w.epoch.load(std::memory_order_relaxed) == epoch) return std::string(copy, strnlen(copy, sizeof copy));
-    }
-    return "a real port";
-}
-} // namespace
-
-void SimPort::wakeWire()
-{
-    // With no lptwire this is the only cost a write pays: one load.
-    SimWire& w = shared_->wire;
-    if (w.holder.load(std::memory_order_relaxed) == 0) return;
-    w.wake.fetch_add(1, std::memory_order_seq_cst);
-    // Only a sleeping lptwire needs the kernel, and only one writer wakes it.
-    if (w.sleeping.load(std::memory_order_seq_cst) == 0 || w.sleeping.exchange(0) == 0) return;
-    futex(w.wake, FUTEX_WAKE, 1, nullptr);
-    wireWakeCalls.fetch_add(1, std::memory_order_relaxed);
-}
-
-uint64_t SimPort::WireWakeCalls() { return wireWakeCalls.load(); }
-
-uint32_t SimPort::WireChanges() const { return shared_->wire.wake.load(std::memory_order_seq_cst); }
-
-void SimPort::WaitForChange(uint32_t changes, uint64_t deadlineNs)
-{
-    SimWire& w = shared_->wire;
-    // Sleeping first, then the look at the word: a writer either finds lptwire
-    // asleep (and wakes it), or bumped the word before this look (no sleep: its
-    // entry came after the journal was read), or after it, and the wait returns at once.
-    // Identical rewrites do not bump it: they change nothing on the wire.
-    w.sleeping.store(1, std::memory_order_seq_cst);
-    if (w.wake.load(std::memory_order_seq_cst) == changes) {
-        const timespec deadline{time_t(deadlineNs / 1000000000u), long(deadlineNs % 1000000000u)};
-        futex(w.wake, FUTEX_WAIT_BITSET, changes, &deadline);
-    }
-    w.sleeping.store(0, std::memory_order_relaxed);
-}
-
-void SimPort::ClaimWire(const std::string& real)
-{
-    Lock lock(*this);
-    SimWire& w = shared_->wire;
-    const int holder = w.holder.load(std::memory_order_relaxed);
-    const uint64_t beat = w.heartbeatNs.load(std::memory_order_relaxed);
-    if (holder != 0 && !processGone(holder) && platform::MonotonicNs() - beat < WireSilenceNs)
-        throw PortError("the simulated port '" + name_ + "' is wired already, by lptwire (pid " + std::to_string(holder) +
-                        ") to " + realOf(w) + "; end that one first, or pick another shared port with --port NAME");
-    const uint32_t epoch = w.epoch.load(std::memory_order_relaxed);
-    w.epoch.store(epoch | 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    std::memset(w.real, 0, sizeof w.real);
-    std::memcpy(w.real, real.data(), std::min(real.size(), sizeof w.real - 1));
-    w.epoch.store((epoch | 1) + 1, std::memory_order_release);
-    w.lagNs.store(0, std::memory_order_relaxed);
-    w.lagPeakNs.store(0, std::memory_order_relaxed);
-    w.heartbeatNs.store(platform::MonotonicNs(), std::memory_order_relaxed);
-    w.holder.store(getpid(), std::memory_order_release);
-}
-
-void SimPort::WireBeat(uint64_t nowNs, uint64_t lagNs, uint64_t lagPeakNs)
-{
-    SimWire& w = shared_->wire;
-    w.lagNs.store(lagNs, std::memory_order_relaxed);
-    w.lagPeakNs.store(lagPeakNs, std::memory_order_relaxed);
-    w.heartbeatNs.store(nowNs, std::memory_order_release);
-}
-
-void SimPort::ReleaseWire()
-{
-    SimWire& w = shared_->wire;
-    int me = getpid();
-    w.holder.compare_exchange_strong(me, 0);
-}
-
-WireStatus SimPort::Wire()
-{
-    const SimWire& w = shared_->wire;
-    WireStatus now;
-    now.pid = w.holder.load(std::memory_order_acquire);
-    if (now.pid != 0) {
-        now.real = realOf(w);
-        now.lagNs = w.lagNs.load(std::memory_order_relaxed);
-        now.lagPeakNs = w.lagPeakNs.load(std::memory_order_relaxed);
-        const uint64_t beat = w.heartbeatNs.load(std::memory_order_acquire);
-        const uint64_t nowNs = platform::MonotonicNs();
-        const bool silent = nowNs > beat && nowNs - beat >= WireSilenceNs;
-        now.state = silent || processGone(now.pid) ? WireStatus::Lost : WireStatus::Wired;
-    }
-    std::lock_guard<std::mutex> guard(wireMutex_);
-    if (now.state == WireStatus::Unwired && wireSeen_.state != WireStatus::Unwired) {
-        // It was wired when this program last looked: lptwire ended.
-        now = wireSeen_;
-        now.state = WireStatus::Lost;
-        now.ended = true;
-    }
-    // The first look is said by the start-up line.
-    const bool news = std::exchange(wireLooked_, true) &&
-                      (now.state != wireSeen_.state || now.pid != wireSeen_.pid || now.ended != wireSeen_.ended);
-    if (news && !(now.state == WireStatus::Unwired)) std::fprintf(stderr, "LPT port: %s\n", WireNotice(now).c_str());
-    // Lost stays Lost until a wire comes back: the user must not miss it.
-    if (!(now.state == WireStatus::Unwired && wireSeen_.state == WireStatus::Lost)) wireSeen_ = now;
-    return now;
-}
-
-std::string SimPort::WireNotice(const WireStatus& w) const
-{
-    const std::string who = "lptwire (pid " + std::to_string(w.pid) + ")";
-    switch (w.state) {
-    case WireStatus::Unwired: return "";
-    case WireStatus::Wired: return "the simulated port '" + name_ + "' is wired by " + who + " to " + w.real;
-    case WireStatus::Lost:
-        return "the simulated port '" + name_ + "' is no longer wired to " + w.real + ": " + who +
-               (w.ended ? " ended" : " stopped answering") + "; writes reach no pin";
-    }
-    return "";
 }
 
 void SimPort::outageBegins(const PortError& e, uint64_t sinceNs)
@@ -664,71 +245,6 @@ void SimPort::Reset()
     s.regs.store(PackRegisters({IdleData, IdleStatus, IdleControl}), std::memory_order_relaxed);
     s.start.store(s.count.load(std::memory_order_relaxed), std::memory_order_relaxed);
     s.life.store(life + 2, std::memory_order_release);
-}
-
-uint64_t SimPort::JournalEnd() const
-{
-    const Life l = lifeOf(*shared_);
-    return l.count - l.start;
-}
-
-JournalCursor SimPort::JournalStart() const
-{
-    const Life l = lifeOf(*shared_);
-    const uint64_t nowNs = platform::MonotonicNs(); // after every entry counted in `l`
-    uint64_t first = oldestKept(l);
-    while (first < l.count && !sealed(*shared_, first, nowNs)) ++first;
-    return {l.generation, first};
-}
-
-JournalCursor SimPort::JournalNow() const
-{
-    const Life l = lifeOf(*shared_);
-    return {l.generation, l.count};
-}
-
-JournalBatch SimPort::ReadJournal(JournalCursor& cursor, const std::function<void(const JournalEntry&)>& visit,
-                                  uint64_t maxEntries) const
-{
-    // No lock: each entry is copied out and kept only when its seal shows no writer
-    // touched it meanwhile; one that did was overwritten (the journal lapped this
-    // reader) or left half-made by a writer that died, and is counted as lost.
-    const SimShared& s = *shared_;
-    JournalBatch batch;
-    const Life life = lifeOf(s);
-    const uint64_t nowNs = platform::MonotonicNs(); // after every entry counted in `life`
-    uint64_t next = cursor.next;
-    if (cursor.generation == 0) {
-        cursor.generation = life.generation;
-        next = oldestKept(life);
-    } else if (cursor.generation != life.generation) {
-        batch.reset = true;
-        cursor.generation = life.generation;
-        next = life.start;
-    }
-    const uint64_t end = life.count; // the end as it stood when the call began
-    next = std::min(next, end);
-    while (next < end && batch.visited < maxEntries) {
-        const auto copy = copyOut(s, next, nowNs);
-        if (copy) {
-            if (batch.visited == 0) batch.levels = copy->before;
-            visit(copy->entry);
-            ++batch.visited;
-            ++next;
-            continue;
-        }
-        // Lost entries lie before the first one a call visits: a call lapped part-way
-        // stops, and the next call reports the loss. A reset under the call likewise.
-        const Life now = lifeOf(s);
-        if (batch.visited > 0 || now.generation != life.generation) break;
-        const uint64_t oldest = oldestKept(now);
-        const uint64_t skip = next < oldest ? oldest - next : 1;
-        batch.lost += std::min(skip, end - next);
-        next = std::min(next + skip, end);
-    }
-    cursor.next = next;
-    if (batch.visited == 0) batch.levels = levelsAt(s, next);
-    return batch;
 }
 
 } // namespace lpt
