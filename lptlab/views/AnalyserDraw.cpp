@@ -1,4 +1,5 @@
-// The analyser's picture in layers, so a frame redraws only what changed: the rows, the grid and axis, the traces, the marks.
+// The analyser's picture in layers, so a frame redraws only what changed: the rows, the grid and
+// axis, the traces, the marks.
 #include "AnalyserView.h"
 
 #include "AnalyserViewParts.h"

@@ -1,4 +1,5 @@
-// What the wheel, the keys and the mouse do on the analyser's screen: zoom, pan, cursors, markers, search, the lanes' menu.
+// What the wheel, the keys and the mouse do on the analyser's screen: zoom, pan, cursors,
+// markers, search, the lanes' menu.
 #include "AnalyserView.h"
 
 #include "AnalyserViewParts.h"

@@ -1,4 +1,5 @@
-// The two lines at the foot of the analyser's screen: Δt between the cursors and the figures of the line under the mouse.
+// The two lines at the foot of the analyser's screen: Δt between the cursors and the figures of
+// the line under the mouse.
 #include "AnalyserView.h"
 
 #include "AnalyserViewParts.h"

@@ -1,3 +1,5 @@
+// The analyser's screen: its frame and state, what a frame redraws, and the setters the
+// window calls; drawing, input and the readout are in the files beside it.
 #include "AnalyserView.h"
 
 #include "AnalyserViewParts.h"

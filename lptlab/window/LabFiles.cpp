@@ -1,4 +1,5 @@
-// The bench's files: VCD and PNG exports, the session and the defaults kept, and a saved capture shown.
+// The bench's files: VCD and PNG exports, the session and the defaults kept, and a saved capture
+// shown.
 #include "LabWindow.h"
 
 #include "capture/Units.h"

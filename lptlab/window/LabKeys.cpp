@@ -1,4 +1,5 @@
-// The bench's key map: its shortcuts, the trace keeping the keyboard, and the controls wired to the models.
+// The bench's key map: its shortcuts, the trace keeping the keyboard, and the controls wired to
+// the models.
 #include "LabWindow.h"
 
 #include "OpenVcd.h"
