@@ -6,8 +6,8 @@
 // take an exception, so it becomes -1 (or NULL) with errno and a text.
 #include "LptPort.h"
 
-#include "PortSelect.h"
-#include "SimPort.h"
+#include "select/PortSelect.h"
+#include "sim/SimPort.h"
 
 #include <algorithm>
 #include <cerrno>

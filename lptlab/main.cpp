@@ -2,13 +2,13 @@
 // inputs, a logic analyser and a stepper motor; or, given a VCD file, the
 // analyser over that saved capture with no port opened at all.
 #include "CommandLine.h"
-#include "ConnectorView.h"
-#include "GpioPort.h"
-#include "LabWindow.h"
 #include "OpenDisplay.h"
-#include "OpenVcd.h"
-#include "PortSelect.h"
 #include "TerminationSignals.h"
+#include "gpio/GpioPort.h"
+#include "select/PortSelect.h"
+#include "views/ConnectorView.h"
+#include "window/LabWindow.h"
+#include "window/OpenVcd.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "Application.h"
 #include "CommandLine.h"
-#include "PortStartup.h"
 #include "Unit1.h"
+#include "select/PortStartup.h"
 
 namespace {
 const ProgramAbout About{

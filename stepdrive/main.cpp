@@ -1,8 +1,8 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "CtrlBitLPT.h"
-#include "PortStartup.h"
 #include "Unit1.h"
+#include "select/PortStartup.h"
 
 namespace {
 const ProgramAbout About{

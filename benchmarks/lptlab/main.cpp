@@ -3,13 +3,13 @@
 // program's processor share idle and beside writers at pulsegen's and
 // stepdrive's rates. Prints figures; `bench_lptlab SECONDS` sets each share's
 // measuring time.
-#include "AnalyserView.h"
-#include "DecodedLanes.h"
 #include "Clock.h"
-#include "JournalFeed.h"
-#include "LabWindow.h"
-#include "Measure.h"
-#include "TraceColumns.h"
+#include "capture/Measure.h"
+#include "capture/TraceColumns.h"
+#include "sources/JournalFeed.h"
+#include "views/AnalyserView.h"
+#include "views/DecodedLanes.h"
+#include "window/LabWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,10 +10,10 @@
 // Targets: lag p99 within the sleeper's p99 + 50 us; a share of at most 1 % idle,
 // 3 % at 500 Hz and 15 % following stepdrive.
 #include "Clock.h"
-#include "PortWire.h"
 #include "RealTime.h"
 #include "RecordingPort.h"
-#include "SimPort.h"
+#include "sim/SimPort.h"
+#include "wire/PortWire.h"
 
 #include <algorithm>
 #include <atomic>

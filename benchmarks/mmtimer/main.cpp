@@ -4,12 +4,12 @@
 // error is its journal time minus its ideal time, start + n × 1 ms. A third run
 // holds the timer's thread for 300 ms halfway (as a stopped process would be) and
 // prints the shortest time between two edges and the ticks the timer skipped.
-#include "CtrlBitLPT.h"
 #include "Clock.h"
-#include "MMTimer.h"
-#include "SimPort.h"
-#include "Unit1.h"
+#include "CtrlBitLPT.h"
 #include "FloorProbe.h"
+#include "MMTimer.h"
+#include "Unit1.h"
+#include "sim/SimPort.h"
 
 #include <QCoreApplication>
 #include <QTimer>

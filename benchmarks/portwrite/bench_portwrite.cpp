@@ -3,7 +3,7 @@
 // timer thread beside its window's thread), with a read and a do-nothing port
 // beside it to show what the binding itself costs.
 #include "CtrlBitLPT.h"
-#include "SimPort.h"
+#include "sim/SimPort.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

@@ -18,15 +18,15 @@
 #include "Application.h"
 #include "BusyLoad.h"
 #include "Clock.h"
-#include "FloorProbe.h"
 #include "CtrlBitLPT.h"
+#include "FloorProbe.h"
 #include "PreciseWait.h"
 #include "RealTime.h"
-#include "SimPort.h"
+#include "RecordingPort.h"
 #include "SysUtils.h"
 #include "Unit1.h"
-#include "PortWire.h"
-#include "RecordingPort.h"
+#include "sim/SimPort.h"
+#include "wire/PortWire.h"
 
 #include <QApplication>
 #include <QTimer>

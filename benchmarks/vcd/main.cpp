@@ -2,8 +2,8 @@
 // writes at 128,000 a second) and 262 s of a 500 Hz wave from pulsegen (262,144
 // writes at 1000 a second), the span, the unit VcdWriter chooses, the samples a
 // viewer makes of it, the file's size and the time sigrok-cli takes to read it.
-#include "SimPort.h"
-#include "VcdWriter.h"
+#include "sim/SimPort.h"
+#include "vcd/VcdWriter.h"
 
 #include <chrono>
 #include <cstdio>

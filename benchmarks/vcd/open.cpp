@@ -2,9 +2,9 @@
 // models (read into lanes, handed to the lane and motor models), and the
 // memory it takes, for a dump whose data lines go unknown and back 60,000
 // times (2.5 MB) and for a stepper's dump of several million changes.
-#include "LaneModel.h"
-#include "MotorModel.h"
-#include "VcdFeed.h"
+#include "capture/LaneModel.h"
+#include "capture/MotorModel.h"
+#include "sources/VcdFeed.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // A GPIO map file's text, as a user copies one from anywhere: either a map that
 // gives every signal one line of its own, or an error that names the file.
-#include "GpioMap.h"
 #include "PortError.h"
+#include "gpio/GpioMap.h"
 
 #include <cstdint>
 #include <cstdio>

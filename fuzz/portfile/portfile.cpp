@@ -12,10 +12,10 @@
 //          opener waits a second for); otherwise that magic is made 1, to keep
 //          inputs fast
 // The lock's bytes are always zeros: a lock held or damaged is its own tests' work
-// (tests/lpt/PortLockTest.cpp), and would cost each input the lock's one-second bound.
-#include "SimPort.h"
-#include "SimShared.h"
-#include "VcdWriter.h"
+// (tests/lpt/sim/PortLockTest.cpp), and would cost each input the lock's one-second bound.
+#include "sim/SimPort.h"
+#include "sim/SimShared.h"
+#include "vcd/VcdWriter.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,12 +5,12 @@
 // time order within the file's span, and columns for every time base.
 //
 // Input: the file's bytes.
-#include "Capture.h"
-#include "LaneModel.h"
-#include "MotorModel.h"
-#include "TraceColumns.h"
-#include "VcdFeed.h"
-#include "VcdFile.h"
+#include "capture/Capture.h"
+#include "capture/LaneModel.h"
+#include "capture/MotorModel.h"
+#include "capture/TraceColumns.h"
+#include "sources/VcdFeed.h"
+#include "sources/VcdFile.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -8,8 +8,8 @@
 //                             those offsets; prints why not, exit status 1
 //                             then
 #include "CtrlBitLPT.h"
-#include "GpioMap.h"
 #include "GuestChecks.h"
+#include "gpio/GpioMap.h"
 
 #include <algorithm>
 #include <chrono>

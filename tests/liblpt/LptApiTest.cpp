@@ -3,8 +3,8 @@
 // port (checked from its journal), closing, and waiting for a change.
 #include "lpt.h"
 
-#include "PortSelect.h"
 #include "PrivateSimPort.h"
+#include "select/PortSelect.h"
 
 #include <gtest/gtest.h>
 

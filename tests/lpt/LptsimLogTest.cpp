@@ -2,7 +2,7 @@
 // says on standard error whenever the journal lapped it or was reset under it.
 #include "LptsimRun.h"
 #include "PrivatePort.h"
-#include "SimShared.h"
+#include "sim/SimShared.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,8 +3,8 @@
 #include "Clock.h"
 #include "PrivatePort.h"
 #include "RunTool.h"
-#include "SimPort.h"
-#include "WireClaim.h"
+#include "sim/SimPort.h"
+#include "wire/WireClaim.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>

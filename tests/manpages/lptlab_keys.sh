@@ -20,11 +20,11 @@ spelling() {
   esac
 }
 
-bound=$(cat "$source"/lptlab/*.cpp |
+bound=$(find "$source"/lptlab -name "*.cpp" -exec cat {} + |
   sed -nE -e 's/.*QKeySequence\(QStringLiteral\("([^"]+)"\)\).*/\1/p' \
           -e 's/.*QKeySequence::([A-Za-z]+).*/\1/p' \
           -e 's/.*case Qt::Key_([A-Za-z0-9]+):.*/\1/p' | sort -u)
-[ -n "$bound" ] || { echo "FAIL: no key bindings found in lptlab/*.cpp"; exit 1; }
+[ -n "$bound" ] || { echo "FAIL: no key bindings found in lptlab/**/*.cpp"; exit 1; }
 failures=0
 for key in $bound; do
   word=$(spelling "$key")

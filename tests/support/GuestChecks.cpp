@@ -2,7 +2,7 @@
 
 #include "CtrlBitLPT.h"
 #include "MMTimer.h"
-#include "PortSelect.h"
+#include "select/PortSelect.h"
 
 #include <algorithm>
 #include <atomic>

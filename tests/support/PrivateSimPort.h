@@ -2,7 +2,7 @@
 // A simulated port of the test's own, bound as the current port. Needs no Qt, so
 // the port layer's plain tests use it too (PrivatePort.h adds the window tests'
 // message-box recorder).
-#include "SimPort.h"
+#include "sim/SimPort.h"
 
 #include <string>
 #include <vector>

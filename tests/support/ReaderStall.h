@@ -2,7 +2,7 @@
 // A reader of the journal in a child process, stopped at random points while a
 // writer beside it is timed: what a stopped reader costs the programs that write.
 // Uses only the port's public calls, so the same measure runs on any version.
-#include "SimPort.h"
+#include "sim/SimPort.h"
 
 #include <algorithm>
 #include <chrono>

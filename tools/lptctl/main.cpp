@@ -1,12 +1,12 @@
 // lptctl: reads, writes and watches the port LPT_PORT names, chosen exactly as
 // the programs choose it, to check wiring from a shell.
-#include "GpioSurvey.h"
-#include "PortError.h"
-#include "PortSelect.h"
-#include "QuoteArg.h"
 #include "Decimal.h"
+#include "PortError.h"
+#include "QuoteArg.h"
 #include "RegisterText.h"
 #include "SuiteVersion.h"
+#include "gpio/GpioSurvey.h"
+#include "select/PortSelect.h"
 
 #include <chrono>
 #include <csignal>

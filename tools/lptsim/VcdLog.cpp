@@ -1,7 +1,7 @@
 #include "VcdLog.h"
 
 #include "Clock.h"
-#include "VcdWriter.h"
+#include "vcd/VcdWriter.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 // `lptsim log --vcd`: the journal as it stands, as a Value Change Dump.
-#include "SimPort.h"
+#include "sim/SimPort.h"
 
 #include <functional>
 #include <optional>

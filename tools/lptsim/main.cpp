@@ -1,13 +1,13 @@
 // lptsim: shows, sets, logs and resets the simulated printer port named by
 // LPT_PORT (sim or sim:NAME; unset means the shared port "default").
-#include "QuoteArg.h"
 #include "Decimal.h"
+#include "QuoteArg.h"
 #include "RegisterText.h"
-#include "SimPort.h"
-#include "SimPortFile.h"
 #include "SuiteVersion.h"
 #include "VcdLog.h"
-#include "VcdWriter.h"
+#include "sim/SimPort.h"
+#include "sim/SimPortFile.h"
+#include "vcd/VcdWriter.h"
 
 #include <algorithm>
 #include <chrono>

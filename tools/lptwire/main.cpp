@@ -1,13 +1,13 @@
 // lptwire: holds a real port and makes a shared simulated port its mirror, so
 // that every program on that shared port drives the hardware, all at once.
-#include "GpioPort.h"
-#include "PortSelect.h"
-#include "PortWire.h"
 #include "QuoteArg.h"
 #include "RealTime.h"
-#include "SimPort.h"
 #include "SuiteVersion.h"
-#include "WireClaim.h"
+#include "gpio/GpioPort.h"
+#include "select/PortSelect.h"
+#include "sim/SimPort.h"
+#include "wire/PortWire.h"
+#include "wire/WireClaim.h"
 
 #include "Clock.h"
 

@@ -1,0 +1,43 @@
+#pragma once
+// The simulated port's feed: every write, read from the port's journal with its
+// own cursor, so the trace has the writers' exact times. When the journal laps
+// the cursor the loss is handed to the lanes, which show a gap there until the
+// first entry after it, where the port says the levels again.
+#include "PortFeed.h"
+#include "sim/SimPort.h"
+
+#include <vector>
+
+namespace lab {
+
+class JournalFeed : public PortFeed {
+public:
+    explicit JournalFeed(std::unique_ptr<lpt::SimPort> port);
+
+    void Begin(LaneModel& lanes, MotorModel& motor) override;
+    uint64_t Pump(LaneModel& lanes, MotorModel& motor) override;
+    lpt::RegisterValues Now() override;
+    void Put(lpt::Register r, uint8_t value) override;
+    void TryPut(lpt::Register r, uint8_t value) override;
+    bool Sampled() const override { return false; }
+    std::string Describe() const override { return port_->Describe(); }
+    std::string Notice() const override { return notice_.empty() ? wireNotice_ : notice_; }
+    std::string Wire() const override { return wire_; }
+
+private:
+    // Every 250 ms: the port's file removed (said) or replaced (joined at once:
+    // the trace goes on from the new port's state after a gap), and the wire.
+    void checkFile(LaneModel& lanes);
+    void checkWire();
+
+    std::unique_ptr<lpt::SimPort> port_;
+    lpt::JournalCursor cursor_;
+    std::vector<lpt::JournalEntry> batch_;
+    bool resync_ = false; // a gap whose levels after it are not in the lanes yet
+    uint64_t nextFileCheckNs_ = 0;
+    std::string notice_;
+    std::string wire_;       // wired: to what, and the lag
+    std::string wireNotice_; // no longer wired: the status line says so
+};
+
+} // namespace lab

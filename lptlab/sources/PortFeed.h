@@ -1,0 +1,50 @@
+#pragma once
+// What the bench learns from the port, once a frame: the register values now
+// and what happened since the last frame, handed to the lane and motor models.
+// The simulated port has an exact journal; a real port is only sampled.
+#include "PortBackend.h"
+#include "capture/LaneModel.h"
+#include "capture/MotorModel.h"
+
+#include <memory>
+#include <string>
+
+namespace lab {
+
+class PortFeed {
+public:
+    virtual ~PortFeed() = default;
+    // Starts the models at the port's present state.
+    virtual void Begin(LaneModel& lanes, MotorModel& motor) = 0;
+    // Adds everything since the last call; returns the entries added.
+    virtual uint64_t Pump(LaneModel& lanes, MotorModel& motor) = 0;
+    virtual lpt::RegisterValues Now() = 0;
+    // What the outside world or the user puts on a register (the inputs on a
+    // simulated port; data and control on a real one).
+    virtual void Put(lpt::Register r, uint8_t value) = 0;
+    // Put, tried without waiting for a port that is busy: raises at once where
+    // Put would wait out the port's lock bound. The window retries this way
+    // while the port is out, so that it never stops for a retry.
+    virtual void TryPut(lpt::Register r, uint8_t value) { Put(r, value); }
+    // True when the trace is made of samples rather than of every write.
+    virtual bool Sampled() const = 0;
+    virtual std::string Describe() const = 0;
+    // What the user must know about the port beyond its description (its file
+    // removed under the program), or empty.
+    virtual std::string Notice() const { return {}; }
+    // For a shared port that lptwire wires to a real one: what to, and lptwire's
+    // lag from a write's journal time to the wire; empty when not wired.
+    virtual std::string Wire() const { return {}; }
+    // False for a saved capture: no port behind it, nothing to put, nothing new to come.
+    virtual bool Live() const { return true; }
+    // The time the lanes are known up to: the clock's now for a port.
+    virtual uint64_t NowNs() const;
+};
+
+// Journal entries handed on to both models.
+void AddEntry(const lpt::JournalEntry& e, LaneModel& lanes, MotorModel& motor);
+
+// The feed for a chosen port: the journal for a simulated one, samples for a real one.
+std::unique_ptr<PortFeed> MakeFeed(std::unique_ptr<lpt::PortBackend> port);
+
+} // namespace lab

@@ -1,0 +1,53 @@
+#pragma once
+// A Value Change Dump read back into lanes, to look at a saved capture again:
+// the dumps lptlab and lptsim write, and those of other tools whose wires are
+// named as the port's lines (D0 to D7, nStrobe ... Busy, in any case; a vector
+// D[7:0] gives D7 to D0). Any timescale; x and z read as unknown levels. A line
+// the file has no wire for is unknown throughout.
+// A file is anyone's: it is read as a stream, in bounded pieces, straight into
+// the lanes (never whole into memory), and what lptlab cannot show is refused:
+//  - anything but a regular file (a FIFO, a device such as /dev/zero);
+//  - a file of more than MaxFileBytes, or with more than MaxChanges changes of
+//    a line in all (the lanes' memory, about 8 bytes a change);
+//  - times more than MaxSpanNs after the first time stamp. Times count from
+//    the file's first time stamp, so dumps stamped with the date (near 10^18 ns)
+//    open as well as those that begin at 0.
+// Every piece of the file a message quotes is escaped, so that a file cannot
+// put control sequences on the terminal the message is printed to.
+#include "PortPins.h"
+#include "capture/Lane.h"
+
+#include <array>
+#include <cstdint>
+#include <istream>
+#include <stdexcept>
+#include <string>
+
+namespace lab {
+
+// What is wrong, as "FILE:LINE: what" (or "FILE: what" when no line is to blame).
+class VcdError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+constexpr uint64_t MaxFileBytes = 8ull << 30; // 8 GiB
+constexpr uint64_t MaxChanges = 256ull << 20; // 268,435,456 (about 2 GiB of lanes)
+// 2^53 ns, about 104 days: the times a double holds to the nanosecond, as
+// the analyser's columns and figures are worked out in doubles.
+constexpr uint64_t MaxSpanNs = 1ull << 53;
+
+struct VcdTrace {
+    std::array<Lane, lpt::LineCount> lanes;
+    std::array<bool, lpt::LineCount> present{}; // the file has a wire for the line
+    uint64_t firstNs = 0, lastNs = 0;            // the first and last time stamps, from the first
+    uint64_t originNs = 0;                       // the first time stamp as the file gives it, in ns
+    std::string timescale;                       // as the file gives it
+};
+
+// `name` is the file's name for the messages.
+VcdTrace ReadVcd(std::istream& in, const std::string& name);
+// Refuses, without waiting for a writer, what is not a regular file.
+VcdTrace ReadVcdFile(const std::string& path);
+
+} // namespace lab

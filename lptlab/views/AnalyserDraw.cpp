@@ -1,0 +1,222 @@
+// The analyser's picture in layers, so a frame redraws only what changed: the rows, the grid and
+// axis, the traces, the marks.
+#include "AnalyserView.h"
+
+#include "AnalyserViewParts.h"
+#include "Colours.h"
+#include "capture/Cursors.h"
+#include "capture/Decimate.h"
+#include "capture/Units.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace lab {
+
+void AnalyserView::copyBackground(QPainter& p, const QRect& area)
+{
+    // Only frames that drew the image on show come here (Refresh checks), so
+    // the background made now is the one that image was drawn on.
+    const QImage& background = backgroundFor(Canvas());
+    const qreal ratio = background.devicePixelRatio();
+    p.drawImage(area, background, QRectF(area.topLeft() * ratio, area.size() * ratio));
+}
+
+const QImage& AnalyserView::backgroundFor(const QImage& like)
+{
+    if (backgroundStale_ || background_.size() != like.size() || background_.format() != like.format()) {
+        if (background_.size() != like.size() || background_.format() != like.format())
+            background_ = QImage(like.size(), like.format());
+        background_.setDevicePixelRatio(like.devicePixelRatio());
+        drawBackground(background_);
+        backgroundStale_ = false;
+    }
+    return background_;
+}
+
+void AnalyserView::drawBackground(QImage& image)
+{
+    // The lanes' strips, the lines between them and their names stay as they
+    // are when only the time base changes (a zoom, a pan, Fit): kept in a layer of their own,
+    // the background starts as a copy of it. The grid's upright lines, in the
+    // same colour as the lines between lanes, come after them here and before
+    // them there, to the same pixels.
+    const Rows rows{image.size(), size(), image.devicePixelRatio(), layoutVersion_, measured_};
+    if (!(rows == rowsDrawn_) || rows_.format() != image.format()) {
+        if (rows_.size() != image.size() || rows_.format() != image.format())
+            rows_ = QImage(image.size(), image.format());
+        rows_.setDevicePixelRatio(image.devicePixelRatio());
+        rows_.fill(colours::Background);
+        QPainter p(&rows_);
+        drawRows(p);
+        rowsDrawn_ = rows;
+    }
+    copyPixels(rows_, image);
+    QPainter p(&image);
+    drawGrid(p);
+    drawAxis(p);
+}
+
+void AnalyserView::drawOverlay(QImage& image)
+{
+    QPainter p(&image);
+    QFont font = p.font();
+    font.setPixelSize(11);
+    p.setFont(font);
+    const TimeSpan known = capture_.Known(model_, nowNs_);
+    // As wide as the view's own image, which is bounded by what the screens show.
+    const int shownWidth = int(std::ceil(image.width() / image.devicePixelRatio()));
+    decoded_.Update({LabelWidth, shownWidth, capture_.LeftNs(), nsPerPixel(), known.fromNs, known.toNs, image.devicePixelRatio(),
+                     measured_, periodFrequency_, layout_.BusLines(), q(layout_.Name(measured_))});
+    p.drawImage(QPoint(0, lanesBottom()), decoded_.Image());
+    drawMarkers(p);
+}
+
+void AnalyserView::drawRows(QPainter& p)
+{
+    // Every other lane on a lighter strip: each trace's high and low read against
+    // its own lane, not the next one's a few pixels away.
+    const int rows = int(layout_.Shown().size());
+    for (int row = 1; row < rows; row += 2)
+        p.fillRect(0, rowTop(row), width(), laneHeight() - 1, colours::LaneShade);
+    p.setPen(colours::Panel);
+    for (int row = 1; row <= rows; ++row)
+        p.drawLine(LabelWidth, rowTop(row) - 1, width(), rowTop(row) - 1);
+    // The lanes' names with them, when the grid cannot reach them.
+    QFont f = p.font();
+    f.setPixelSize(11);
+    p.setFont(f);
+    rowsHoldNames_ = namesClearOfGrid(f);
+    if (rowsHoldNames_) drawNames(p);
+}
+
+void AnalyserView::drawGrid(QPainter& p)
+{
+    p.setPen(colours::Panel);
+    for (int64_t t : capture_.GridTimes()) {
+        const int x = xAtOffset(t);
+        p.drawLine(x, AxisHeight, x, lanesBottom());
+    }
+}
+
+void AnalyserView::drawAxis(QPainter& p)
+{
+    QFont f = p.font();
+    f.setPixelSize(11);
+    p.setFont(f);
+    const uint64_t division = capture_.DivisionNs();
+    p.setPen(colours::Dim);
+    for (int64_t t : capture_.GridTimes()) p.drawText(xAtOffset(t) + 3, 15, q(FormatAxisTime(t, division)));
+    p.setPen(colours::Text);
+    p.drawText(QRect(4, 2, LabelWidth - 8, AxisHeight - 4), Qt::AlignVCenter,
+               q(FormatAxisTime(int64_t(division), division)) + "/div");
+    if (sampled_) { // never let samples pass for the exact trace
+        p.setPen(colours::Trigger);
+        p.drawText(QRect(LabelWidth, 2, width() - LabelWidth - 6, AxisHeight - 4), Qt::AlignRight | Qt::AlignVCenter,
+                   tr("SAMPLED ~1 kHz"));
+    }
+    if (!rowsHoldNames_) drawNames(p);
+}
+
+QString AnalyserView::nameOf(lpt::Line line) const
+{
+    return QStringLiteral("%1 %2").arg(lpt::Info(line).pin, 2).arg(q(layout_.Name(line)));
+}
+
+void AnalyserView::drawNames(QPainter& p)
+{
+    for (lpt::Line line : layout_.Shown()) {
+        p.setPen(line == measured_ ? colours::BitSet : colours::Text);
+        p.drawText(QRect(6, laneTop(static_cast<int>(line)), LabelWidth - 10, laneHeight()), Qt::AlignVCenter,
+                   nameOf(line));
+    }
+}
+
+bool AnalyserView::namesClearOfGrid(const QFont& font) const
+{
+    // A name drawn before the grid's lines instead of after them gives the same
+    // pixels only where no line crosses it: its ink, with a pixel to spare for
+    // smoothing, ends before the first column a line can take.
+    const QFontMetrics metrics(font);
+    for (lpt::Line line : layout_.Shown())
+        if (6 + metrics.boundingRect(nameOf(line)).right() + 2 >= LabelWidth) return false;
+    return true;
+}
+
+void AnalyserView::drawLane(QImage& image, int lane)
+{
+    const double ratio = image.devicePixelRatio();
+    const std::vector<uint8_t>& columns = columns_.Of(lane);
+    // Patterns counted from time 0, so they stay put as the window moves.
+    const int phase = int(columns_.First() % 6);
+    // Straight into the pixels: a column is at most one vertical run.
+    if (laneTop(lane) < 0) return; // hidden
+    const int top = int((laneTop(lane) + 4) * ratio);
+    const int bottom = int((laneTop(lane) + laneHeight() - 5) * ratio);
+    const int x0 = int(LabelWidth * ratio);
+    const int middle = (top + bottom) / 2;
+    const QRgb trace = colours::Trace.rgb(), unknown = colours::Unknown.rgb(), none = colours::NoData.rgb();
+    uchar* bits = image.bits(); // detached once here, not on every pixel
+    const qsizetype stride = image.bytesPerLine();
+    auto pixel = [&](int x, int y) -> QRgb& { return reinterpret_cast<QRgb*>(bits + y * stride)[x]; };
+    const int count = std::min(int(columns.size()), image.width() - x0);
+    for (int c = 0; c < count; ++c) {
+        const uint8_t column = columns[c];
+        const int x = x0 + c;
+        if (column == 0) { // outside the record: a faint dashed middle line, no level
+            if ((c + phase) % 6 < 3) pixel(x, middle) = none;
+            continue;
+        }
+        if (column & ColumnUnknown) {
+            for (int y = top; y + 1 <= bottom; y += 2) pixel(x, y + ((c + phase) & 1)) = unknown;
+            continue;
+        }
+        const int y0 = (column & ColumnHigh) ? top : bottom;
+        const int y1 = (column & ColumnLow) ? bottom : top;
+        for (int y = y0; y <= y1; ++y) pixel(x, y) = trace;
+    }
+}
+
+void AnalyserView::drawMarkers(QPainter& p)
+{
+    const int bottom = lanesBottom() + DecodedLanes::Height;
+    const QFontMetrics metrics(p.font());
+    const int triggerX = capture_.Triggered() ? xAt(capture_.TriggerNs()) : -1000;
+    // Each mark's label on a row of its own, the cursors' beside their lines on
+    // the side clear of the trigger's line.
+    auto mark = [&](uint64_t t, const QColor& colour, const QString& name, int row) {
+        if (t == 0) return;
+        const int x = xAt(t);
+        if (x < LabelWidth || x >= width()) return;
+        p.setPen(QPen(colour, 1, Qt::DashLine));
+        p.drawLine(x, AxisHeight, x, bottom);
+        const QString text = row == 0 ? name
+                                      : name + ' ' + q(FormatTime(double(NsFrom(capture_.ZeroNs(), t))));
+        const int w = metrics.horizontalAdvance(text) + 4;
+        const int left = row == 0 ? x + 3 : PlaceLabel(x, w, triggerX, LabelWidth, width());
+        const QRect box(left, AxisHeight + 1 + row * (metrics.height() + 2), w, metrics.height());
+        if (row > 0) p.fillRect(box, colours::Background);
+        p.setPen(colour);
+        p.drawText(box, Qt::AlignCenter, text);
+    };
+    if (capture_.Triggered()) mark(capture_.TriggerNs(), colours::Trigger, QStringLiteral("T"), 0);
+    // Markers: a line each, their name and note just above the decoded rows.
+    const QColor markerColour(190, 150, 255);
+    for (const Marker& m : markers_) {
+        const int x = xAt(m.timeNs);
+        if (x < LabelWidth || x >= width()) continue;
+        p.setPen(QPen(markerColour, 1, Qt::DashDotLine));
+        p.drawLine(x, AxisHeight, x, bottom);
+        const QString text = q(m.name) + (m.note.empty() ? QString() : QStringLiteral(" ") + q(m.note));
+        const int w = metrics.horizontalAdvance(text) + 4;
+        const QRect box(std::min(x + 3, width() - w), lanesBottom() - metrics.height() - 2, w, metrics.height());
+        p.fillRect(box, colours::Background);
+        p.setPen(markerColour);
+        p.drawText(box, Qt::AlignCenter, text);
+    }
+    mark(cursorA_, colours::CursorA, QStringLiteral("A"), 1);
+    mark(cursorB_, colours::CursorB, QStringLiteral("B"), 2);
+}
+
+} // namespace lab

@@ -1,0 +1,183 @@
+#pragma once
+// The logic analyser's screen: one lane per signal line on a common time axis,
+// each pixel column drawn from the lowest and highest level the line took in
+// it. Wheel and +/- zoom, dragging or the arrow keys pan, a click places
+// cursor A and a right click cursor B, each snapping to an edge of the lane
+// under it (Shift: free); the readout gives Δt between them and
+// the figures of the line under the mouse over the visible window.
+#include "DecodedLanes.h"
+#include "ImageWidget.h"
+#include "capture/Capture.h"
+#include "capture/LaneLayout.h"
+#include "capture/LaneModel.h"
+#include "capture/Markers.h"
+#include "capture/TraceColumns.h"
+
+#include <QString>
+#include <vector>
+
+namespace lab {
+
+class AnalyserView : public ImageWidget {
+public:
+    static constexpr int LabelWidth = 92;
+    static constexpr int AxisHeight = 22;
+    static constexpr int LaneHeight = 22;
+    static constexpr int ReadoutHeight = 40;
+    // A cursor placed this near an edge of the lane under the mouse lands on it (Shift: where clicked).
+    static constexpr int SnapPixels = 5;
+
+    AnalyserView(const LaneModel& model, Capture& capture, QWidget* parent = nullptr);
+    QSize sizeHint() const override
+    {
+        return {1000, lanesBottom() + DecodedLanes::Height + ReadoutHeight};
+    }
+
+    void SetSampled(bool sampled) { sampled_ = sampled; }
+    // How far the lanes are known: the time of the last read of the port.
+    void SetNow(uint64_t nowNs) { nowNs_ = nowNs; }
+    // Once a frame: decimates what new entries reach and redraws only when a
+    // column or the frame around the lanes changed, so an idle port or a
+    // stopped capture costs no drawing.
+    void Refresh();
+    // Shows the whole capture or file (the F key and the Fit button).
+    void Fit();
+    const std::vector<Marker>& Markers() const { return markers_; }
+    void SetMarkers(std::vector<Marker> markers);
+    // A marker at `t` from what the user typed ("name: note").
+    void AddMarker(const std::string& typed, uint64_t t);
+    // The pattern F3 looks for (nothing: none typed, or not a pattern).
+    void SetSearch(std::optional<Trigger> pattern);
+    // Puts cursor A on the next (or previous) edge of the lane under the mouse,
+    // or match of the pattern, from cursor A or the window's near end, and
+    // brings it into view; the readout says when there is none.
+    void Find(bool forward, bool edge);
+    // The readout as it is on show. While only time moves it is read again at
+    // most every FigureRefreshNs; anything the user changes shows at once.
+    QString Readout() const { return readout_; }
+    const Capture& CaptureState() const { return capture_; }
+    // The cursors, the readout's choices and the period row's, for a session.
+    void SetCursors(uint64_t a, uint64_t b);
+    bool BetweenCursors() const { return betweenCursors_; }
+    bool PeriodFrequency() const { return periodFrequency_; }
+    void SetReadoutChoices(bool betweenCursors, bool periodFrequency);
+    // The cursors' times, 0 where not placed.
+    uint64_t CursorA() const { return cursorA_; }
+    uint64_t CursorB() const { return cursorB_; }
+    // The top of a lane's strip in widget coordinates, with every lane shown in
+    // the port's order at the normal height (as the bench starts).
+    static int LaneTop(int lane) { return AxisHeight + lane * LaneHeight; }
+    // Which lanes show, in what order, named how, how tall, and the bus row's lines.
+    const LaneLayout& Layout() const { return layout_; }
+    void SetLayout(const LaneLayout& layout);
+
+protected:
+    void Render(QImage& image) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // What the picture shows besides the lanes' columns.
+    struct Frame {
+        QSize size;
+        double pixelRatio = 1;
+        uint64_t spanNs = 0;
+        int64_t zeroFromLeftNs = 0;
+        bool sampled = false;
+        lpt::Line measured = lpt::Line::D0;
+        int triggerX = 0, cursorAX = 0, cursorBX = 0;
+        int layout = 0;
+        bool operator==(const Frame&) const = default;
+    };
+    Frame frame() const;
+    uint32_t updateColumns();
+    void redrawLanes(uint32_t lanes);
+    void drawOverlay(QImage& image); // the decoded rows and the marks
+    void drawReadout(QImage& image); // its text, over the background
+    // The grid and labels back over `area`, with a painter in Source mode.
+    void copyBackground(QPainter& p, const QRect& area);
+    // The lanes' strips, the grid and the labels, over all of `image`.
+    void drawBackground(QImage& image);
+    // The background of the frame drawn last, made now if it is not yet, in
+    // the size and format of `like`.
+    const QImage& backgroundFor(const QImage& like);
+
+    int laneHeight() const { return LaneHeight * layout_.HeightFactor(); }
+    int rowTop(int row) const { return AxisHeight + row * laneHeight(); }
+    // A line's strip top as laid out, or -1 when it is hidden.
+    int laneTop(int line) const
+    {
+        const int row = layout_.RowOf(lpt::LineAt(line));
+        return row < 0 ? -1 : rowTop(row);
+    }
+    int lanesBottom() const { return rowTop(int(layout_.Shown().size())); }
+    std::optional<lpt::Line> lineAtY(int y) const;
+    int traceWidth() const { return std::max(width() - LabelWidth, 1); }
+    double nsPerPixel() const { return double(capture_.SpanNs()) / traceWidth(); }
+    uint64_t timeAt(int x) const;
+    int xAt(uint64_t timeNs) const;
+    int xAtOffset(int64_t fromZeroNs) const;
+    void drawRows(QPainter& p); // the lanes' strips, the lines between them, their names
+    void drawGrid(QPainter& p); // the divisions' lines over them
+    void drawAxis(QPainter& p);
+    QString nameOf(lpt::Line line) const; // as its lane's label shows it
+    void drawNames(QPainter& p);
+    bool namesClearOfGrid(const QFont& font) const;
+    void drawLane(QImage& image, int lane);
+    void drawMarkers(QPainter& p);
+    uint64_t cursorAt(QPointF pos, Qt::KeyboardModifiers modifiers) const;
+    bool readoutDue() const;
+    QRect readoutArea() const { return QRect(0, height() - ReadoutHeight, width(), ReadoutHeight); }
+    QRegion refreshReadout(QImage& image); // the part it redrew
+    void updateReadout();
+
+    const LaneModel& model_;
+    Capture& capture_;
+    bool sampled_ = false;
+    uint64_t nowNs_ = 0;
+    lpt::Line measured_ = lpt::Line::D0;
+    uint64_t cursorA_ = 0, cursorB_ = 0; // 0: not placed
+    int dragFromX_ = -1;
+    bool dragged_ = false;
+    QString readout_;
+    // What the readout on show was read for.
+    Frame readoutFrame_;
+    QString readoutDecoded_;
+    uint64_t readoutNs_ = 0;
+    bool readoutRead_ = false;
+    DecodedLanes decoded_;
+    int decodedRow_ = -1; // the decoded row under the mouse, or -1
+    int mouseX_ = -1;     // where the mouse was last seen
+    LaneLayout layout_;
+    int layoutVersion_ = 0;
+    std::vector<Marker> markers_;
+    int markersMade_ = 0;
+    std::optional<Trigger> search_;
+    QString searchNote_; // what the last search says, until the next key
+    bool periodFrequency_ = false; // the period row in frequencies (P), not lengths
+    bool betweenCursors_ = false; // the figures between the cursors (M), not over the window
+    QString decodedText_; // what it says there
+    TraceColumns columns_;
+    Frame drawn_;
+    QSize drawnSize_; // of the image drawn_ was drawn into
+    QImage background_;
+    bool backgroundStale_ = true; // drawn for an earlier frame than drawn_
+    // What the lanes' strips were drawn for: they change with the size and the
+    // layout, not with the time base.
+    struct Rows {
+        QSize image, widget;
+        double pixelRatio = 1;
+        int layout = -1;
+        lpt::Line measured = lpt::Line::D0; // its name stands out
+        bool operator==(const Rows&) const = default;
+    };
+    Rows rowsDrawn_;
+    QImage rows_;
+    bool rowsHoldNames_ = false; // else the axis draws the names over the grid
+};
+
+} // namespace lab

@@ -1,0 +1,210 @@
+// The bench's files: VCD and PNG exports, the session and the defaults kept, and a saved capture
+// shown.
+#include "LabWindow.h"
+
+#include "capture/Units.h"
+#include "files/AtomicSave.h"
+#include "files/Session.h"
+#include "files/VcdExport.h"
+#include "sources/VcdFeed.h"
+#include "views/AnalyserBar.h"
+#include "views/AnalyserView.h"
+#include "views/ConnectorView.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace lab {
+
+void LabWindow::showSavedCapture(const VcdFeed& file)
+{
+    connector_->setEnabled(false);
+    bar_->SetSavedCapture();
+    const uint64_t span = lanes_.LastNs() - lanes_.FirstNs();
+    capture_.View(lanes_.FirstNs(), lanes_.LastNs()); // opens fitted: the whole file in view, as Fit shows it
+    std::ifstream header(feed_->Describe(), std::ios::binary);
+    fileBase_ = MonotonicBase(header);
+    header.clear();
+    header.seekg(0);
+    analyser_->SetMarkers(ReadMarkers(header)); // kept in the file by an earlier export
+    restoreSession();
+    status_->setText(tr("%1 — a saved capture (timescale %2), %3 long: no port is open")
+                         .arg(QString::fromStdString(feed_->Describe()),
+                              QString::fromStdString(file.Trace().timescale),
+                              QString::fromStdString(FormatTime(double(span)))));
+}
+
+void LabWindow::LoadDefaults()
+{
+    QSettings settings(QStringLiteral("lptsuite"), QStringLiteral("lptlab"));
+    if (!settings.contains("defaults/division_ns")) return;
+    TriggerSettings t = bar_->Settings();
+    t.line = settings.value("defaults/trigger_line", t.line).toInt();
+    t.edge = settings.value("defaults/trigger_edge", t.edge).toInt();
+    t.pattern = settings.value("defaults/trigger_pattern", t.pattern).toString();
+    t.widthUs = settings.value("defaults/trigger_width_us", t.widthUs).toDouble();
+    t.position = settings.value("defaults/trigger_position", t.position).toInt();
+    t.holdOffMs = settings.value("defaults/trigger_hold_off_ms", t.holdOffMs).toDouble();
+    t.autoMode = settings.value("defaults/trigger_auto", t.autoMode).toBool();
+    bar_->Apply(t);
+    capture_.SetDivision(settings.value("defaults/division_ns").toULongLong());
+    analyser_->SetReadoutChoices(settings.value("defaults/between_cursors").toBool(),
+                                 settings.value("defaults/period_frequency").toBool());
+}
+
+void LabWindow::SaveDefaults() const
+{
+    QSettings settings(QStringLiteral("lptsuite"), QStringLiteral("lptlab"));
+    const TriggerSettings t = bar_->Settings();
+    settings.setValue("defaults/division_ns", quint64(capture_.DivisionNs()));
+    settings.setValue("defaults/trigger_line", t.line);
+    settings.setValue("defaults/trigger_edge", t.edge);
+    settings.setValue("defaults/trigger_pattern", t.pattern);
+    settings.setValue("defaults/trigger_width_us", t.widthUs);
+    settings.setValue("defaults/trigger_position", t.position);
+    settings.setValue("defaults/trigger_hold_off_ms", t.holdOffMs);
+    settings.setValue("defaults/trigger_auto", t.autoMode);
+    settings.setValue("defaults/between_cursors", analyser_->BetweenCursors());
+    settings.setValue("defaults/period_frequency", analyser_->PeriodFrequency());
+}
+
+void LabWindow::saveSessionBeside(const QString& vcdPath, uint64_t dumpStartNs)
+{
+    // On the dump's axis: its 0 is `dumpStartNs`; what lies before it is no time of the dump.
+    const auto onDump = [dumpStartNs](uint64_t t) { return t > dumpStartNs ? t - dumpStartNs : 0; };
+    Session s;
+    s.leftNs = onDump(capture_.LeftNs());
+    s.spanNs = capture_.SpanNs();
+    s.divisionNs = capture_.DivisionNs();
+    s.cursorA = analyser_->CursorA() > dumpStartNs ? onDump(analyser_->CursorA()) : 0;
+    s.cursorB = analyser_->CursorB() > dumpStartNs ? onDump(analyser_->CursorB()) : 0;
+    s.betweenCursors = analyser_->BetweenCursors();
+    s.periodFrequency = analyser_->PeriodFrequency();
+    s.trigger = bar_->Settings();
+    s.lanes = QString::fromStdString(analyser_->Layout().Save());
+    const QString session = SessionPathFor(vcdPath);
+    if (const QString failed = SaveSession(s, session); !failed.isEmpty())
+        std::fprintf(stderr, "lptlab: %s\n", failed.toLocal8Bit().constData());
+}
+
+void LabWindow::restoreSession()
+{
+    Session s;
+    if (!LoadSession(SessionPathFor(QString::fromStdString(feed_->Describe())), s)) return;
+    bar_->Apply(s.trigger);
+    capture_.Restore(s.leftNs, s.spanNs, s.divisionNs);
+    analyser_->SetCursors(s.cursorA, s.cursorB);
+    analyser_->SetReadoutChoices(s.betweenCursors, s.periodFrequency);
+    if (LaneLayout lanes; lanes.Load(s.lanes.toStdString())) analyser_->SetLayout(lanes);
+}
+
+QString LabWindow::askPath(const QString& title, const QString& name, const QString& filter)
+{
+    if (exportFolder_.isEmpty()) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        exportFolder_ = QDir(documents).exists() ? documents : QDir::homePath();
+    }
+    // A name not yet taken, so one Enter saves without a question about replacing.
+    const QFileInfo given(QDir(exportFolder_).filePath(name));
+    QString offered = given.filePath();
+    for (int n = 2; QFileInfo::exists(offered) && n < 1000; ++n)
+        offered = given.dir().filePath(QStringLiteral("%1-%2.%3").arg(given.completeBaseName()).arg(n).arg(given.suffix()));
+    const QString path = QFileDialog::getSaveFileName(this, title, offered, filter);
+    if (!path.isEmpty()) exportFolder_ = QFileInfo(path).absolutePath();
+    return path;
+}
+
+void LabWindow::AskAndExportVcd()
+{
+    const QString path = askPath(tr("Export VCD"), "trace.vcd", tr("Value Change Dump (*.vcd)"));
+    if (path.isEmpty()) return;
+    const QString failed = ExportVcdTo(path);
+    if (!failed.isEmpty()) QMessageBox::warning(this, windowTitle(), failed);
+}
+
+void LabWindow::AskAndExportPng()
+{
+    const QString path = askPath(tr("Export PNG"), "trace.png", tr("PNG picture (*.png)"));
+    if (path.isEmpty()) return;
+    const QString failed = ExportPngTo(path);
+    if (!failed.isEmpty()) QMessageBox::warning(this, windowTitle(), failed);
+}
+
+// A span and where it lies on the analyser's axis, as the status line says it.
+QString LabWindow::spanText(TimeSpan span) const
+{
+    const uint64_t zero = capture_.ZeroNs();
+    const auto at = [zero](uint64_t t) {
+        const double d = double(t) - double(zero);
+        return (d > 0 ? "+" : "") + QString::fromStdString(FormatTime(d));
+    };
+    return tr("%1 (%2 to %3)")
+        .arg(QString::fromStdString(FormatTime(double(span.toNs - span.fromNs))), at(span.fromNs), at(span.toNs));
+}
+
+QString LabWindow::ExportVcdTo(const QString& path)
+{
+    const TimeSpan known = capture_.Known(lanes_, readNs_);
+    const std::optional<TimeSpan> span =
+        ExportSpan(exportScope_, {capture_.LeftNs(), capture_.RightNs()}, known, analyser_->CursorA(), analyser_->CursorB());
+    if (!span) {
+        const QString text = exportScope_ == ExportScope::Cursors && !(analyser_->CursorA() && analyser_->CursorB())
+                                 ? tr("Nothing exported: place both cursors (click and right click) to export A–B.")
+                                 : tr("Nothing exported: no data lies in the stretch chosen.");
+        status_->setText(text);
+        return text;
+    }
+    std::ostringstream text;
+    VcdNotes notes;
+    notes.axisZeroNs = capture_.ZeroNs();
+    notes.zeroIs = capture_.Triggered()                        ? "the trigger"
+                   : !feed_->Live()                            ? "the end of the file"
+                   : capture_.Mode() == CaptureMode::Stopped   ? "the end of the stopped capture"
+                                                               : "the window's right edge";
+    if (!feed_->Live()) {
+        notes.timeBase = "the start of " + feed_->Describe();
+        notes.monotonicBaseNs = fileBase_;
+    }
+    notes.markers = analyser_->Markers();
+    WriteVcd(lanes_, span->fromNs, span->toNs, text, notes);
+    const QString failed = save(path, text.str(), spanText(*span));
+    if (failed.isEmpty()) saveSessionBeside(path, span->fromNs);
+    return failed;
+}
+
+QString LabWindow::ExportPngTo(const QString& path)
+{
+    // Encoded in memory: the image writer's success says nothing of the disk.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    const QImage& image = analyser_->Image();
+    if (!image.save(&buffer, "PNG")) return tr("Could not encode the picture as PNG.");
+    return save(path, png.toStdString(), tr("%1, %2×%3 px").arg(spanText({capture_.LeftNs(), capture_.RightNs()})).arg(image.width()).arg(image.height()));
+}
+
+QString LabWindow::save(const QString& path, const std::string& bytes, const QString& what)
+{
+    const std::string failed = SaveAtomically(path.toStdString(), bytes);
+    if (!failed.empty()) {
+        const QString text = tr("Could not write %1: %2").arg(path, QString::fromStdString(failed));
+        status_->setText(text);
+        return text;
+    }
+    status_->setText(tr("Wrote %1: %2, %3")
+                         .arg(path, what, QLocale::system().formattedDataSize(qint64(bytes.size()), 1,
+                                                                              QLocale::DataSizeSIFormat)));
+    return {};
+}
+
+} // namespace lab
