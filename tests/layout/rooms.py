@@ -54,9 +54,11 @@ def main():
     if not any(f.startswith('lptlab/capture/') for f in files):
         faults.append('no sources found under lptlab/capture/ in ' + top)
 
+    texts = {}
     for f in files:
         with open(os.path.join(top, f), encoding='utf-8', errors='replace') as src:
-            lines = src.read().count('\n')
+            texts[f] = src.read()
+        lines = texts[f].count('\n')
         if lines > MaxLines:
             faults.append(f'{f}: {lines} lines, over {MaxLines}: split it along its seams')
 
@@ -69,8 +71,7 @@ def main():
         if mine not in rooms:
             faults.append(f'{f}: {layer}/{mine}/ is not a room this check knows; add it to tests/layout/rooms.py')
             continue
-        text = open(os.path.join(top, f), encoding='utf-8', errors='replace').read()
-        for kind, name in Include.findall(text):
+        for kind, name in Include.findall(texts[f]):
             if kind == '<':
                 if f.startswith('lptlab/capture/') and name.startswith('Q'):
                     module, _, header = name.rpartition('/')
