@@ -2,6 +2,7 @@
 // inputs, a logic analyser and a stepper motor; or, given a VCD file, the
 // analyser over that saved capture with no port opened at all.
 #include "CommandLine.h"
+#include "Language.h"
 #include "OpenDisplay.h"
 #include "TerminationSignals.h"
 #include "gpio/GpioPort.h"
@@ -64,6 +65,7 @@ int runUntilEnded(QApplication& app)
 
 int main(int argc, char** argv)
 {
+    language::Load({"platform", "lpt", "lptlab"});
     if (const auto answered = AnswerCommandLine(argc, argv, About)) return *answered;
     const auto app = OpenDisplayOrExit(argc, argv);
     if (argc > 1) { // the command line was checked: the one argument left is the file

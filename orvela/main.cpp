@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "CommandLine.h"
+#include "Language.h"
 #include "Unit1.h"
 
 namespace {
@@ -11,6 +12,7 @@ const ProgramAbout About{
 
 int main(int argc, char** argv)
 {
+    language::Load({"platform", "toolkit", "orvela"});
     if (const auto answered = AnswerCommandLine(argc, argv, About)) return *answered;
     TApplication app(argc, argv);
     Application->CreateForm(Form1);

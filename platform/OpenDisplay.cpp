@@ -1,5 +1,7 @@
 #include "OpenDisplay.h"
 
+#include "Language.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QFileInfo>
@@ -49,6 +51,7 @@ std::unique_ptr<QApplication> OpenDisplayOrExit(int& argc, char** argv)
     const QtMessageHandler previous = qInstallMessageHandler(holdOrExit);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
+    language::InstallInto(*app);
     for (const QString& line : std::as_const(heldMessages)) std::fprintf(stderr, "%s\n", qPrintable(line));
     heldMessages.clear();
     return app;

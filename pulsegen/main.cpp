@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "CommandLine.h"
+#include "Language.h"
 #include "Unit1.h"
 #include "select/PortStartup.h"
 
@@ -12,6 +13,7 @@ const ProgramAbout About{
 
 int main(int argc, char** argv)
 {
+    language::Load({"platform", "toolkit", "lpt", "pulsegen"});
     if (const auto answered = AnswerCommandLine(argc, argv, About)) return *answered;
     TApplication app(argc, argv);
     if (!OpenPortOrExplain()) return 1;

@@ -1,5 +1,6 @@
 // lptctl: reads, writes and watches the port LPT_PORT names, chosen exactly as
 // the programs choose it, to check wiring from a shell.
+#include "Language.h"
 #include "Decimal.h"
 #include "PortError.h"
 #include "QuoteArg.h"
@@ -156,6 +157,7 @@ int gpio(const char* lptPort)
 
 int main(int argc, char** argv)
 {
+    language::Load({"lpt", "lptctl"});
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return usage("no command given");
     if (args[0] == "--help" || args[0] == "-h") {

@@ -1,5 +1,6 @@
 // lptsim: shows, sets, logs and resets the simulated printer port named by
 // LPT_PORT (sim or sim:NAME; unset means the shared port "default").
+#include "Language.h"
 #include "Decimal.h"
 #include "QuoteArg.h"
 #include "RegisterText.h"
@@ -210,6 +211,7 @@ int run(SimPort& port, const std::string& cmd, std::optional<Register> reg, std:
 
 int main(int argc, char** argv)
 {
+    language::Load({"lpt", "lptsim"});
     if (argc < 2) return usage("no command given");
     const std::string cmd = argv[1];
     if (cmd == "--help" || cmd == "--version") {

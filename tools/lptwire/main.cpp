@@ -1,5 +1,6 @@
 // lptwire: holds a real port and makes a shared simulated port its mirror, so
 // that every program on that shared port drives the hardware, all at once.
+#include "Language.h"
 #include "QuoteArg.h"
 #include "RealTime.h"
 #include "SuiteVersion.h"
@@ -121,6 +122,7 @@ std::optional<Options> parse(int argc, char** argv, std::string& error)
 
 int main(int argc, char** argv)
 {
+    language::Load({"lpt", "lptwire"});
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(Usage, stdout);
         return 0;
