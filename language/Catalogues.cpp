@@ -46,6 +46,11 @@ std::string CatalogueFolder()
 
 Choice Load(std::initializer_list<const char*> catalogues)
 {
+    // A second Load (a test changing language) replaces the first, in the
+    // application too.
+    if (QCoreApplication::instance())
+        for (const auto& t : loaded()) QCoreApplication::removeTranslator(t.get());
+    loaded().clear();
     const Choice choice = ChooseFromEnvironment();
     if (choice == Choice::Source) return choice;
     const QString folder = QString::fromStdString(CatalogueFolder()) + QLatin1Char('/');

@@ -30,7 +30,8 @@ const char* Suffix(Choice choice);
 // Loads, for the language the environment chooses, the named catalogues
 // (<name>_<suffix>.qm beside the suite's installed data, or the build tree's) and,
 // in Russian, Qt's own for its dialogs' buttons. A catalogue not found leaves its
-// texts as the source has them. Returns the choice made.
+// texts as the source has them. Returns the choice made. A later call replaces
+// what an earlier one loaded.
 Choice Load(std::initializer_list<const char*> catalogues);
 
 // Installs what Load loaded into the application, for tr() and Qt's dialogs.
