@@ -1,6 +1,7 @@
 // A run under contention: a thread held up between a step's deadline and its
 // write never makes the next step short, and the run steps at real-time
 // priority only while it lasts.
+#include "TestLanguage.h"
 #include "Fixture.h"
 
 #include "RealTime.h"
@@ -93,7 +94,7 @@ TEST_P(StepdrivePriority, RealTimeOnlyForTheRunAndOrdinaryAgainHoweverItEnds)
     EXPECT_EQ(before.policy, SCHED_OTHER);
     ASSERT_EQ(boxes.Boxes.size(), c.endsWithBox ? 1u : 0u);
     if (c.endsWithBox) {
-        EXPECT_EQ(boxes.Boxes[0].Text, QStringLiteral("Floating point division by zero."));
+        EXPECT_EQ(boxes.Boxes[0].Text, testlang::DivisionByZero());
         EXPECT_EQ(whileBoxOpen, before) << "the box came up at real-time priority";
     }
     EXPECT_EQ(DataWrites().back(), 0);
