@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>Заданная частота не более  500 Гц.Нажмите OK</source>
-        <translation>The frequency may be at most  500 Hz. Press OK</translation>
+        <translation>The frequency may be at most 500 Hz. Press OK</translation>
     </message>
     <message>
         <source>   Формирование импульсов</source>

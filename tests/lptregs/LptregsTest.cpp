@@ -1,6 +1,6 @@
-#include "TestLanguage.h"
 #include "CtrlBitLPT.h"
 #include "PrivatePort.h"
+#include "TestLanguage.h"
 #include "Unit1.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // How the program ends: a missing picture, and a close during the cycle.
-#include "TestLanguage.h"
 #include "OrvelaFixture.h"
 
 #include "Application.h"
 #include "PrivatePort.h"
+#include "TestLanguage.h"
 
 #include <QtCore/qglobal.h>
 

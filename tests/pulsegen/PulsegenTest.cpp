@@ -1,10 +1,10 @@
-#include "TestLanguage.h"
-#include "BusyLoad.h"
 #include "Application.h"
+#include "BusyLoad.h"
 #include "Clock.h"
 #include "CtrlBitLPT.h"
 #include "MMTimer.h"
 #include "PrivatePort.h"
+#include "TestLanguage.h"
 #include "Unit1.h"
 
 #include <QCoreApplication>

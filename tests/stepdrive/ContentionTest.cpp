@@ -1,11 +1,11 @@
 // A run under contention: a thread held up between a step's deadline and its
 // write never makes the next step short, and the run steps at real-time
 // priority only while it lasts.
-#include "TestLanguage.h"
 #include "Fixture.h"
 
 #include "RealTime.h"
 #include "Scheduling.h"
+#include "TestLanguage.h"
 
 #include <pthread.h>
 #include <sched.h>

@@ -1,9 +1,9 @@
 // The stepping loop: the phase order and its pace in passes, the measured
 // frequency, a frequency read once per run, and the failures before the loop.
-#include "TestLanguage.h"
 #include "Fixture.h"
 
 #include "Application.h"
+#include "TestLanguage.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The front panel and the remote lines: the window at start, +50 and -50 with
 // their clamps, the status poll and its commands, and its error boxes.
-#include "TestLanguage.h"
 #include "Fixture.h"
 
 #include "Application.h"
+#include "TestLanguage.h"
 
 #include <QElapsedTimer>
 

@@ -1,9 +1,9 @@
-#include "TestLanguage.h"
 #include "Application.h"
 #include "Controls.h"
 #include "Form.h"
 #include "PrivatePort.h"
 #include "SysUtils.h"
+#include "TestLanguage.h"
 #include "Timer.h"
 
 #include <QCoreApplication>

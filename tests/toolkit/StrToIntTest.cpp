@@ -1,5 +1,5 @@
-#include "TestLanguage.h"
 #include "SysUtils.h"
+#include "TestLanguage.h"
 
 #include <gtest/gtest.h>
 
