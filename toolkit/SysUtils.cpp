@@ -14,7 +14,8 @@ int StrToInt(const QString& text)
     // non-ASCII one included, leaves the UTF-8 text unparsed.
     const QByteArray utf8 = text.toUtf8();
     const auto value = ParseWholeNumber(std::string_view(utf8.constData(), utf8.size()));
-    if (!value) throw EConvertError(QCoreApplication::translate("toolkit", "'%1' is not a valid integer value").arg(text));
+    if (!value)
+        throw EConvertError(QCoreApplication::translate("toolkit", "'%1' is not a valid integer value").arg(text));
     return *value;
 }
 

@@ -160,7 +160,8 @@ ProgramRun RunProgram(const QString& binary, const QStringList& args, bool witho
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LPT_PORT"), QStringLiteral("sim:fit-%1").arg(QCoreApplication::applicationPid()));
     if (withoutDisplay)
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
     p.setProcessEnvironment(env);
     p.start(binary, args);
     const bool finished = p.waitForFinished(20000);
@@ -209,7 +210,8 @@ void ExpectBoxInLanguage(const MessageBoxCall& call)
     EXPECT_TRUE(texts.contains(call.Text)) << texts.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(box.title, call.Caption);
     if (testlang::Current() == language::Choice::English) {
-        for (const QString& t : texts + QStringList{box.title}) EXPECT_FALSE(testlang::HasCyrillic(t)) << t.toStdString();
+        for (const QString& t : texts + QStringList{box.title})
+            EXPECT_FALSE(testlang::HasCyrillic(t)) << t.toStdString();
     } else if (testlang::Current() == language::Choice::Russian) {
         EXPECT_TRUE(testlang::HasCyrillic(call.Text));
     }
