@@ -7,8 +7,9 @@
 namespace {
 const ProgramAbout About{
     "lptregs",
-    "The register monitor of the LPT suite: the parallel port's data, status and control registers as lamps.",
-    "The port comes from the environment variable LPT_PORT; see lpt-suite(7)."};
+    QT_TRANSLATE_NOOP("lptregs", "The register monitor of the LPT suite: the parallel port's data, status and "
+                                 "control registers as lamps."),
+    QT_TRANSLATE_NOOP("lptregs", "The port comes from the environment variable LPT_PORT; see lpt-suite(7).")};
 } // namespace
 
 int main(int argc, char** argv)

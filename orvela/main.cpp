@@ -6,7 +6,8 @@
 namespace {
 const ProgramAbout About{
     "orvela",
-    "The moulding-machine mimic of the LPT suite: an animated ORVELA 170 injection-moulding machine.",
+    QT_TRANSLATE_NOOP("orvela", "The moulding-machine mimic of the LPT suite: an animated ORVELA 170 "
+                                "injection-moulding machine."),
     nullptr};
 } // namespace
 

@@ -8,8 +8,9 @@
 namespace {
 const ProgramAbout About{
     "stepdrive",
-    "The stepper-motor drive of the LPT suite: a 4-phase motor on data bits 0-3, remote lines on the status register.",
-    "The port comes from the environment variable LPT_PORT; see lpt-suite(7)."};
+    QT_TRANSLATE_NOOP("stepdrive", "The stepper-motor drive of the LPT suite: a 4-phase motor on data bits 0-3, "
+                                   "remote lines on the status register."),
+    QT_TRANSLATE_NOOP("stepdrive", "The port comes from the environment variable LPT_PORT; see lpt-suite(7).")};
 } // namespace
 
 int main(int argc, char** argv)
