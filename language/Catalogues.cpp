@@ -44,7 +44,7 @@ std::string CatalogueFolder()
     return executableFolder() + "/../share/lpt-suite/translations";
 }
 
-Choice Load(std::initializer_list<const char*> catalogues)
+Choice Load(const std::vector<const char*>& catalogues)
 {
     // A second Load (a test changing language) replaces the first, in the
     // application too.

@@ -8,7 +8,7 @@ namespace language {
 
 std::string CatalogueFolder() { return {}; }
 
-Choice Load(std::initializer_list<const char*>) { return ChooseFromEnvironment(); }
+Choice Load(const std::vector<const char*>&) { return ChooseFromEnvironment(); }
 
 std::string TranslateUtf8(const char*, const char* source, const char*, int n)
 {

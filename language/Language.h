@@ -4,8 +4,8 @@
 // catalogues once at start, before its first text; a windowed program then hands
 // them to its application so that tr() finds them too.
 #include <functional>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 class QString;
 class QCoreApplication;
@@ -32,7 +32,7 @@ const char* Suffix(Choice choice);
 // in Russian, Qt's own for its dialogs' buttons. A catalogue not found leaves its
 // texts as the source has them. Returns the choice made. A later call replaces
 // what an earlier one loaded.
-Choice Load(std::initializer_list<const char*> catalogues);
+Choice Load(const std::vector<const char*>& catalogues);
 
 // Installs what Load loaded into the application, for tr() and Qt's dialogs.
 void InstallInto(QCoreApplication& app);

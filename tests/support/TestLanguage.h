@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
+#include <vector>
 
 namespace testlang {
 
@@ -24,9 +25,11 @@ inline language::Choice LoadForTest(QCoreApplication& app)
 {
     const QByteArray names = qgetenv("LPT_TEST_CATALOGUES");
     if (names.isEmpty()) return current() = language::Choice::Source;
-    current() = language::Load({"platform", "toolkit", "lpt"});
-    for (const QByteArray& name : names.split(','))
-        if (!name.isEmpty()) language::Load({name.constData()});
+    const QList<QByteArray> named = names.split(',');
+    std::vector<const char*> catalogues{"platform", "toolkit", "lpt"};
+    for (const QByteArray& name : named)
+        if (!name.isEmpty()) catalogues.push_back(name.constData());
+    current() = language::Load(catalogues);
     language::InstallInto(app);
     return current();
 }
