@@ -37,8 +37,9 @@ std::array<QString, lpt::LineCount> wiringOf(const lpt::PortBackend& port)
     if (const auto* gpio = dynamic_cast<const lpt::GpioPort*>(&port))
         for (int k = 0; k < lpt::LineCount; ++k) {
             const lpt::GpioPort::Wire wire = gpio->WireOf(lpt::LineAt(k));
-            wiring[k] = QString::fromStdString(wire.line) +
-                        (wire.headerPin ? QStringLiteral("\nhdr %1").arg(wire.headerPin) : QString());
+            wiring[k] = wire.headerPin ? QCoreApplication::translate("lab::ConnectorView", "%1\nhdr %2")
+                                             .arg(QString::fromStdString(wire.line)).arg(wire.headerPin)
+                                       : QString::fromStdString(wire.line);
         }
     return wiring;
 }
