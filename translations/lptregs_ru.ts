@@ -28,7 +28,7 @@
     <name>lptregs</name>
     <message>
         <source>The register monitor of the LPT suite: the parallel port&apos;s data, status and control registers as lamps.</source>
-        <translation>Монитор регистров из набора LPT: регистры данных, состояния и управления параллельного порта в виде ламп.</translation>
+        <translation>Монитор регистров из пакета LPT: регистры данных, состояния и управления параллельного порта в виде ламп.</translation>
     </message>
     <message>
         <source>The port comes from the environment variable LPT_PORT; see lpt-suite(7).</source>

@@ -72,7 +72,7 @@
     <name>orvela</name>
     <message>
         <source>The moulding-machine mimic of the LPT suite: an animated ORVELA 170 injection-moulding machine.</source>
-        <translation>Мнемосхема литьевой машины из набора LPT: анимированный термопластавтомат ORVELA 170.</translation>
+        <translation>Мнемосхема литьевой машины из пакета LPT: анимированный термопластавтомат ORVELA 170.</translation>
     </message>
 </context>
 </TS>

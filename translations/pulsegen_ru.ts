@@ -40,7 +40,7 @@
     <name>pulsegen</name>
     <message>
         <source>The pulse generator of the LPT suite: a square wave of up to 500 Hz on data bit 0 (pin 2).</source>
-        <translation>Генератор импульсов из набора LPT: меандр частотой до 500 Гц на бите 0 регистра данных (контакт 2).</translation>
+        <translation>Генератор импульсов из пакета LPT: меандр частотой до 500 Гц на бите 0 регистра данных (контакт 2).</translation>
     </message>
     <message>
         <source>The port comes from the environment variable LPT_PORT; see lpt-suite(7).</source>

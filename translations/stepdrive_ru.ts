@@ -48,7 +48,7 @@
     <name>stepdrive</name>
     <message>
         <source>The stepper-motor drive of the LPT suite: a 4-phase motor on data bits 0-3, remote lines on the status register.</source>
-        <translation>Управление шаговым двигателем из набора LPT: 4-фазный двигатель на битах 0-3 регистра данных, линии дистанционного управления в регистре состояния.</translation>
+        <translation>Управление шаговым двигателем из пакета LPT: 4-фазный двигатель на битах 0-3 регистра данных, линии дистанционного управления в регистре состояния.</translation>
     </message>
     <message>
         <source>The port comes from the environment variable LPT_PORT; see lpt-suite(7).</source>
