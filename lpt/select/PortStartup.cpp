@@ -28,6 +28,8 @@ bool OpenPortOrExplain()
 
 void WatchPortFile(QWidget* window, bool rejoinAtOnce)
 {
+    // What CheckPortFile says on standard error, in the language of the title's note.
+    lpt::SetReaderTranslator(language::TranslatorFor("lpt"));
     auto* timer = new QTimer(window);
     const QString caption = window->windowTitle();
     QObject::connect(timer, &QTimer::timeout, window, [=] {
