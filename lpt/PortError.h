@@ -14,8 +14,6 @@ public:
     // `err`: the errno of the failed system call, 0 when the reason is not one.
     explicit PortError(Text message, int err = 0)
         : std::runtime_error(message.English()), message_(std::move(message)), errno_(err) {}
-    explicit PortError(const std::string& what, int err = 0)
-        : std::runtime_error(what), message_(Text::Verbatim(what)), errno_(err) {}
     const Text& Message() const { return message_; }
     int Errno() const { return errno_; }
 

@@ -3,7 +3,8 @@
 // something, and what it names. The C library shows it in English; the programs
 // and tools show it in the reader's language, translated whole, so a translator
 // can reorder the sentence (translations/lpt_*.ts, context "lpt"). A source is
-// marked QT_TRANSLATE_NOOP("lpt", "...") where it is written, for lupdate.
+// marked QT_TRANSLATE_NOOP("lpt", "...") where it is written, for lupdate
+// (QT_TRANSLATE_N_NOOP for one with %n).
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -12,6 +13,10 @@
 
 #ifndef QT_TRANSLATE_NOOP
 #define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+// A source with %n whose catalogue entry has plural forms.
+#ifndef QT_TRANSLATE_N_NOOP
+#define QT_TRANSLATE_N_NOOP(scope, x) x
 #endif
 
 namespace lpt {
@@ -39,13 +44,15 @@ public:
     // `source` must outlive the text: a string literal marked for translation.
     explicit Text(const char* source, std::initializer_list<TextArg> args = {}, int count = -1)
         : source_(source), args_(args), count_(count) {}
+    // The same with arguments gathered at run time.
+    static Text WithArgs(const char* source, std::vector<TextArg> args, int count = -1);
     // A text that is already what a person reads (a system's own message).
     static Text Verbatim(std::string text);
 
     const char* Source() const { return source_; }
     const std::vector<TextArg>& Args() const { return args_; }
     int Count() const { return count_; } // picks the plural form, and replaces %n; -1 for none
-    bool Empty() const { return !source_ || !*source_; }
+    bool Empty() const { return isVerbatim_ ? verbatim_.empty() : !source_ || !*source_; }
 
     // `translate(source, count)` gives the sentence in the reader's language.
     using Translator = std::function<std::string(const char* source, int count)>;
@@ -63,5 +70,15 @@ private:
 // %1..%9 in `pattern` replaced by `args`, in one pass (an argument's own "%2" is
 // left as it is); %n by `count` when it is not -1.
 std::string FillPlaceholders(const std::string& pattern, const std::vector<std::string>& args, int count = -1);
+
+// A failed system call as the system says it: "open(/dev/parport0): Permission denied".
+Text SystemError(const std::string& call, int err);
+
+// The language the port layer's own lines on standard error are in: English until
+// a program sets its reader's (a library's stay English).
+void SetReaderTranslator(Text::Translator translate);
+std::string ForReader(const Text& text);
+// "LPT port: " and the sentence, on standard error in the reader's language.
+void Notice(const Text& text);
 
 } // namespace lpt

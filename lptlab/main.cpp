@@ -74,10 +74,12 @@ int main(int argc, char** argv)
         return runUntilEnded(*app);
     }
 
+    lpt::SetReaderTranslator(language::TranslatorFor("lpt"));
     lpt::PortChoice choice = lpt::ChoosePort(std::getenv("LPT_PORT"));
-    std::fprintf(stderr, "%s\n", choice.message.c_str());
+    const std::string message = choice.message.Render(language::TranslatorFor("lpt"));
+    std::fprintf(stderr, "%s\n", message.c_str());
     if (!choice.port) {
-        QMessageBox::critical(nullptr, "lptlab", QString::fromStdString(choice.message));
+        QMessageBox::critical(nullptr, "lptlab", QString::fromStdString(message));
         return 1;
     }
     const auto wiring = wiringOf(*choice.port);
