@@ -25,9 +25,8 @@ void JournalFeed::checkFile(LaneModel& lanes)
     nextFileCheckNs_ = now + 250'000'000;
     checkWire();
     lpt::PortFileState state = port_->CheckFile();
-    const std::string said = port_->FileNotice(state);
-    noticed_ = !said.empty();
-    notice_ = lpt::Text::Verbatim(said);
+    notice_ = port_->FileNoticeText(state);
+    noticed_ = !notice_.Empty();
     if (state != lpt::PortFileState::Replaced) return;
     try {
         port_->Rejoin();
@@ -52,7 +51,7 @@ void JournalFeed::checkWire()
                           {std::to_string(w.pid), w.real, Fixed(double(w.lagNs) / 1000.0, 0),
                            Fixed(double(w.lagPeakNs) / 1000.0, 0)});
     else if (w.state == lpt::WireStatus::Lost)
-        wireNotice_ = lpt::Text::Verbatim(port_->WireNotice(w));
+        wireNotice_ = port_->WireNoticeText(w);
 }
 
 uint64_t JournalFeed::Pump(LaneModel& lanes, MotorModel& motor)

@@ -21,6 +21,7 @@ public:
     void TryPut(lpt::Register r, uint8_t value) override;
     bool Sampled() const override { return false; }
     std::string Describe() const override { return port_->Describe(); }
+    lpt::Text Description() const override { return port_->Description(); }
     lpt::Text Notice() const override { return noticed_ ? notice_ : wireNotice_; }
     lpt::Text Wire() const override { return wire_; }
 

@@ -29,7 +29,11 @@ public:
     virtual void TryPut(lpt::Register r, uint8_t value) { Put(r, value); }
     // True when the trace is made of samples rather than of every write.
     virtual bool Sampled() const = 0;
+    // What the feed is: the port's file or device, or the saved capture's path;
+    // a key for the session beside it, so the same in every language.
     virtual std::string Describe() const = 0;
+    // The same for a person to read, in the port layer's words.
+    virtual lpt::Text Description() const { return lpt::Text::Verbatim(Describe()); }
     // What the user must know about the port beyond its description (its file
     // removed under the program), or none. Its sentences are in the context
     // "lab::JournalFeed", the port's own in "lpt".

@@ -38,7 +38,7 @@ void LabWindow::showSavedCapture(const VcdFeed& file)
     analyser_->SetMarkers(ReadMarkers(header)); // kept in the file by an earlier export
     restoreSession();
     status_->setText(tr("%1 — a saved capture (timescale %2), %3 long: no port is open")
-                         .arg(QString::fromStdString(feed_->Describe()),
+                         .arg(Said(feed_->Description()),
                               QString::fromStdString(file.Trace().timescale),
                               TimeText(double(span))));
 }

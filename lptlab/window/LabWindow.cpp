@@ -25,7 +25,7 @@ namespace lab {
 
 LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(parent), feed_(std::move(feed))
 {
-    setWindowTitle(tr("lptlab — %1").arg(QString::fromStdString(feed_->Describe())));
+    setWindowTitle(tr("lptlab — %1").arg(Said(feed_->Description())));
     QPalette dark = palette();
     dark.setColor(QPalette::Window, QColor(32, 34, 40));
     dark.setColor(QPalette::WindowText, QColor(220, 222, 228));
@@ -42,9 +42,9 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
     status_->setText(feed_->Sampled()
                          ? tr("%1 — sampled: the registers are read about 1000 times a second, so the trace "
                               "misses shorter pulses and its times are good to about 1 ms")
-                               .arg(QString::fromStdString(feed_->Describe()))
+                               .arg(Said(feed_->Description()))
                          : tr("%1 — exact: every write from the port's journal, with its time to the nanosecond")
-                               .arg(QString::fromStdString(feed_->Describe())));
+                               .arg(Said(feed_->Description())));
 
     // A long message wraps rather than widening the window.
     status_->setWordWrap(true);
@@ -175,8 +175,8 @@ void LabWindow::Tick()
     }
     // The title says what the shared port is wired to, and lptwire's lag.
     const QString wire = said(feed_->Wire());
-    const QString title = wire.isEmpty() ? tr("lptlab — %1").arg(QString::fromStdString(feed_->Describe()))
-                                         : tr("lptlab — %1 — %2").arg(QString::fromStdString(feed_->Describe()), wire);
+    const QString title = wire.isEmpty() ? tr("lptlab — %1").arg(Said(feed_->Description()))
+                                         : tr("lptlab — %1 — %2").arg(Said(feed_->Description()), wire);
     if (windowTitle() != title) setWindowTitle(title);
     if (const QString notice = said(feed_->Notice()); notice != portNotice_) {
         // The port's own word takes the status line while it lasts.

@@ -198,7 +198,9 @@ void readLiveBench(Seen& seen)
     port.Port().Set(Register::Data, 5); // opposing coils: an invalid pattern
     QTest::qWait(2);
     window.Tick();
-    seen.names << QString::fromStdString(port.Port().Describe());
+    // The port's file is a name; the description around it is the port layer's
+    // sentence, and must be in Russian too.
+    seen.names << QString::fromStdString(port.Port().File());
     readAll(window, seen, dir.path());
 }
 
