@@ -377,7 +377,7 @@
     </message>
     <message>
         <source>cannot use the simulated port: %1</source>
-        <translation>симулированный порт использовать нельзя: %1</translation>
+        <translation>имитируемый порт использовать нельзя: %1</translation>
     </message>
     <message>
         <source>%1 (the first chip with the map&apos;s lines)</source>
@@ -397,7 +397,7 @@
     </message>
     <message>
         <source>LPT_PORT is not set and no parallel port could be used: %1 (to use the simulated port instead, set LPT_PORT=sim)</source>
-        <translation>LPT_PORT не задан, и ни один параллельный порт использовать не удалось: %1 (чтобы взять вместо него симулированный порт, задайте LPT_PORT=sim)</translation>
+        <translation>LPT_PORT не задан, и ни один параллельный порт использовать не удалось: %1 (чтобы взять вместо него имитируемый порт, задайте LPT_PORT=sim)</translation>
     </message>
     <message>
         <source>   [LPT port file removed: alone on the old copy]</source>
@@ -425,39 +425,39 @@
     </message>
     <message>
         <source>simulated port %1 was removed: this program is left alone on its old copy</source>
-        <translation>симулированный порт %1 удалён: эта программа осталась одна на его старой копии</translation>
+        <translation>имитируемый порт %1 удалён: эта программа осталась одна на его старой копии</translation>
     </message>
     <message>
         <source>simulated port %1 is a new file: this program is still on the old one</source>
-        <translation>симулированный порт %1 — новый файл: эта программа всё ещё на старом</translation>
+        <translation>имитируемый порт %1 — новый файл: эта программа всё ещё на старом</translation>
     </message>
     <message>
         <source>simulated port %1 is damaged: it shrank under this program, which goes on alone on a blank copy; remove %1</source>
-        <translation>симулированный порт %1 повреждён: файл уменьшился под этой программой, и она продолжает работу одна на чистой копии; удалите %1</translation>
+        <translation>имитируемый порт %1 повреждён: файл уменьшился под этой программой, и она продолжает работу одна на чистой копии; удалите %1</translation>
     </message>
     <message>
         <source>joined the new simulated port %1</source>
-        <translation>подключена к новому симулированному порту %1</translation>
+        <translation>подключена к новому имитируемому порту %1</translation>
     </message>
     <message>
         <source>simulated port %1: its lock has been held for over a second; end the program that holds it, or remove %1</source>
-        <translation>симулированный порт %1: его блокировка удерживается больше секунды; завершите программу, которая её держит, или удалите %1</translation>
+        <translation>имитируемый порт %1: его блокировка удерживается больше секунды; завершите программу, которая её держит, или удалите %1</translation>
     </message>
     <message>
         <source>simulated port %1: its lock has been held for over a second by thread %2, which no longer exists: the port is damaged; remove %1</source>
-        <translation>симулированный порт %1: его блокировку больше секунды держит поток %2, которого уже нет: порт повреждён; удалите %1</translation>
+        <translation>имитируемый порт %1: его блокировку больше секунды держит поток %2, которого уже нет: порт повреждён; удалите %1</translation>
     </message>
     <message>
         <source>simulated port %1: its lock has been held for over a second by thread %2, which is stopped; resume it (fg) or end it</source>
-        <translation>симулированный порт %1: его блокировку больше секунды держит остановленный поток %2; продолжите его (fg) или завершите</translation>
+        <translation>имитируемый порт %1: его блокировку больше секунды держит остановленный поток %2; продолжите его (fg) или завершите</translation>
     </message>
     <message>
         <source>simulated port %1: its lock has been held for over a second by thread %2; end the program that holds it, or remove %1</source>
-        <translation>симулированный порт %1: его блокировку больше секунды держит поток %2; завершите программу, которая её держит, или удалите %1</translation>
+        <translation>имитируемый порт %1: его блокировку больше секунды держит поток %2; завершите программу, которая её держит, или удалите %1</translation>
     </message>
     <message>
         <source>simulated port %1 is damaged (its lock: %2); remove %1</source>
-        <translation>симулированный порт %1 повреждён (его блокировка: %2); удалите %1</translation>
+        <translation>имитируемый порт %1 повреждён (его блокировка: %2); удалите %1</translation>
     </message>
     <message>
         <source>made by a program built for another architecture (%1), whose port files differ from this one&apos;s (%2)</source>
@@ -469,15 +469,15 @@
     </message>
     <message>
         <source>simulated port name %1: use 1 to 64 letters, digits, - or _</source>
-        <translation>имя симулированного порта %1: допустимы от 1 до 64 латинских букв, цифр, - или _</translation>
+        <translation>имя имитируемого порта %1: допустимы от 1 до 64 латинских букв, цифр, - или _</translation>
     </message>
     <message>
         <source>simulated port %1 is not a port file, or is damaged; remove %1</source>
-        <translation>симулированный порт %1 — не файл порта или повреждён; удалите %1</translation>
+        <translation>имитируемый порт %1 — не файл порта или повреждён; удалите %1</translation>
     </message>
     <message>
         <source>simulated port %1 was %2; remove it, or pick another sim:NAME</source>
-        <translation>симулированный порт %1 %2; удалите его или выберите другой sim:NAME</translation>
+        <translation>имитируемый порт %1 %2; удалите его или выберите другой sim:NAME</translation>
     </message>
     <message>
         <source>made by another build</source>
@@ -485,11 +485,11 @@
     </message>
     <message>
         <source>simulated port %1 was never set up; remove %1</source>
-        <translation>симулированный порт %1 так и не был подготовлен; удалите %1</translation>
+        <translation>имитируемый порт %1 так и не был подготовлен; удалите %1</translation>
     </message>
     <message>
         <source>simulated port &apos;%1&apos; (shared memory %2)</source>
-        <translation>симулированный порт &apos;%1&apos; (общая память %2)</translation>
+        <translation>имитируемый порт &apos;%1&apos; (общая память %2)</translation>
     </message>
     <message>
         <source>%1 (writes are dropped until it answers)</source>
@@ -498,17 +498,17 @@
     <message numerus="yes">
         <source>simulated port %1 answers again after %2 s; %n write was dropped</source>
         <translation>
-            <numerusform>симулированный порт %1 снова отвечает через %2 s; отброшена %n запись</numerusform>
-            <numerusform>симулированный порт %1 снова отвечает через %2 s; отброшено %n записи</numerusform>
-            <numerusform>симулированный порт %1 снова отвечает через %2 s; отброшено %n записей</numerusform>
+            <numerusform>имитируемый порт %1 снова отвечает через %2 s; отброшена %n запись</numerusform>
+            <numerusform>имитируемый порт %1 снова отвечает через %2 s; отброшено %n записи</numerusform>
+            <numerusform>имитируемый порт %1 снова отвечает через %2 s; отброшено %n записей</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>simulated port %1 answers again after %2 s; %n writes were dropped</source>
         <translation>
-            <numerusform>симулированный порт %1 снова отвечает через %2 s; отброшена %n запись</numerusform>
-            <numerusform>симулированный порт %1 снова отвечает через %2 s; отброшено %n записи</numerusform>
-            <numerusform>симулированный порт %1 снова отвечает через %2 s; отброшено %n записей</numerusform>
+            <numerusform>имитируемый порт %1 снова отвечает через %2 s; отброшена %n запись</numerusform>
+            <numerusform>имитируемый порт %1 снова отвечает через %2 s; отброшено %n записи</numerusform>
+            <numerusform>имитируемый порт %1 снова отвечает через %2 s; отброшено %n записей</numerusform>
         </translation>
     </message>
     <message>
@@ -553,11 +553,11 @@
     </message>
     <message>
         <source>simulated port %1: %2 owned by %3 with mode %4, %5; %6</source>
-        <translation>симулированный порт %1: %2, владелец %3, права %4, %5; %6</translation>
+        <translation>имитируемый порт %1: %2, владелец %3, права %4, %5; %6</translation>
     </message>
     <message>
         <source>simulated port %1 is damaged; remove %1</source>
-        <translation>симулированный порт %1 повреждён; удалите %1</translation>
+        <translation>имитируемый порт %1 повреждён; удалите %1</translation>
     </message>
     <message>
         <source>open to other users</source>
@@ -565,11 +565,11 @@
     </message>
     <message>
         <source>simulated port %1 was replaced while it was opened; try again</source>
-        <translation>симулированный порт %1 заменили, пока он открывался; попробуйте ещё раз</translation>
+        <translation>имитируемый порт %1 заменили, пока он открывался; попробуйте ещё раз</translation>
     </message>
     <message>
         <source>no simulated port at %1: nothing to remove</source>
-        <translation>симулированного порта %1 нет: удалять нечего</translation>
+        <translation>имитируемого порта %1 нет: удалять нечего</translation>
     </message>
     <message>
         <source>it is left as it is</source>
@@ -589,19 +589,19 @@
     </message>
     <message>
         <source>the simulated port &apos;%1&apos; is wired already, by lptwire (pid %2) to %3; end that one first, or pick another shared port with --port NAME</source>
-        <translation>симулированный порт &apos;%1&apos; уже транслируется: lptwire (pid %2) на %3; сначала завершите тот lptwire или выберите другой общий порт через --port NAME</translation>
+        <translation>имитируемый порт &apos;%1&apos; уже транслируется: lptwire (pid %2) на %3; сначала завершите тот lptwire или выберите другой общий порт через --port NAME</translation>
     </message>
     <message>
         <source>the simulated port &apos;%1&apos; is wired by lptwire (pid %2) to %3</source>
-        <translation>симулированный порт &apos;%1&apos; транслируется lptwire (pid %2) на %3</translation>
+        <translation>имитируемый порт &apos;%1&apos; транслируется lptwire (pid %2) на %3</translation>
     </message>
     <message>
         <source>the simulated port &apos;%1&apos; is no longer wired to %2: lptwire (pid %3) ended; writes reach no pin</source>
-        <translation>симулированный порт &apos;%1&apos; больше не транслируется на %2: lptwire (pid %3) завершился; записи не доходят ни до одного контакта</translation>
+        <translation>имитируемый порт &apos;%1&apos; больше не транслируется на %2: lptwire (pid %3) завершился; записи не доходят ни до одного контакта</translation>
     </message>
     <message>
         <source>the simulated port &apos;%1&apos; is no longer wired to %2: lptwire (pid %3) stopped answering; writes reach no pin</source>
-        <translation>симулированный порт &apos;%1&apos; больше не транслируется на %2: lptwire (pid %3) перестал отвечать; записи не доходят ни до одного контакта</translation>
+        <translation>имитируемый порт &apos;%1&apos; больше не транслируется на %2: lptwire (pid %3) перестал отвечать; записи не доходят ни до одного контакта</translation>
     </message>
     <message>
         <source>a unit of %1 would take %2 samples for %3, more than viewers hold (%4); use %5 or coarser</source>
@@ -617,11 +617,11 @@
     </message>
     <message>
         <source>%1 is held by lptwire (pid %2), which wires it to the simulated port &apos;%3&apos;; to share the port, leave LPT_PORT unset or set LPT_PORT=sim</source>
-        <translation>%1 удерживает lptwire (pid %2), который транслирует на него симулированный порт &apos;%3&apos;; чтобы работать с портом совместно, оставьте LPT_PORT незаданным или задайте LPT_PORT=sim</translation>
+        <translation>%1 удерживает lptwire (pid %2), который транслирует на него имитируемый порт &apos;%3&apos;; чтобы работать с портом совместно, оставьте LPT_PORT незаданным или задайте LPT_PORT=sim</translation>
     </message>
     <message>
         <source>%1 is held by lptwire (pid %2), which wires it to the simulated port &apos;%3&apos;; to share the port, set LPT_PORT=sim:%3</source>
-        <translation>%1 удерживает lptwire (pid %2), который транслирует на него симулированный порт &apos;%3&apos;; чтобы работать с портом совместно, задайте LPT_PORT=sim:%3</translation>
+        <translation>%1 удерживает lptwire (pid %2), который транслирует на него имитируемый порт &apos;%3&apos;; чтобы работать с портом совместно, задайте LPT_PORT=sim:%3</translation>
     </message>
     <message>
         <source>%1 is not a regular file of this user&apos;s, closed to others; remove it</source>
@@ -629,7 +629,7 @@
     </message>
     <message>
         <source>%1 is held already by lptwire (pid %2), which wires it to the simulated port &apos;%3&apos;</source>
-        <translation>%1 уже удерживает lptwire (pid %2), который транслирует на него симулированный порт &apos;%3&apos;</translation>
+        <translation>%1 уже удерживает lptwire (pid %2), который транслирует на него имитируемый порт &apos;%3&apos;</translation>
     </message>
 </context>
 </TS>

@@ -496,11 +496,11 @@ hdr %2</source>
     <name>lab::InputPanel</name>
     <message>
         <source>&lt;b&gt;Inputs&lt;/b&gt; (pulled up; a press grounds the pin)</source>
-        <translation>&lt;b&gt;Входы&lt;/b&gt; (с подтяжкой; нажатие замыкает вывод на землю)</translation>
+        <translation>&lt;b&gt;Входы&lt;/b&gt; (подтянуты; нажатие — на землю)</translation>
     </message>
     <message>
         <source>pin %1 %2  [%3]</source>
-        <translation>вывод %1 %2  [%3]</translation>
+        <translation>выв. %1 %2  [%3]</translation>
     </message>
     <message>
         <source>Push-button: pin %1 low while held, a tap for %2 ms (key %3)</source>
@@ -508,27 +508,27 @@ hdr %2</source>
     </message>
     <message>
         <source>switch</source>
-        <translation>тумблер</translation>
+        <translation>фикс.</translation>
     </message>
     <message>
         <source>Latched: pin %1 stays low while on (Ctrl+%2)</source>
-        <translation>С фиксацией: на выводе %1 низкий уровень, пока тумблер включён (Ctrl+%2)</translation>
+        <translation>С фиксацией: на выводе %1 низкий уровень, пока отмечено (Ctrl+%2)</translation>
     </message>
     <message>
         <source>stepdrive Start</source>
-        <translation>stepdrive: Пуск</translation>
+        <translation>stepdrive Пуск</translation>
     </message>
     <message>
         <source>stepdrive Stop</source>
-        <translation>stepdrive: Стоп</translation>
+        <translation>stepdrive Стоп</translation>
     </message>
     <message>
         <source>stepdrive +50 Hz</source>
-        <translation>stepdrive: +50 Гц</translation>
+        <translation>stepdrive +50 Гц</translation>
     </message>
     <message>
         <source>stepdrive -50 Hz</source>
-        <translation>stepdrive: −50 Гц</translation>
+        <translation>stepdrive −50 Гц</translation>
     </message>
 </context>
 <context>

@@ -22,7 +22,7 @@ The port is LPT_PORT (sim or sim:NAME; unset: the simulated port &apos;default&a
        lptsim reset
        lptsim remove [ИМЯ]   (удаляет файл порта в /dev/shm; иначе он остаётся до перезагрузки)
        lptsim --help | --version
-Порт задаётся в LPT_PORT (sim или sim:ИМЯ; если не задан — симулированный порт &apos;default&apos;).
+Порт задаётся в LPT_PORT (sim или sim:ИМЯ; если не задан — имитируемый порт &apos;default&apos;).
 </translation>
     </message>
     <message>
@@ -75,7 +75,7 @@ The port is LPT_PORT (sim or sim:NAME; unset: the simulated port &apos;default&a
     </message>
     <message>
         <source>removed the simulated port &apos;%1&apos;: %2 (%3)</source>
-        <translation>симулированный порт &apos;%1&apos; удалён: %2 (%3)</translation>
+        <translation>имитируемый порт &apos;%1&apos; удалён: %2 (%3)</translation>
     </message>
     <message>
         <source>%1 (pid %2)</source>
@@ -87,7 +87,7 @@ The port is LPT_PORT (sim or sim:NAME; unset: the simulated port &apos;default&a
     </message>
     <message>
         <source>warning: the simulated port &apos;%1&apos; is still in use by %2; each notices within a second and says so, and joins a new port of that name when one is made</source>
-        <translation>предупреждение: симулированный порт &apos;%1&apos; всё ещё используют %2; каждая из них заметит это в течение секунды, сообщит об этом и подключится к новому порту с тем же именем, когда он появится</translation>
+        <translation>предупреждение: имитируемый порт &apos;%1&apos; всё ещё используют %2; каждая из них заметит это в течение секунды, сообщит об этом и подключится к новому порту с тем же именем, когда он появится</translation>
     </message>
     <message>
         <source>--timescale: %1</source>

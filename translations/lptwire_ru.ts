@@ -13,7 +13,7 @@ its mirror, until ended: every program on that shared port then drives the real 
         <translation>использование: lptwire [--port ИМЯ] ПОРТ
        lptwire --help | --version
 Занимает реальный ПОРТ (/dev/parportN, io, io:BASE, gpio, gpio:CHIP или gpio:CHIP:MAPFILE,
-как его называет LPT_PORT) и до завершения делает общий симулированный порт ИМЯ (&apos;default&apos;,
+как его называет LPT_PORT) и до завершения делает общий имитируемый порт ИМЯ (&apos;default&apos;,
 если не задано) его зеркалом: каждая программа на этом общем порте управляет реальным.
 </translation>
     </message>
@@ -51,15 +51,15 @@ its mirror, until ended: every program on that shared port then drives the real 
     </message>
     <message>
         <source>%1 is a simulated port: lptwire wires a real one (/dev/parportN, io, io:BASE or gpio...) to it</source>
-        <translation>%1 — симулированный порт: lptwire транслирует его на реальный (/dev/parportN, io, io:BASE или gpio...)</translation>
+        <translation>%1 — имитируемый порт: lptwire транслирует его на реальный (/dev/parportN, io, io:BASE или gpio...)</translation>
     </message>
     <message>
         <source>the simulated port &apos;%1&apos; is wired already, by lptwire (pid %2) to %3; end that one first, or pick another shared port with --port NAME</source>
-        <translation>симулированный порт &apos;%1&apos; уже транслируется: lptwire (pid %2) на %3; сначала завершите тот lptwire или выберите другой общий порт через --port ИМЯ</translation>
+        <translation>имитируемый порт &apos;%1&apos; уже транслируется: lptwire (pid %2) на %3; сначала завершите тот lptwire или выберите другой общий порт через --port ИМЯ</translation>
     </message>
     <message>
         <source>%1 is held already by lptwire (pid %2), which wires it to the simulated port &apos;%3&apos;</source>
-        <translation>%1 уже удерживает lptwire (pid %2), который транслирует на него симулированный порт &apos;%3&apos;</translation>
+        <translation>%1 уже удерживает lptwire (pid %2), который транслирует на него имитируемый порт &apos;%3&apos;</translation>
     </message>
     <message>
         <source>status lines from the chip&apos;s edge events</source>
@@ -71,11 +71,11 @@ its mirror, until ended: every program on that shared port then drives the real 
     </message>
     <message>
         <source>%1 is wired to the simulated port &apos;%2&apos; (%3); the safe state (data %4, control %5) is on it; %6; real-time</source>
-        <translation>на %1 транслируется симулированный порт &apos;%2&apos; (%3); на нём безопасное состояние (data %4, control %5); %6; реальное время</translation>
+        <translation>на %1 транслируется имитируемый порт &apos;%2&apos; (%3); на нём безопасное состояние (data %4, control %5); %6; реальное время</translation>
     </message>
     <message>
         <source>%1 is wired to the simulated port &apos;%2&apos; (%3); the safe state (data %4, control %5) is on it; %6</source>
-        <translation>на %1 транслируется симулированный порт &apos;%2&apos; (%3); на нём безопасное состояние (data %4, control %5); %6</translation>
+        <translation>на %1 транслируется имитируемый порт &apos;%2&apos; (%3); на нём безопасное состояние (data %4, control %5); %6</translation>
     </message>
     <message>
         <source>the safe state (data %1, control %2) is on %3</source>
@@ -103,7 +103,7 @@ its mirror, until ended: every program on that shared port then drives the real 
     </message>
     <message>
         <source>%1: %2; the simulated port &apos;%3&apos; is no longer wired (%4)</source>
-        <translation>%1: %2; симулированный порт &apos;%3&apos; больше не транслируется (%4)</translation>
+        <translation>%1: %2; имитируемый порт &apos;%3&apos; больше не транслируется (%4)</translation>
     </message>
 </context>
 </TS>

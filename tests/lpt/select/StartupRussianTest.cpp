@@ -48,7 +48,7 @@ TEST(StartupInRussian, TheRefusalBoxAndItsLineAreRussianWhole)
         {"lpt1", "Порт LPT: LPT_PORT='lpt1' — порт, неизвестный этой программе (используйте /dev/parportN, io, io:BASE, "
                  "sim, sim:NAME, gpio, gpio:CHIP или gpio:CHIP:MAPFILE)"},
         // Three sentences, each inside the one before.
-        {"sim:no-good!", "Порт LPT: LPT_PORT=sim:no-good! использовать нельзя: имя симулированного порта 'no-good!': "
+        {"sim:no-good!", "Порт LPT: LPT_PORT=sim:no-good! использовать нельзя: имя имитируемого порта 'no-good!': "
                          "допустимы от 1 до 64 латинских букв, цифр, - или _"},
         {"io:0x379", "Порт LPT: LPT_PORT=io:0x379 использовать нельзя: 0x379 — не начало принтерного порта (базовый адрес "
                      "кратен 4: 0x378, 0x278, 0x3BC или адрес платы расширения из /proc/ioports)"},
@@ -81,7 +81,7 @@ TEST(StartupInRussian, TheTitleSaysInRussianThatThePortFileWasRemoved)
     EXPECT_TRUE(eventsUntil([&] { return window.windowTitle() != QStringLiteral("lptregs"); }));
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("lptregs   [файл порта LPT удалён: программа одна на старой копии]"));
-    EXPECT_EQ(err, "Порт LPT: симулированный порт " + port.Port().File() +
+    EXPECT_EQ(err, "Порт LPT: имитируемый порт " + port.Port().File() +
                        " удалён: эта программа осталась одна на его старой копии\n");
 }
 
