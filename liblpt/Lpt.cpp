@@ -132,11 +132,11 @@ lpt_port* lpt_open(const char* port_name, char* error, size_t error_size)
     try {
         lpt::PortChoice choice = lpt::ChoosePort(port_name ? port_name : std::getenv("LPT_PORT"));
         if (!choice.port) {
-            copyText(choice.message, error, error_size);
+            copyText(choice.message.English(), error, error_size);
             errno = ENODEV;
             return nullptr;
         }
-        return lpt::OpenPortOver(std::move(choice.port), std::move(choice.message));
+        return lpt::OpenPortOver(std::move(choice.port), choice.message.English());
     } catch (...) {
         try {
             throw;

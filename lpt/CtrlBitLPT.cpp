@@ -47,7 +47,7 @@ bool RejoinPortFile()
         port()->Rejoin();
         return true;
     } catch (const PortError& e) {
-        std::fprintf(stderr, "LPT port: %s\n", e.what());
+        Notice(e.Message());
         return false;
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // One printer port, whatever reaches it: the small fixed set of register
 // operations every backend offers. Chosen once at start, behind CtrlBitLPT.
+#include "Text.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -38,8 +40,10 @@ public:
     // the status register is ignored where the hardware ignores it.
     virtual void Write(Register r, uint8_t value) = 0;
     virtual uint8_t Read(Register r) = 0;
-    // A one-line description of the port, for the start-up message.
+    // A one-line description of the port, for the start-up message: Description()
+    // to translate, Describe() its English.
     virtual std::string Describe() const = 0;
+    virtual Text Description() const { return Text::Verbatim(Describe()); }
     // For a port that lives in a file (the simulated port); the others never move.
     virtual PortFileState CheckFile() { return PortFileState::Same; }
     // Joins the port's file as it is now; only while no other thread uses the port.

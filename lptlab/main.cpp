@@ -2,6 +2,7 @@
 // inputs, a logic analyser and a stepper motor; or, given a VCD file, the
 // analyser over that saved capture with no port opened at all.
 #include "CommandLine.h"
+#include "Language.h"
 #include "OpenDisplay.h"
 #include "TerminationSignals.h"
 #include "gpio/GpioPort.h"
@@ -36,8 +37,9 @@ std::array<QString, lpt::LineCount> wiringOf(const lpt::PortBackend& port)
     if (const auto* gpio = dynamic_cast<const lpt::GpioPort*>(&port))
         for (int k = 0; k < lpt::LineCount; ++k) {
             const lpt::GpioPort::Wire wire = gpio->WireOf(lpt::LineAt(k));
-            wiring[k] = QString::fromStdString(wire.line) +
-                        (wire.headerPin ? QStringLiteral("\nhdr %1").arg(wire.headerPin) : QString());
+            wiring[k] = wire.headerPin ? QCoreApplication::translate("lab::ConnectorView", "%1\nhdr %2")
+                                             .arg(QString::fromStdString(wire.line)).arg(wire.headerPin)
+                                       : QString::fromStdString(wire.line);
         }
     return wiring;
 }
@@ -64,6 +66,7 @@ int runUntilEnded(QApplication& app)
 
 int main(int argc, char** argv)
 {
+    language::Load({"platform", "lpt", "lptlab"});
     if (const auto answered = AnswerCommandLine(argc, argv, About)) return *answered;
     const auto app = OpenDisplayOrExit(argc, argv);
     if (argc > 1) { // the command line was checked: the one argument left is the file
@@ -71,10 +74,12 @@ int main(int argc, char** argv)
         return runUntilEnded(*app);
     }
 
+    lpt::SetReaderTranslator(language::TranslatorFor("lpt"));
     lpt::PortChoice choice = lpt::ChoosePort(std::getenv("LPT_PORT"));
-    std::fprintf(stderr, "%s\n", choice.message.c_str());
+    const std::string message = choice.message.Render(language::TranslatorFor("lpt"));
+    std::fprintf(stderr, "%s\n", message.c_str());
     if (!choice.port) {
-        QMessageBox::critical(nullptr, "lptlab", QString::fromStdString(choice.message));
+        QMessageBox::critical(nullptr, "lptlab", QString::fromStdString(message));
         return 1;
     }
     const auto wiring = wiringOf(*choice.port);

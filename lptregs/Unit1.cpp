@@ -21,7 +21,7 @@ int SplitMsbFirst(int value, int index)
 TForm1::TForm1()
 {
     SetBounds(192, 114, 342, 374);
-    SetCaption(QStringLiteral("          Регистры      LPT"));
+    SetCaption(tr("          Регистры      LPT"));
     SetBorderIcons(false, false);
     SetFont({.Name = QStringLiteral("MS Sans Serif"), .Height = -11});
     OnPaint = [this] { FormPaint(); };
@@ -31,24 +31,24 @@ TForm1::TForm1()
     const TFont button{.Height = -11, .Color = clMaroon, .Style = fsBold};
     Label1->SetFont(heading);
     Label1->SetBounds(9, 5, 81, 16);
-    Label1->SetCaption(QStringLiteral("Data  H378 "));
+    Label1->SetCaption(tr("Data  H378 "));
     Label2->SetFont(heading);
     Label2->SetBounds(114, 5, 87, 16);
-    Label2->SetCaption(QStringLiteral("Status H379 "));
+    Label2->SetCaption(tr("Status H379 "));
     Label3->SetFont(heading);
     Label3->SetBounds(231, 5, 95, 16);
-    Label3->SetCaption(QStringLiteral("Control H37A "));
+    Label3->SetCaption(tr("Control H37A "));
     Edit1->SetFont(entry);
     Edit1->SetBounds(22, 267, 40, 28);
     Edit3->SetFont(entry);
     Edit3->SetBounds(258, 267, 41, 28);
     BitBtn1->SetFont(button);
     BitBtn1->SetBounds(18, 309, 44, 21);
-    BitBtn1->SetCaption(QStringLiteral("ВВОД"));
+    BitBtn1->SetCaption(tr("ВВОД"));
     BitBtn1->OnClick = [this] { BitBtn1Click(); };
     BitBtn3->SetFont(button);
     BitBtn3->SetBounds(255, 309, 47, 21);
-    BitBtn3->SetCaption(QStringLiteral("ВВОД"));
+    BitBtn3->SetCaption(tr("ВВОД"));
     BitBtn3->OnClick = [this] { BitBtn3Click(); };
     Edit2->SetFont(entry);
     Edit2->SetBounds(142, 267, 41, 28);

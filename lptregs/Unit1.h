@@ -5,6 +5,8 @@
 #include "Form.h"
 #include "Timer.h"
 
+#include <QCoreApplication>
+
 #include <array>
 #include <cstdint>
 
@@ -17,6 +19,8 @@ extern int Divisor;
 int SplitMsbFirst(int value, int index);
 
 class TForm1 : public TForm {
+    Q_DECLARE_TR_FUNCTIONS(TForm1)
+
 public:
     TForm1();
 

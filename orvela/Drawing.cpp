@@ -95,7 +95,7 @@ void TForm1::writeCaption(StatusCaption c, TColor color)
     w->Font.Color = color;
     w->Brush.Color = Color;
     const CaptionPlace& p = StatusCaptions[c];
-    w->TextOut(p.x, p.y, QString::fromUtf8(p.text));
+    w->TextOut(p.x, p.y, tr(p.text));
 }
 
 void TForm1::CaptionLit(StatusCaption c) { writeCaption(c, clMaroon); }

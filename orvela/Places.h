@@ -92,16 +92,16 @@ enum StatusCaption { CloseMould, OpenMould, NozzleToMould, NozzleBack, EjectorRu
 
 struct CaptionPlace {
     int x, y;
-    const char* text; // UTF-8
+    const char* text; // UTF-8, marked for translation in the context TForm1
 };
 
 constexpr CaptionPlace StatusCaptions[CaptionCount] = {
-    {110, 50, "Закрыть прессформу"},     // lit while the mould closes
-    {110, 70, "Открыть прессформу"},     // lit while the mould opens
-    {400, 50, "Шнек на впрыск"},         // lit while the nozzle moves forward
-    {400, 70, "Отвод шнека"},            // lit while the nozzle moves back
-    {600, 50, "Выталкиватель в работе"}, // lit while the ejector runs
-    {600, 70, "Впрыск / пластификация"}, // lit while injection and plasticization run
+    {110, 50, QT_TRANSLATE_NOOP("TForm1", "Закрыть прессформу")},     // lit while the mould closes
+    {110, 70, QT_TRANSLATE_NOOP("TForm1", "Открыть прессформу")},     // lit while the mould opens
+    {400, 50, QT_TRANSLATE_NOOP("TForm1", "Шнек на впрыск")},         // lit while the nozzle moves forward
+    {400, 70, QT_TRANSLATE_NOOP("TForm1", "Отвод шнека")},            // lit while the nozzle moves back
+    {600, 50, QT_TRANSLATE_NOOP("TForm1", "Выталкиватель в работе")}, // lit while the ejector runs
+    {600, 70, QT_TRANSLATE_NOOP("TForm1", "Впрыск / пластификация")}, // lit while injection and plasticization run
 };
 
 // Where the scene is shown on the window.

@@ -18,8 +18,7 @@ TForm1::TForm1()
 {
     SetBounds(211, 105, 821, 595);
     SetMaximized(true);
-    SetCaption(QStringLiteral(
-        "                                    Мнемосхема   работы  ТПА   ORVELA  170         V 1.0   (Demo)"));
+    SetCaption(tr("                                    Мнемосхема   работы  ТПА   ORVELA  170         V 1.0   (Demo)"));
     SetBorderIcons(false, false);
     SetFont({.Name = QStringLiteral("MS Sans Serif"), .Height = -10});
     OnCreate = [this] { FormCreate(); };
@@ -35,21 +34,22 @@ TForm1::TForm1()
         TFont font;
         void (TForm1::*click)();
     };
+    // Marked here, translated in the loop below (context TForm1).
     const ButtonRow buttons[] = {
-        {BitBtn1, 357, 542, 61, 62, "Сопло <-", nozzle, &TForm1::BitBtn1Click},   // nozzle forward
-        {BitBtn2, 357, 607, 61, 62, "Сопло ->", nozzle, &TForm1::BitBtn2Click},   // nozzle back
-        {BitBtn3, 292, 607, 61, 62, "Форма ->", mould, &TForm1::BitBtn3Click},    // close the mould
-        {BitBtn4, 293, 542, 61, 62, "Форма <-", mould, &TForm1::BitBtn4Click},    // open the mould
-        {BitBtn5, 428, 542, 62, 62, "Толкат.", large(clWindowText), &TForm1::BitBtn5Click}, // ejector
-        {BitBtn6, 499, 543, 62, 62, "Цикл", large(clRed), &TForm1::BitBtn6Click},  // start the cycle
-        {BitBtn7, 501, 608, 61, 62, "Стоп", large(clRed), &TForm1::BitBtn7Click},  // stop the cycle
-        {BitBtn8, 429, 608, 62, 62, "Впрыск", large(clTeal), &TForm1::BitBtn8Click}, // injection
-        {BitBtn9, 585, 590, 176, 27, "Закрыть программу", large(clMaroon), &TForm1::BitBtn9Click},
+        {BitBtn1, 357, 542, 61, 62, QT_TR_NOOP("Сопло <-"), nozzle, &TForm1::BitBtn1Click},   // nozzle forward
+        {BitBtn2, 357, 607, 61, 62, QT_TR_NOOP("Сопло ->"), nozzle, &TForm1::BitBtn2Click},   // nozzle back
+        {BitBtn3, 292, 607, 61, 62, QT_TR_NOOP("Форма ->"), mould, &TForm1::BitBtn3Click},    // close the mould
+        {BitBtn4, 293, 542, 61, 62, QT_TR_NOOP("Форма <-"), mould, &TForm1::BitBtn4Click},    // open the mould
+        {BitBtn5, 428, 542, 62, 62, QT_TR_NOOP("Толкат."), large(clWindowText), &TForm1::BitBtn5Click}, // ejector
+        {BitBtn6, 499, 543, 62, 62, QT_TR_NOOP("Цикл"), large(clRed), &TForm1::BitBtn6Click},  // start the cycle
+        {BitBtn7, 501, 608, 61, 62, QT_TR_NOOP("Стоп"), large(clRed), &TForm1::BitBtn7Click},  // stop the cycle
+        {BitBtn8, 429, 608, 62, 62, QT_TR_NOOP("Впрыск"), large(clTeal), &TForm1::BitBtn8Click}, // injection
+        {BitBtn9, 585, 590, 176, 27, QT_TR_NOOP("Закрыть программу"), large(clMaroon), &TForm1::BitBtn9Click},
     };
     for (const ButtonRow& b : buttons) {
         b.button->SetFont(b.font);
         b.button->SetBounds(b.left, b.top, b.width, b.height);
-        b.button->SetCaption(QString::fromUtf8(b.caption));
+        b.button->SetCaption(tr(b.caption));
         b.button->OnClick = [this, click = b.click] { (this->*click)(); };
     }
     BitBtn7->SetEnabled(false);

@@ -8,6 +8,8 @@
 #include "Places.h"
 #include "Timer.h"
 
+#include <QCoreApplication>
+
 #include <cstdint>
 #include <memory>
 
@@ -27,6 +29,8 @@ extern uint8_t MouldClosed;
 extern uint8_t CycleActive;
 
 class TForm1 : public TForm {
+    Q_DECLARE_TR_FUNCTIONS(TForm1)
+
 public:
     TForm1();
     ~TForm1() override;

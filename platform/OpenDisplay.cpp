@@ -1,5 +1,8 @@
 #include "OpenDisplay.h"
 
+#include "CommandLine.h"
+#include "Language.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QFileInfo>
@@ -7,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 #include <utility>
 
@@ -17,13 +21,23 @@ namespace {
 QStringList heldMessages;
 QByteArray programName;
 
-QByteArray whatFailed()
+// The one line said instead of Qt's abort, a whole sentence for each cause.
+std::string whyNoWindow()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty()) return "Qt's platform '" + platform + "' cannot be started";
     const QByteArray display = qgetenv("DISPLAY");
-    if (!display.isEmpty()) return "the display '" + display + "' cannot be opened";
-    return "there is no display (DISPLAY is not set)";
+    const char* sentence =
+        !platform.isEmpty()
+            ? QT_TRANSLATE_NOOP("platform", "%1: cannot open a window: Qt's platform '%2' cannot be started; run it "
+                                            "from a desktop session, or set QT_QPA_PLATFORM=offscreen for tests")
+        : !display.isEmpty()
+            ? QT_TRANSLATE_NOOP("platform", "%1: cannot open a window: the display '%2' cannot be opened; run it from "
+                                            "a desktop session, or set QT_QPA_PLATFORM=offscreen for tests")
+            : QT_TRANSLATE_NOOP("platform", "%1: cannot open a window: there is no display (DISPLAY is not set); run "
+                                            "it from a desktop session, or set QT_QPA_PLATFORM=offscreen for tests");
+    const QByteArray& named = !platform.isEmpty() ? platform : display;
+    return WithArguments(language::TranslateUtf8("platform", sentence),
+                         {programName.toStdString(), named.toStdString()});
 }
 
 void holdOrExit(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -32,10 +46,7 @@ void holdOrExit(QtMsgType type, const QMessageLogContext& context, const QString
         heldMessages << qFormatLogMessage(type, context, message);
         return;
     }
-    std::fprintf(stderr,
-                 "%s: cannot open a window: %s; run it from a desktop session, "
-                 "or set QT_QPA_PLATFORM=offscreen for tests\n",
-                 programName.constData(), whatFailed().constData());
+    std::fprintf(stderr, "%s\n", whyNoWindow().c_str());
     std::fflush(stderr);
     // Qt is half made: leave without running its destructors.
     _exit(1);
@@ -49,6 +60,7 @@ std::unique_ptr<QApplication> OpenDisplayOrExit(int& argc, char** argv)
     const QtMessageHandler previous = qInstallMessageHandler(holdOrExit);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
+    language::InstallInto(*app);
     for (const QString& line : std::as_const(heldMessages)) std::fprintf(stderr, "%s\n", qPrintable(line));
     heldMessages.clear();
     return app;

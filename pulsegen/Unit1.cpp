@@ -43,7 +43,7 @@ void TimerProc(unsigned, unsigned, uintptr_t, uintptr_t, uintptr_t)
 TForm1::TForm1()
 {
     SetBounds(192, 107, 696, 349);
-    SetCaption(QStringLiteral("                           Формирование  импульсов  с  помощью  мультимедийного  таймера  ( MMTimer )"));
+    SetCaption(tr("                           Формирование  импульсов  с  помощью  мультимедийного  таймера  ( MMTimer )"));
     SetBorderIcons(true, true);
     SetFont({.Name = QStringLiteral("MS Sans Serif"), .Height = -11});
     OnCreate = [this] { FormCreate(); };
@@ -52,22 +52,22 @@ TForm1::TForm1()
 
     Label1->SetFont({.Height = -19, .Color = clMaroon, .Style = fsBold});
     Label1->SetBounds(120, 96, 419, 24);
-    Label1->SetCaption(QStringLiteral("Частота  импульсов     (максимум  500 Гц )"));
+    Label1->SetCaption(tr("Частота  импульсов     (максимум  500 Гц )"));
     Label2->SetFont({.Height = -19, .Color = clWindowText, .Style = fsBold});
     Label2->SetBounds(360, 144, 25, 24);
-    Label2->SetCaption(QStringLiteral("Гц"));
+    Label2->SetCaption(tr("Гц"));
     Label3->SetFont({.Height = -16, .Color = clMaroon, .Style = fsBold | fsItalic});
     Label3->SetBounds(24, 288, 646, 20);
-    Label3->SetCaption(QStringLiteral("Выход импульсов  - контакт  2  LPT - порта  ( регистр  \"data\"  -->   $378 . 0 )"));
+    Label3->SetCaption(tr("Выход импульсов  - контакт  2  LPT - порта  ( регистр  \"data\"  -->   $378 . 0 )"));
 
     const TFont button{.Height = -19, .Color = clNavy, .Style = fsBold};
     BitBtn1->SetFont(button);
     BitBtn1->SetBounds(160, 24, 113, 49);
-    BitBtn1->SetCaption(QStringLiteral("Старт"));
+    BitBtn1->SetCaption(tr("Старт"));
     BitBtn1->OnClick = [this] { BitBtn1Click(); };
     BitBtn2->SetFont(button);
     BitBtn2->SetBounds(368, 24, 105, 49);
-    BitBtn2->SetCaption(QStringLiteral("Стоп"));
+    BitBtn2->SetCaption(tr("Стоп"));
     BitBtn2->OnClick = [this] { BitBtn2Click(); };
 
     Edit1->SetFont({.Height = -19, .Color = clBlack, .Style = fsBold});
@@ -140,8 +140,8 @@ void TForm1::Edit1Change()
         HalfPeriodMs = halfPeriodFor(frequency);
         return;
     }
-    Application->MessageBox(QStringLiteral("Заданная частота не более  500 Гц.Нажмите OK"),
-                            QStringLiteral("   Формирование импульсов"), MB_OK | MB_ICONQUESTION);
+    Application->MessageBox(tr("Заданная частота не более  500 Гц.Нажмите OK"),
+                            tr("   Формирование импульсов"), MB_OK | MB_ICONQUESTION);
     Edit1->SetText(QStringLiteral("500"));
 }
 

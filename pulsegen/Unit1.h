@@ -5,6 +5,8 @@
 #include "Form.h"
 #include "LevelQueue.h"
 
+#include <QCoreApplication>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -23,6 +25,8 @@ extern LevelQueue TickLevels; // levels written by ticks, waiting to be drawn
 void TimerProc(unsigned timerId, unsigned message, uintptr_t user, uintptr_t, uintptr_t);
 
 class TForm1 : public TForm {
+    Q_DECLARE_TR_FUNCTIONS(TForm1)
+
 public:
     // Trace steps drawn per wake-up of the window's thread; more waiting are drawn
     // on the next, so input and painting are not held up behind a long backlog.

@@ -51,22 +51,22 @@ constexpr int FrequencyStep = 50;
 TForm1::TForm1()
 {
     SetBounds(192, 114, 431, 367);
-    SetCaption(QStringLiteral("  Управление  4 - фазным  шаговым  двигателем"));
+    SetCaption(tr("  Управление  4 - фазным  шаговым  двигателем"));
     SetBorderIcons(false, false);
     SetFont({.Name = QStringLiteral("MS Sans Serif"), .Height = -11});
 
     Label1->SetFont({.Height = -13, .Color = clNavy, .Style = fsBold | fsItalic});
     Label1->SetBounds(72, 80, 279, 16);
-    Label1->SetCaption(QStringLiteral("Частота  импульсов  управления  Гц"));
+    Label1->SetCaption(tr("Частота  импульсов  управления  Гц"));
     Label2->SetFont({.Height = -19, .Color = clPurple, .Style = fsBold});
     Label2->SetBounds(112, 268, 67, 24);
-    Label2->SetCaption(QStringLiteral("Режим"));
+    Label2->SetCaption(tr("Режим"));
     Label3->SetFont({.Height = -13, .Color = clRed, .Style = fsBold});
     Label3->SetBounds(240, 272, 43, 16);
-    Label3->SetCaption(QStringLiteral("СТОП"));
+    Label3->SetCaption(tr("СТОП"));
     Label4->SetFont({.Height = -13, .Color = clMaroon, .Style = fsBold});
     Label4->SetBounds(104, 120, 213, 16);
-    Label4->SetCaption(QStringLiteral("Задано                 Фактически"));
+    Label4->SetCaption(tr("Задано                 Фактически"));
     Label5->SetFont({.Height = -16, .Style = fsBold});
     Label5->SetBounds(272, 152, 11, 20);
     Label5->SetCaption(QStringLiteral("0"));
@@ -75,22 +75,22 @@ TForm1::TForm1()
     const TFont entry{.Height = -16, .Style = fsBold};
     Button1->SetFont(command);
     Button1->SetBounds(64, 24, 97, 33);
-    Button1->SetCaption(QStringLiteral("Пуск"));
+    Button1->SetCaption(tr("Пуск"));
     Button1->OnClick = [this] { ReportFailure(&TForm1::Button1Click); };
     Edit1->SetFont(entry);
     Edit1->SetBounds(104, 152, 57, 28);
     Edit1->SetText(QStringLiteral("1000"));
     Button3->SetFont(entry);
     Button3->SetBounds(32, 192, 89, 33);
-    Button3->SetCaption(QStringLiteral("+  50  Гц"));
+    Button3->SetCaption(tr("+  50  Гц"));
     Button3->OnClick = [this] { ReportFailure(&TForm1::Button3Click); };
     Button4->SetFont(entry);
     Button4->SetBounds(144, 192, 81, 33);
-    Button4->SetCaption(QStringLiteral("-  50  Гц"));
+    Button4->SetCaption(tr("-  50  Гц"));
     Button4->OnClick = [this] { ReportFailure(&TForm1::Button4Click); };
     Button2->SetFont(command);
     Button2->SetBounds(216, 24, 89, 33);
-    Button2->SetCaption(QStringLiteral("Стоп"));
+    Button2->SetCaption(tr("Стоп"));
     Button2->OnClick = [this] { ReportFailure(&TForm1::Button2Click); };
     SetTabOrder({Button1, Edit1, Button3, Button4, Button2});
 
@@ -104,7 +104,7 @@ void TForm1::Button1Click()
     if (Application->Terminated()) return; // the program is ending: no new run
     lpt::RejoinPortFile(); // a port file replaced since the last run is joined between runs
     Label3->SetFontColor(clGreen);
-    Label3->SetCaption(QStringLiteral("РАБОТА"));
+    Label3->SetCaption(tr("РАБОТА"));
     Running = 1;
     Repaint(); // the new mode shows before the loop starts
     RunStepper();
@@ -130,7 +130,7 @@ void TForm1::Button4Click()
 void TForm1::ShowStopped()
 {
     Label3->SetFontColor(clRed);
-    Label3->SetCaption(QStringLiteral("СТОП"));
+    Label3->SetCaption(tr("СТОП"));
 }
 
 void TForm1::RunStepper()

@@ -7,6 +7,8 @@
 #include "PassPacer.h"
 #include "Timer.h"
 
+#include <QCoreApplication>
+
 #include <cstdint>
 #include <functional>
 
@@ -22,6 +24,8 @@ extern PassClock LoopClock;
 extern PassWaiting LoopWaiting;
 
 class TForm1 : public TForm {
+    Q_DECLARE_TR_FUNCTIONS(TForm1)
+
 public:
     TForm1();
 

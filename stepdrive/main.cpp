@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "CommandLine.h"
+#include "Language.h"
 #include "CtrlBitLPT.h"
 #include "Unit1.h"
 #include "select/PortStartup.h"
@@ -7,12 +8,14 @@
 namespace {
 const ProgramAbout About{
     "stepdrive",
-    "The stepper-motor drive of the LPT suite: a 4-phase motor on data bits 0-3, remote lines on the status register.",
-    "The port comes from the environment variable LPT_PORT; see lpt-suite(7)."};
+    QT_TRANSLATE_NOOP("stepdrive", "The stepper-motor drive of the LPT suite: a 4-phase motor on data bits 0-3, "
+                                   "remote lines on the status register."),
+    QT_TRANSLATE_NOOP("stepdrive", "The port comes from the environment variable LPT_PORT; see lpt-suite(7).")};
 } // namespace
 
 int main(int argc, char** argv)
 {
+    language::Load({"platform", "toolkit", "lpt", "stepdrive"});
     if (const auto answered = AnswerCommandLine(argc, argv, About)) return *answered;
     TApplication app(argc, argv);
     if (!OpenPortOrExplain()) return 1;

@@ -123,8 +123,11 @@ void TApplication::Dispatch(const std::function<void()>& handler)
 
 void TApplication::ShowException(const QString& message)
 {
-    QString text = message;
-    if (!text.endsWith(u'.')) text += u'.';
+    // The box ends the error's text with a full stop, as a language punctuates it.
+    const QString text =
+        message.endsWith(u'.')
+            ? message
+            : QCoreApplication::translate("toolkit", "%1.", "an error's text, ended as a sentence").arg(message);
     MessageBox(text, title_, MB_OK | MB_ICONSTOP);
 }
 

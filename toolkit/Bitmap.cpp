@@ -2,6 +2,7 @@
 
 #include "SysUtils.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 void TBitmap::LoadFromResourceName(const QString& name)
@@ -9,7 +10,7 @@ void TBitmap::LoadFromResourceName(const QString& name)
     const QString path = QStringLiteral(":/bitmaps/") + name;
     QImage loaded;
     if (!QFile::exists(path) || !loaded.load(path))
-        throw EResNotFound(QStringLiteral("Resource %1 not found").arg(name));
+        throw EResNotFound(QCoreApplication::translate("toolkit", "Resource %1 not found").arg(name));
     image_ = loaded.convertToFormat(QImage::Format_RGB32);
     canvas_.SetTarget(&image_);
 }

@@ -2,6 +2,7 @@
 
 #include "WholeNumber.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 Exception::Exception(const QString& message)
@@ -13,7 +14,8 @@ int StrToInt(const QString& text)
     // non-ASCII one included, leaves the UTF-8 text unparsed.
     const QByteArray utf8 = text.toUtf8();
     const auto value = ParseWholeNumber(std::string_view(utf8.constData(), utf8.size()));
-    if (!value) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    if (!value)
+        throw EConvertError(QCoreApplication::translate("toolkit", "'%1' is not a valid integer value").arg(text));
     return *value;
 }
 
@@ -23,8 +25,8 @@ double FloatDivide(double numerator, double denominator)
 {
     if (denominator == 0.0) {
         if (numerator == 0.0 || std::isnan(numerator))
-            throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
-        throw EZeroDivide(QStringLiteral("Floating point division by zero"));
+            throw EInvalidOp(QCoreApplication::translate("toolkit", "Invalid floating point operation"));
+        throw EZeroDivide(QCoreApplication::translate("toolkit", "Floating point division by zero"));
     }
     return numerator / denominator;
 }
@@ -33,6 +35,6 @@ long long Round(double value)
 {
     const double r = std::nearbyint(value); // default rounding mode: halves to even
     if (!std::isfinite(r) || std::fabs(r) > 9.2e18)
-        throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
+        throw EInvalidOp(QCoreApplication::translate("toolkit", "Invalid floating point operation"));
     return static_cast<long long>(r);
 }

@@ -10,47 +10,53 @@
 namespace lpt {
 
 namespace {
-// What a refusal asks the user to do when the map does not fit the chip.
-const std::string MapHint = "give this board's lines in a map file: LPT_PORT=gpio:CHIP:MAPFILE";
-
-std::string groupHint(GpioSys& sys, const std::string& path)
+Text openFailure(GpioSys& sys, const std::string& path, int err)
 {
-    return JoinGroupHint(sys, path, "only root may open it; give the chip to a group (often 'gpio') and join that group");
-}
-
-std::string chipList(GpioSys& sys)
-{
-    std::string list;
-    for (const std::string& chip : sys.Chips()) list += (list.empty() ? "" : ", ") + chip;
-    return list.empty() ? "there is no GPIO chip here" : "the chips here: " + list;
-}
-
-std::string openFailure(GpioSys& sys, const std::string& path, int err)
-{
-    const std::string call = "open(" + path + "): " + std::strerror(err);
+    const Text call = SystemError("open(" + path + ")", err);
     switch (err) {
-    case ENOENT: return call + " — no such GPIO chip (" + chipList(sys) + ")";
+    case ENOENT: {
+        std::vector<Text> chips;
+        for (const std::string& chip : sys.Chips()) chips.push_back(Text::Verbatim(chip));
+        if (chips.empty()) return Text(QT_TRANSLATE_NOOP("lpt", "%1 — no such GPIO chip (there is no GPIO chip here)"), {call});
+        return Text(QT_TRANSLATE_NOOP("lpt", "%1 — no such GPIO chip (the chips here: %2)"), {call, ListOf(chips)});
+    }
     case EACCES:
-    case EPERM: return call + " — " + groupHint(sys, path);
+    case EPERM:
+        return JoinGroupHint(sys, path, call,
+                             QT_TRANSLATE_NOOP("lpt", "%1 — only root may open it; give the chip to a group (often "
+                                                      "'gpio') and join that group"));
     default: return call;
     }
 }
 
 // "GPIO4" or "GPIO4 or GPIO_GCLK"
-std::string namesOf(const GpioLineRef& ref) { return ref.name + (ref.otherName.empty() ? "" : " or " + ref.otherName); }
+Text namesOf(const GpioLineRef& ref)
+{
+    if (ref.otherName.empty()) return Text::Verbatim(ref.name);
+    return Text(QT_TRANSLATE_NOOP("lpt", "%1 or %2"), {ref.name, ref.otherName});
+}
 
 std::string signalName(int k) { return Info(LineAt(k)).name; }
 } // namespace
 
 std::string GpioText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
-std::string GpioIoctlFailure(const std::string& path, const char* request, int err)
+Text GpioIoctlFailure(const std::string& path, const char* request, int err)
 {
-    const std::string call = "ioctl(" + path + ", " + request + "): " + std::strerror(err);
+    const Text call = SystemError("ioctl(" + path + ", " + request + ")", err);
     if (err == ENOTTY || err == EINVAL)
-        return call + " — this kernel lacks the GPIO character device's v2 interface (Linux 5.10 and later have "
-                      "it); update the kernel";
+        return Text(QT_TRANSLATE_NOOP("lpt", "%1 — this kernel lacks the GPIO character device's v2 interface (Linux 5.10 "
+                                             "and later have it); update the kernel"),
+                    {call});
     return call;
+}
+
+Text ListOf(const std::vector<Text>& items)
+{
+    if (items.empty()) return {};
+    Text list = items[0];
+    for (size_t k = 1; k < items.size(); ++k) list = Text(QT_TRANSLATE_NOOP("lpt", "%1, %2"), {list, items[k]});
+    return list;
 }
 
 GpioChip::GpioChip(GpioSys& sys, const std::string& path) : sys_(sys), path_(path), fd_(sys.Open(path))
@@ -63,15 +69,16 @@ GpioChip::GpioChip(GpioSys& sys, const std::string& path) : sys_(sys), path_(pat
         const int err = errno;
         const bool notChip = err == ENOTTY || err == EINVAL;
         sys_.Close(fd_);
-        throw PortError("ioctl(" + path + ", GPIO_GET_CHIPINFO_IOCTL): " + std::strerror(err) +
-                            (notChip ? " — not a GPIO chip; GPIO chips are /dev/gpiochipN" : ""),
+        const Text call = SystemError("ioctl(" + path + ", GPIO_GET_CHIPINFO_IOCTL)", err);
+        throw PortError(notChip ? Text(QT_TRANSLATE_NOOP("lpt", "%1 — not a GPIO chip; GPIO chips are /dev/gpiochipN"), {call})
+                                : call,
                         err);
     }
 }
 
 GpioChip::~GpioChip()
 {
-    if (sys_.Close(fd_) != 0) std::fprintf(stderr, "LPT port: close(%s): %s\n", path_.c_str(), std::strerror(errno));
+    if (sys_.Close(fd_) != 0) Notice(SystemError("close(" + path_ + ")", errno));
 }
 
 std::string GpioChip::Label() const { return GpioText(info_.label, sizeof info_.label); }
@@ -93,14 +100,14 @@ gpio_v2_line_info GpioChip::LineInfo(unsigned offset)
     return info;
 }
 
-std::string GpioFit::HowText() const
+Text GpioFit::How() const
 {
     switch (how) {
-    case ByOffset: return ", lines taken by BCM number";
-    case ByName: return ", lines found by name";
-    case AsTheFileGives: return "";
+    case ByOffset: return Text(QT_TRANSLATE_NOOP("lpt", ", lines taken by BCM number"));
+    case ByName: return Text(QT_TRANSLATE_NOOP("lpt", ", lines found by name"));
+    case AsTheFileGives: return {};
     }
-    return "";
+    return {};
 }
 
 GpioFit FitMap(GpioChip& chip, const GpioMap& map)
@@ -143,12 +150,18 @@ GpioFit FitMap(GpioChip& chip, const GpioMap& map)
         if (found[k] < 0 && missing++ == 0) first = k;
     if (missing) {
         const GpioLineRef& ref = map.lines[first];
-        std::string what = takenByOffset(ref) ? "no line at offset " + std::to_string(ref.offset) + " (it has " +
-                                                    std::to_string(chip.Lines()) + ")"
-                                              : "no line named " + namesOf(ref);
-        what += " for " + signalName(first) + " in " + map.source;
-        if (missing > 1) what += ", nor " + std::to_string(missing - 1) + " more of the map's lines";
-        fit.refusal = chip.Describe() + " has " + what + "; " + MapHint;
+        const Text what = takenByOffset(ref)
+                              ? Text(QT_TRANSLATE_NOOP("lpt", "no line at offset %1 (it has %2) for %3 in %4"),
+                                     {std::to_string(ref.offset), std::to_string(chip.Lines()), signalName(first), map.Named()})
+                              : Text(QT_TRANSLATE_NOOP("lpt", "no line named %1 for %2 in %3"),
+                                     {namesOf(ref), signalName(first), map.Named()});
+        const Text more = missing > 1 ? Text(QT_TRANSLATE_N_NOOP("lpt", ", nor %n more of the map's lines"), {}, missing - 1) : Text();
+        fit.refusal = Text(QT_TRANSLATE_NOOP("lpt", "%1 has %2%3; give this board's lines in a map file: "
+                                                    "LPT_PORT=gpio:CHIP:MAPFILE"),
+                           {chip.Describe(), what, more});
+        fit.misfit = Text(QT_TRANSLATE_NOOP("lpt", "%1 does not fit: %2%3; give this board's lines in a map file: "
+                                                   "LPT_PORT=gpio:CHIP:MAPFILE"),
+                          {map.Named(), what, more});
         return fit;
     }
 
@@ -168,13 +181,24 @@ GpioFit FitMap(GpioChip& chip, const GpioMap& map)
         if (strangers) {
             const GpioLineRef& ref = map.lines[firstStranger];
             fit.boardLacksLines = true;
-            fit.refusal = chip.Describe() + ": this board's header carries only " +
-                          std::to_string(LineCount - strangers) + " of the 17 lines of " + map.source +
-                          " (line " + std::to_string(ref.offset) + ", " + signalName(firstStranger) +
-                          "'s, is named " + firstName + ", not " + namesOf(ref) +
-                          (strangers > 1 ? ", and " + std::to_string(strangers - 1) + " more are named otherwise" : "") +
-                          "), as a 26-pin Raspberry Pi 1 A or B; give the 17 signals lines of its header in a map "
-                          "file: LPT_PORT=gpio:CHIP:MAPFILE";
+            const Text others =
+                strangers > 1 ? Text(QT_TRANSLATE_N_NOOP("lpt", ", and %n more are named otherwise"), {}, strangers - 1) : Text();
+            const std::initializer_list<TextArg> args = {std::to_string(LineCount - strangers), map.Named(),
+                                                         std::to_string(ref.offset), signalName(firstStranger),
+                                                         firstName, namesOf(ref), others};
+            std::vector<TextArg> refusal{chip.Describe()}, misfit{map.Named()};
+            refusal.insert(refusal.end(), args);
+            misfit.insert(misfit.end(), args);
+            fit.refusal = Text::WithArgs(
+                QT_TRANSLATE_NOOP("lpt", "%1: this board's header carries only %2 of the 17 lines of %3 (line %4, %5's, is "
+                                         "named %6, not %7%8), as a 26-pin Raspberry Pi 1 A or B; give the 17 signals "
+                                         "lines of its header in a map file: LPT_PORT=gpio:CHIP:MAPFILE"),
+                refusal);
+            fit.misfit = Text::WithArgs(
+                QT_TRANSLATE_NOOP("lpt", "%1 does not fit: this board's header carries only %2 of the 17 lines of %3 (line "
+                                         "%4, %5's, is named %6, not %7%8), as a 26-pin Raspberry Pi 1 A or B; give the 17 "
+                                         "signals lines of its header in a map file: LPT_PORT=gpio:CHIP:MAPFILE"),
+                misfit);
             return fit;
         }
     }
@@ -182,8 +206,8 @@ GpioFit FitMap(GpioChip& chip, const GpioMap& map)
         fit.offsets[k] = unsigned(found[k]);
         for (int j = 0; j < k; ++j)
             if (fit.offsets[j] == fit.offsets[k])
-                throw PortError(map.source + " gives the same line (offset " + std::to_string(fit.offsets[k]) +
-                                ") to " + signalName(j) + " and " + signalName(k));
+                throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "%1 gives the same line (offset %2) to %3 and %4"),
+                                     {map.Named(), std::to_string(fit.offsets[k]), signalName(j), signalName(k)}));
     }
     return fit;
 }
@@ -201,10 +225,11 @@ bool IsRaspberryPi5(GpioSys& sys)
     return false;
 }
 
-const std::string Pi5Hint =
-    "this Raspberry Pi 5's header is wired to its RP1 chip, and this kernel has no GPIO driver for RP1 (Debian's "
-    "own kernel has none; the vendor's, as Raspberry Pi OS boots it, has and labels the chip pinctrl-rp1): boot "
-    "the vendor's kernel, or give the lines of another GPIO board in a map file: LPT_PORT=gpio:CHIP:MAPFILE";
+const Text Pi5Hint(QT_TRANSLATE_NOOP("lpt", "this Raspberry Pi 5's header is wired to its RP1 chip, and this kernel has no "
+                                            "GPIO driver for RP1 (Debian's own kernel has none; the vendor's, as Raspberry "
+                                            "Pi OS boots it, has and labels the chip pinctrl-rp1): boot the vendor's "
+                                            "kernel, or give the lines of another GPIO board in a map file: "
+                                            "LPT_PORT=gpio:CHIP:MAPFILE"));
 
 bool HasChipLabelled(GpioSys& sys, const std::string& label)
 {
@@ -217,17 +242,17 @@ bool HasChipLabelled(GpioSys& sys, const std::string& label)
     return false;
 }
 
-std::string ChipSummary(GpioSys& sys)
+Text ChipSummary(GpioSys& sys)
 {
-    std::string seen;
+    std::vector<Text> seen;
     for (const std::string& path : sys.Chips()) {
         try {
-            seen += (seen.empty() ? "" : ", ") + GpioChip(sys, path).Describe();
+            seen.push_back(GpioChip(sys, path).Description());
         } catch (const PortError& e) {
-            seen += (seen.empty() ? "" : ", ") + path + " (" + e.what() + ")";
+            seen.push_back(Text(QT_TRANSLATE_NOOP("lpt", "%1 (%2)"), {path, e.Message()}));
         }
     }
-    return seen;
+    return ListOf(seen);
 }
 
 } // namespace lpt

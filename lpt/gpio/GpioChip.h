@@ -8,6 +8,7 @@
 #include <array>
 #include <linux/gpio.h>
 #include <string>
+#include <vector>
 
 namespace lpt {
 
@@ -26,6 +27,7 @@ public:
     std::string Label() const;
     // "/dev/gpiochip0 [pinctrl-bcm2711]"
     std::string Describe() const;
+    Text Description() const { return Text::Verbatim(Describe()); }
     // The line at `offset`: its name, flags and consumer. PortError when the
     // kernel lacks the v2 interface.
     gpio_v2_line_info LineInfo(unsigned offset);
@@ -41,7 +43,7 @@ private:
 std::string GpioText(const char* field, size_t size);
 
 // ioctl(PATH, REQUEST): strerror, and the update to make when the kernel lacks the v2 interface.
-std::string GpioIoctlFailure(const std::string& path, const char* request, int err);
+Text GpioIoctlFailure(const std::string& path, const char* request, int err);
 
 // How a map's lines sit on a chip.
 struct GpioFit {
@@ -52,14 +54,17 @@ struct GpioFit {
     };
     How how = AsTheFileGives;
     std::array<unsigned, LineCount> offsets{}; // in Line order, when the map fits
-    // Empty when the map fits; else why not, and what to do.
-    std::string refusal;
+    // Empty when the map fits; else why not, and what to do: naming the chip, and
+    // as the listing of the chips says it, naming the map.
+    Text refusal;
+    Text misfit;
     // The refusal is the board's: its header does not carry the map's lines,
     // whatever chip is tried.
     bool boardLacksLines = false;
-    bool Fits() const { return refusal.empty(); }
+    bool Fits() const { return refusal.Empty(); }
     // ", lines taken by BCM number" (the offsets), ", lines found by name", or nothing for a map file.
-    std::string HowText() const;
+    std::string HowText() const { return How().English(); }
+    Text How() const;
 };
 
 // Where `map`'s lines are on `chip`. PortError only for a failed call.
@@ -68,10 +73,13 @@ GpioFit FitMap(GpioChip& chip, const GpioMap& map);
 // The board's device tree says it is a Raspberry Pi 5 (brcm,bcm2712).
 bool IsRaspberryPi5(GpioSys& sys);
 // What to do on a Raspberry Pi 5 whose kernel has no chip for its header.
-extern const std::string Pi5Hint;
+extern const Text Pi5Hint;
 // Some chip opens and has this label.
 bool HasChipLabelled(GpioSys& sys, const std::string& label);
 // "/dev/gpiochip0 [label], /dev/gpiochip1 (why it does not open)"; empty when there is none.
-std::string ChipSummary(GpioSys& sys);
+Text ChipSummary(GpioSys& sys);
+
+// "a, b, c": a list of names or sentences in the reader's language.
+Text ListOf(const std::vector<Text>& items);
 
 } // namespace lpt

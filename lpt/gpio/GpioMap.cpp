@@ -60,7 +60,18 @@ GpioLineRef lineRef(const std::string& text)
 }
 } // namespace
 
-std::string GpioLineRef::Text() const { return name.empty() ? "offset " + std::to_string(offset) : name; }
+lpt::Text GpioLineRef::Named() const
+{
+    return name.empty() ? lpt::Text(QT_TRANSLATE_NOOP("lpt", "offset %1"), {std::to_string(offset)}) : lpt::Text::Verbatim(name);
+}
+
+std::string GpioLineRef::Text() const { return Named().English(); }
+
+namespace {
+const char* const DefaultMapName = QT_TRANSLATE_NOOP("lpt", "the default Raspberry Pi map");
+}
+
+lpt::Text GpioMap::Named() const { return builtIn ? lpt::Text(DefaultMapName) : lpt::Text::Verbatim(source); }
 
 const char* const PiControllerLabels[3] = {
     "pinctrl-bcm2835", // Pi 1 to 3, Zero, Zero 2 W, CM1 and CM3
@@ -71,7 +82,8 @@ const char* const PiControllerLabels[3] = {
 GpioMap DefaultGpioMap()
 {
     GpioMap map;
-    map.source = "the default Raspberry Pi map";
+    map.source = DefaultMapName;
+    map.builtIn = true;
     for (int k = 0; k < LineCount; ++k) {
         const int gpio = PiMap[k].gpio;
         // Debian's device trees name line 4 after its clock function on every
@@ -92,39 +104,50 @@ GpioMap ParseGpioMap(const std::string& text, const std::string& file)
     for (int number = 1; std::getline(in, raw); ++number) {
         const std::string content = trim(raw.substr(0, raw.find('#')));
         if (content.empty()) continue;
-        const auto fail = [&](const std::string& what) {
-            throw PortError(file + ":" + std::to_string(number) + ": " + what);
+        const std::string at = file + ":" + std::to_string(number);
+        const auto fail = [&](const char* what, std::initializer_list<TextArg> args) {
+            std::vector<TextArg> all{at};
+            all.insert(all.end(), args);
+            throw PortError(Text::WithArgs(what, std::move(all)));
         };
         const size_t equals = content.find('=');
-        if (equals == std::string::npos) fail(QuoteArg(content) + " is not 'signal = line' (e.g. 'D0 = GPIO4')");
+        if (equals == std::string::npos)
+            fail(QT_TRANSLATE_NOOP("lpt", "%1: %2 is not 'signal = line' (e.g. 'D0 = GPIO4')"), {QuoteArg(content)});
         const std::string signal = trim(content.substr(0, equals));
         const std::string line = trim(content.substr(equals + 1));
         const auto which = signalNamed(signal);
-        if (!which) fail(QuoteArg(signal) + " is not a signal; the signals are " + signalList());
+        if (!which)
+            fail(QT_TRANSLATE_NOOP("lpt", "%1: %2 is not a signal; the signals are %3"), {QuoteArg(signal), signalList()});
         const int k = static_cast<int>(*which);
-        if (line.empty()) fail("no line given for " + std::string(Info(*which).name));
+        if (line.empty()) fail(QT_TRANSLATE_NOOP("lpt", "%1: no line given for %2"), {Info(*which).name});
         // A line's name is printable: one with a control character in it would only
         // carry a terminal's escape into the messages that name the line.
         const bool unprintable = std::any_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; });
         if (unprintable || line.find_first_of(" \t=") != std::string::npos)
-            fail(QuoteArg(line) + " is not one line name or offset");
+            fail(QT_TRANSLATE_NOOP("lpt", "%1: %2 is not one line name or offset"), {QuoteArg(line)});
         if (givenOn[k])
-            fail(std::string(Info(*which).name) + " is given a second time (first on line " +
-                 std::to_string(givenOn[k]) + ")");
+            fail(QT_TRANSLATE_NOOP("lpt", "%1: %2 is given a second time (first on line %3)"),
+                 {Info(*which).name, std::to_string(givenOn[k])});
         const GpioLineRef ref = lineRef(line);
         for (int other = 0; other < LineCount; ++other)
             if (givenOn[other] && map.lines[other].name == ref.name && map.lines[other].offset == ref.offset)
-                fail(ref.Text() + " is already given to " + Info(LineAt(other)).name + " on line " +
-                     std::to_string(givenOn[other]));
+                fail(QT_TRANSLATE_NOOP("lpt", "%1: %2 is already given to %3 on line %4"),
+                     {ref.Named(), Info(LineAt(other)).name, std::to_string(givenOn[other])});
         map.lines[k] = ref;
         givenOn[k] = number;
     }
     std::string missing;
     for (int k = 0; k < LineCount; ++k)
         if (!givenOn[k]) missing += std::string(missing.empty() ? "" : ", ") + Info(LineAt(k)).name;
-    if (!missing.empty()) throw PortError(file + ": no line given for " + missing + " (every one of the 17 signals needs one)");
+    if (!missing.empty())
+        throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "%1: no line given for %2 (every one of the 17 signals needs one)"),
+                             {file, missing}));
     return map;
 }
+
+namespace {
+Text unreadable(const Text& why) { return Text(QT_TRANSLATE_NOOP("lpt", "%1 — the map file cannot be read"), {why}); }
+} // namespace
 
 GpioMap ReadGpioMap(const std::string& path)
 {
@@ -132,28 +155,30 @@ GpioMap ReadGpioMap(const std::string& path)
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int err = errno;
-        throw PortError("open(" + path + "): " + std::strerror(err) + " — the map file cannot be read", err);
+        throw PortError(unreadable(SystemError("open(" + path + ")", err)), err);
     }
-    const auto fail = [&](const std::string& what, int err) {
+    const auto fail = [&](const Text& what, int err) {
         close(fd);
-        throw PortError(what + " — the map file cannot be read", err);
+        throw PortError(unreadable(what), err);
     };
     // Only a plain file: a pipe, a socket or a device (/dev/zero) may never end.
     struct stat st{};
-    if (fstat(fd, &st) != 0) fail("fstat(" + path + "): " + std::strerror(errno), errno);
-    if (S_ISDIR(st.st_mode)) fail("read(" + path + "): " + std::strerror(EISDIR), EISDIR);
-    if (!S_ISREG(st.st_mode)) fail("read(" + path + "): not a regular file", EINVAL);
+    if (fstat(fd, &st) != 0) fail(SystemError("fstat(" + path + ")", errno), errno);
+    if (S_ISDIR(st.st_mode)) fail(SystemError("read(" + path + ")", EISDIR), EISDIR);
+    if (!S_ISREG(st.st_mode))
+        fail(Text(QT_TRANSLATE_NOOP("lpt", "read(%1): not a regular file"), {path}), EINVAL);
     // Read to a bound, not to the size fstat gave: the file may grow meanwhile.
     std::string text;
     char buffer[4096];
     for (;;) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail("read(" + path + "): " + std::strerror(errno), errno);
+        if (n < 0) fail(SystemError("read(" + path + ")", errno), errno);
         if (n == 0) break;
         text.append(buffer, size_t(n));
         if (text.size() > MaxGpioMapBytes)
-            fail("read(" + path + "): larger than " + std::to_string(MaxGpioMapBytes / 1024) + " KiB", EFBIG);
+            fail(Text(QT_TRANSLATE_NOOP("lpt", "read(%1): larger than %2 KiB"), {path, std::to_string(MaxGpioMapBytes / 1024)}),
+                 EFBIG);
     }
     close(fd);
     return ParseGpioMap(text, path);

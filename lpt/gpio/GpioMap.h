@@ -7,6 +7,7 @@
 // name on the chip (GPIO17) or its decimal offset; '#' starts a comment and
 // blank lines are ignored. Each of the 17 signals is given exactly once.
 #include "PortPins.h"
+#include "Text.h"
 
 #include <array>
 #include <string>
@@ -20,11 +21,14 @@ struct GpioLineRef {
     int headerPin = 0;     // its pin on the Pi's 40-pin header; 0 where the map does not say
     std::string otherName; // a second name boards give the same line ("GPIO_GCLK"); empty if none
     std::string Text() const; // "GPIO17", or "offset 5"
+    lpt::Text Named() const;  // the same, for a sentence
 };
 
 struct GpioMap {
     std::array<GpioLineRef, LineCount> lines; // indexed by Line
     std::string source;                       // "the default Raspberry Pi map", or the file's path
+    bool builtIn = false;                     // the default map, not a file's
+    lpt::Text Named() const;                  // `source`, for a sentence
     // The labels of chips whose offsets are the map's offsets: on them each line
     // is taken by its offset, on any other chip found by its name. Empty: each
     // line as the map gives it, by name when it has one.

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <linux/gpio.h>
+#include <optional>
+#include <vector>
 
 namespace lpt {
 
@@ -36,19 +38,23 @@ std::string consumerLabel()
 }
 
 // Another program, or a driver, holds at least one of the lines: which, and whose.
-std::string busyFailure(GpioChip& chip, const std::string& path, const std::array<unsigned, LineCount>& offsets,
-                        const std::array<std::string, LineCount>& names)
+Text busyFailure(GpioChip& chip, const std::string& path, const std::array<unsigned, LineCount>& offsets,
+                 const std::array<Text, LineCount>& names)
 {
-    const std::string call = "ioctl(" + path + ", GPIO_V2_GET_LINE_IOCTL): " + std::strerror(EBUSY) + " — ";
+    const Text call = SystemError("ioctl(" + path + ", GPIO_V2_GET_LINE_IOCTL)", EBUSY);
     for (int k = 0; k < LineCount; ++k) {
         const gpio_v2_line_info info = chip.LineInfo(offsets[k]);
         if (!(info.flags & GPIO_V2_LINE_FLAG_USED)) continue;
         const std::string consumer = GpioText(info.consumer, sizeof info.consumer);
-        return call + "line " + names[k] + " (" + Info(LineAt(k)).name + ") is in use by " +
-               (consumer.empty() ? "a program or driver that gives no name" : "'" + consumer + "'") +
-               "; close that program first";
+        if (consumer.empty())
+            return Text(QT_TRANSLATE_NOOP("lpt", "%1 — line %2 (%3) is in use by a program or driver that gives no name; "
+                                                 "close that program first"),
+                        {call, names[k], Info(LineAt(k)).name});
+        return Text(QT_TRANSLATE_NOOP("lpt", "%1 — line %2 (%3) is in use by '%4'; close that program first"),
+                    {call, names[k], Info(LineAt(k)).name, consumer});
     }
-    return call + "a line of the map is in use by another program; close that program first";
+    return Text(QT_TRANSLATE_NOOP("lpt", "%1 — a line of the map is in use by another program; close that program first"),
+                {call});
 }
 } // namespace
 
@@ -60,12 +66,16 @@ GpioPort::GpioPort(const std::string& path, const GpioMap& map, GpioSys& sys, bo
     const GpioFit fit = FitMap(chip, map_);
     if (fit.boardLacksLines) throw GpioHeaderLacksLines(fit.refusal);
     if (!fit.Fits()) throw GpioLinesMissing(fit.refusal);
-    how_ = fit.HowText();
+    how_ = fit.How();
     const std::array<unsigned, LineCount>& offsets = fit.offsets;
     offsets_ = offsets;
+    std::array<Text, LineCount> named;
     for (int k = 0; k < LineCount; ++k) {
         const GpioLineRef& ref = map_.lines[k];
-        lineNames_[k] = ref.name.empty() ? "offset " + std::to_string(offsets[k]) : ref.name;
+        GpioLineRef taken = ref;
+        taken.offset = int(offsets[k]);
+        named[k] = taken.Named();
+        lineNames_[k] = named[k].English();
     }
 
     // One request: outputs by default, the status lines inputs pulled up, and
@@ -90,7 +100,7 @@ GpioPort::GpioPort(const std::string& path, const GpioMap& map, GpioSys& sys, bo
     levels.mask = maskOf(Register::Data) | maskOf(Register::Control);
     if (sys_.Ioctl(chip.Fd(), GPIO_V2_GET_LINE_IOCTL, &request) != 0) {
         const int err = errno;
-        if (err == EBUSY) throw PortError(busyFailure(chip, path_, offsets, lineNames_), err);
+        if (err == EBUSY) throw PortError(busyFailure(chip, path_, offsets, named), err);
         throw PortError(GpioIoctlFailure(path_, "GPIO_V2_GET_LINE_IOCTL", err), err);
     }
     requestFd_ = request.fd;
@@ -101,7 +111,7 @@ GpioPort::~GpioPort()
     // The kernel keeps nothing of a request once it is closed: what the lines do
     // then is up to the chip's driver.
     if (sys_.Close(requestFd_) != 0)
-        std::fprintf(stderr, "LPT port: close(%s lines): %s\n", path_.c_str(), std::strerror(errno));
+        Notice(SystemError("close(" + path_ + " lines)", errno));
 }
 
 void GpioPort::Write(Register r, uint8_t value)
@@ -148,9 +158,10 @@ std::optional<uint8_t> GpioPort::ReadBack(Register r)
     return value;
 }
 
-std::string GpioPort::Describe() const
+Text GpioPort::Description() const
 {
-    return "GPIO chip " + path_ + (label_.empty() ? "" : " [" + label_ + "]") + ", " + map_.source + how_;
+    if (label_.empty()) return Text(QT_TRANSLATE_NOOP("lpt", "GPIO chip %1, %2%3"), {path_, map_.Named(), how_});
+    return Text(QT_TRANSLATE_NOOP("lpt", "GPIO chip %1 [%2], %3%4"), {path_, label_, map_.Named(), how_});
 }
 
 bool GpioPort::WaitStatusEdges(const std::function<void(uint8_t status, uint64_t timeNs)>& edge)
@@ -185,51 +196,59 @@ void GpioPort::reportFailure(const char* request)
     // The callers cannot be told; say it once rather than a thousand times a second.
     const int err = errno;
     if (failureReported_.exchange(true)) return;
-    std::fprintf(stderr, "LPT port: ioctl(%s lines, %s): %s (further failures are not reported)\n", path_.c_str(),
-                 request, std::strerror(err));
+    Notice(Text(QT_TRANSLATE_NOOP("lpt", "%1 (further failures are not reported)"),
+                {SystemError("ioctl(" + path_ + " lines, " + request + ")", err)}));
 }
 
 std::string FindGpioChip(const std::string& chip, GpioSys& sys)
 {
     if (chip.rfind('/', 0) == 0) return chip;
     if (chip.rfind("gpiochip", 0) == 0) return "/dev/" + chip;
-    std::string seen;
+    std::vector<Text> seen;
     for (const std::string& path : sys.Chips()) {
         try {
             GpioChip c(sys, path);
             if (c.Label() == chip) return path;
-            seen += (seen.empty() ? "" : ", ") + c.Describe();
+            seen.push_back(c.Description());
         } catch (const PortError& e) {
-            seen += (seen.empty() ? "" : ", ") + path + " (" + e.what() + ")";
+            seen.push_back(Text(QT_TRANSLATE_NOOP("lpt", "%1 (%2)"), {path, e.Message()}));
         }
     }
-    throw PortError("no GPIO chip is labelled '" + chip + "' (" +
-                    (seen.empty() ? "there is no GPIO chip here" : "the chips here: " + seen) + ")" +
-                    (IsRaspberryPi5(sys) ? "; " + Pi5Hint : ""));
+    const bool pi5 = IsRaspberryPi5(sys);
+    if (seen.empty())
+        throw PortError(pi5 ? Text(QT_TRANSLATE_NOOP("lpt", "no GPIO chip is labelled '%1' (there is no GPIO chip here); %2"),
+                                   {chip, Pi5Hint})
+                            : Text(QT_TRANSLATE_NOOP("lpt", "no GPIO chip is labelled '%1' (there is no GPIO chip here)"), {chip}));
+    throw PortError(pi5 ? Text(QT_TRANSLATE_NOOP("lpt", "no GPIO chip is labelled '%1' (the chips here: %2); %3"),
+                               {chip, ListOf(seen), Pi5Hint})
+                        : Text(QT_TRANSLATE_NOOP("lpt", "no GPIO chip is labelled '%1' (the chips here: %2)"), {chip, ListOf(seen)}));
 }
 
 std::unique_ptr<GpioPort> OpenFirstGpioChip(const GpioMap& map, GpioSys& sys, bool statusEdges)
 {
-    std::string lacking, firstFailure, header;
+    std::optional<Text> lacking, firstFailure, header;
     for (const std::string& path : sys.Chips()) {
         try {
             return std::make_unique<GpioPort>(path, map, sys, statusEdges);
         } catch (const GpioHeaderLacksLines& e) {
-            if (header.empty()) header = e.what();
+            if (!header) header = e.Message();
         } catch (const GpioLinesMissing& e) {
-            lacking += std::string(lacking.empty() ? "" : "; ") + e.what();
+            lacking = lacking ? Text(QT_TRANSLATE_NOOP("lpt", "%1; %2"), {*lacking, e.Message()}) : e.Message();
         } catch (const PortError& e) {
             // A chip we may not open may be the one: say why, rather than that no chip fits.
             if (e.Errno() == EACCES || e.Errno() == EPERM || e.Errno() == EBUSY) throw;
-            if (firstFailure.empty()) firstFailure = e.what();
+            if (!firstFailure) firstFailure = e.Message();
         }
     }
     // The board's own reason comes first: no other chip carries its header.
-    if (!header.empty()) throw PortError(header);
-    if (IsRaspberryPi5(sys) && !HasChipLabelled(sys, "pinctrl-rp1"))
-        throw PortError(Pi5Hint + " (" + (lacking.empty() && firstFailure.empty() ? "there is no GPIO chip here" : "the chips here: " + ChipSummary(sys)) + ")");
-    if (lacking.empty() && firstFailure.empty()) throw PortError("there is no GPIO chip (/dev/gpiochipN) here");
-    throw PortError("no GPIO chip has every line of " + map.source + ": " + (lacking.empty() ? firstFailure : lacking));
+    if (header) throw PortError(*header);
+    if (IsRaspberryPi5(sys) && !HasChipLabelled(sys, "pinctrl-rp1")) {
+        if (!lacking && !firstFailure) throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "%1 (there is no GPIO chip here)"), {Pi5Hint}));
+        throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "%1 (the chips here: %2)"), {Pi5Hint, ChipSummary(sys)}));
+    }
+    if (!lacking && !firstFailure) throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "there is no GPIO chip (/dev/gpiochipN) here")));
+    throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "no GPIO chip has every line of %1: %2"),
+                         {map.Named(), lacking ? *lacking : *firstFailure}));
 }
 
 } // namespace lpt

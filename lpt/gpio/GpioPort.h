@@ -54,7 +54,8 @@ public:
     // the timer thread and the window's thread may call these at once.
     void Write(Register r, uint8_t value) override;
     uint8_t Read(Register r) override;
-    std::string Describe() const override;
+    std::string Describe() const override { return Description().English(); }
+    Text Description() const override;
 
     // What carries a signal, for a bench that labels its pins: the line's name
     // on the chip ("GPIO4", or "line 5" when it has none) and its pin on the
@@ -84,7 +85,7 @@ private:
 
     std::string path_;
     std::string label_;
-    std::string how_; // how the lines were found, for Describe
+    Text how_; // how the lines were found, for Describe
     GpioMap map_;
     std::array<std::string, LineCount> lineNames_;
     GpioSys& sys_;

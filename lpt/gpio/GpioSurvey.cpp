@@ -4,6 +4,7 @@
 #include "GpioPort.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
@@ -26,13 +27,27 @@ std::string boardOf(GpioSys& sys)
     return rest.empty() ? names[0] : names[0] + " (" + rest + ")";
 }
 
-std::string row(const char* signal, const std::string& line, const std::string& offset, const std::string& pin,
+// `text` padded with spaces to `width` characters (UTF-8: a heading may be in Cyrillic).
+std::string padded(const std::string& text, size_t width, bool right = false)
+{
+    size_t chars = 0;
+    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+    const std::string pad(chars < width ? width - chars : 0, ' ');
+    return right ? pad + text : text + pad;
+}
+
+std::string row(const std::string& signal, const std::string& line, const std::string& offset, const std::string& pin,
                 const std::string& consumer)
 {
-    char text[160];
-    std::snprintf(text, sizeof text, "  %-10s %-16s %6s %4s  %s\n", signal, line.c_str(), offset.c_str(), pin.c_str(),
-                  consumer.c_str());
-    return text;
+    return "  " + padded(signal, 10) + " " + padded(line, 16) + " " + padded(offset, 6, true) + " " + padded(pin, 4, true) +
+           "  " + consumer + "\n";
+}
+
+std::string say(const Text& text) { return ForReader(text) + "\n"; }
+
+Text takesNoChip(const std::string& lptPort, const Text& why)
+{
+    return Text(QT_TRANSLATE_NOOP("lpt", "LPT_PORT=%1 takes no chip: %2"), {lptPort, why});
 }
 } // namespace
 
@@ -41,38 +56,34 @@ GpioSurvey SurveyGpio(const std::string& lptPort, const std::string& chip, const
     GpioSurvey survey;
     std::string& out = survey.text;
     const std::string board = boardOf(sys);
-    if (!board.empty()) out += "board: " + board + "\n";
+    if (!board.empty()) out += say(Text(QT_TRANSLATE_NOOP("lpt", "board: %1"), {board}));
 
     std::string wanted; // the node `chip` names; empty: the first that fits
     if (!chip.empty()) {
         try {
             wanted = FindGpioChip(chip, sys);
         } catch (const PortError& e) {
-            out += std::string("LPT_PORT=") + lptPort + " names no chip here: " + e.what() + "\n";
+            out += say(Text(QT_TRANSLATE_NOOP("lpt", "LPT_PORT=%1 names no chip here: %2"), {lptPort, e.Message()}));
         }
     }
     const std::vector<std::string> chips = sys.Chips();
-    if (chips.empty()) out += "there is no GPIO chip (/dev/gpiochipN) here\n";
-    std::string taken, header, unopened; // unopened: why the first chip that could not be looked at could not
+    if (chips.empty()) out += say(Text(QT_TRANSLATE_NOOP("lpt", "there is no GPIO chip (/dev/gpiochipN) here")));
+    std::string taken;
+    std::optional<Text> header, unopened; // unopened: why the first chip that could not be looked at could not
     for (const std::string& path : chips) {
         try {
             GpioChip c(sys, path);
             const GpioFit fit = FitMap(c, map);
-            out += c.Describe() + ", " + std::to_string(c.Lines()) + " lines: ";
+            const Text fits = fit.Fits() ? Text(QT_TRANSLATE_NOOP("lpt", "%1 fits%2"), {map.Named(), fit.How()}) : fit.misfit;
+            out += say(Text(QT_TRANSLATE_N_NOOP("lpt", "%1, %n lines: %2"), {c.Description(), fits}, int(c.Lines())));
             if (fit.Fits()) {
-                out += map.source + " fits" + fit.HowText() + "\n";
                 if (taken.empty() && (wanted.empty() ? chip.empty() : wanted == path)) taken = path;
-            } else {
-                // The refusal names the chip first; here the line does.
-                std::string why = fit.refusal.substr(fit.refusal.find(c.Describe()) + c.Describe().size());
-                why = why.substr(why.find_first_not_of(": "));
-                if (why.rfind("has ", 0) == 0) why = why.substr(4);
-                out += map.source + " does not fit: " + why + "\n";
-                if (fit.boardLacksLines && header.empty()) header = fit.refusal;
+            } else if (fit.boardLacksLines && !header) {
+                header = fit.refusal;
             }
         } catch (const PortError& e) {
-            out += path + ": " + e.what() + "\n";
-            if (unopened.empty()) unopened = e.what();
+            out += say(Text(QT_TRANSLATE_NOOP("lpt", "%1: %2"), {path, e.Message()}));
+            if (!unopened) unopened = e.Message();
         }
     }
 
@@ -82,32 +93,38 @@ GpioSurvey SurveyGpio(const std::string& lptPort, const std::string& chip, const
             GpioChip c(sys, wanted);
             if (FitMap(c, map).Fits()) taken = wanted;
         } catch (const PortError& e) {
-            out += "LPT_PORT=" + lptPort + " takes no chip: " + e.what() + "\n";
+            out += say(takesNoChip(lptPort, e.Message()));
             return survey;
         }
     }
     if (taken.empty()) {
         if (!chip.empty() && !wanted.empty())
-            out += "LPT_PORT=" + lptPort + " takes no chip: " + map.source + " does not fit " + wanted + "\n";
-        else if (chip.empty() && !unopened.empty())
-            out += "LPT_PORT=" + lptPort + " takes no chip: none of those it could open fits " + map.source +
-                   ", and " + unopened + "\n";
-        else if (chip.empty() && !header.empty())
-            out += "LPT_PORT=" + lptPort + " takes no chip: " + header + "\n";
+            out += say(takesNoChip(lptPort, Text(QT_TRANSLATE_NOOP("lpt", "%1 does not fit %2"), {map.Named(), wanted})));
+        else if (chip.empty() && unopened)
+            out += say(takesNoChip(
+                lptPort, Text(QT_TRANSLATE_NOOP("lpt", "none of those it could open fits %1, and %2"), {map.Named(), *unopened})));
+        else if (chip.empty() && header)
+            out += say(takesNoChip(lptPort, *header));
         else if (chip.empty() && IsRaspberryPi5(sys) && !HasChipLabelled(sys, "pinctrl-rp1"))
-            out += "LPT_PORT=" + lptPort + " takes no chip: " + Pi5Hint + "\n";
+            out += say(takesNoChip(lptPort, Pi5Hint));
         else if (chip.empty() && !chips.empty())
-            out += "LPT_PORT=" + lptPort + " takes no chip: no chip has every line of " + map.source + "\n";
+            out += say(takesNoChip(lptPort, Text(QT_TRANSLATE_NOOP("lpt", "no chip has every line of %1"), {map.Named()})));
         return survey;
     }
     try {
         GpioChip c(sys, taken);
         const GpioFit fit = FitMap(c, map);
-        std::string how = fit.HowText(); // ", lines taken by BCM number", or empty
-        if (how.empty()) how = ",";
-        how[0] = ':';
-        out += "\nLPT_PORT=" + lptPort + " takes " + c.Describe() + how + "\n";
-        out += row("signal", "line", "offset", "pin", "in use by");
+        out += "\n";
+        if (fit.how == GpioFit::AsTheFileGives)
+            out += say(Text(QT_TRANSLATE_NOOP("lpt", "LPT_PORT=%1 takes %2:"), {lptPort, c.Description()}));
+        else
+            out += say(Text(QT_TRANSLATE_NOOP("lpt", "LPT_PORT=%1 takes %2: %3"),
+                            {lptPort, c.Description(), fit.how == GpioFit::ByOffset
+                                                           ? Text(QT_TRANSLATE_NOOP("lpt", "lines taken by BCM number"))
+                                                           : Text(QT_TRANSLATE_NOOP("lpt", "lines found by name"))}));
+        out += row(ForReader(Text(QT_TRANSLATE_NOOP("lpt", "signal"))), ForReader(Text(QT_TRANSLATE_NOOP("lpt", "line"))),
+                   ForReader(Text(QT_TRANSLATE_NOOP("lpt", "offset"))), ForReader(Text(QT_TRANSLATE_NOOP("lpt", "pin"))),
+                   ForReader(Text(QT_TRANSLATE_NOOP("lpt", "in use by"))));
         for (int k = 0; k < LineCount; ++k) {
             const gpio_v2_line_info info = c.LineInfo(fit.offsets[k]);
             const std::string name = GpioText(info.name, sizeof info.name);
@@ -116,12 +133,12 @@ GpioSurvey SurveyGpio(const std::string& lptPort, const std::string& chip, const
             out += row(Info(LineAt(k)).name, name.empty() ? "-" : name, std::to_string(fit.offsets[k]),
                        pin ? std::to_string(pin) : "-",
                        !(info.flags & GPIO_V2_LINE_FLAG_USED) ? "-"
-                       : consumer.empty()                     ? "a program or driver that gives no name"
-                                                              : "'" + consumer + "'");
+                       : consumer.empty() ? ForReader(Text(QT_TRANSLATE_NOOP("lpt", "a program or driver that gives no name")))
+                                          : "'" + consumer + "'");
         }
         survey.taken = true;
     } catch (const PortError& e) {
-        out += taken + ": " + e.what() + "\n";
+        out += say(Text(QT_TRANSLATE_NOOP("lpt", "%1: %2"), {taken, e.Message()}));
     }
     return survey;
 }

@@ -17,7 +17,7 @@ struct GpioSurvey {
 
 // `chip` as LPT_PORT's gpio:CHIP gives it (/dev/gpiochipN, gpiochipN or a label);
 // empty: the first chip that fits, as LPT_PORT=gpio takes it. `lptPort` names
-// the choice in the text.
+// the choice in the text, which is in the reader's language (lpt::ForReader).
 GpioSurvey SurveyGpio(const std::string& lptPort, const std::string& chip, const GpioMap& map, GpioSys& sys);
 
 } // namespace lpt

@@ -35,23 +35,25 @@ std::string hex(unsigned long value)
     return text;
 }
 
-std::string iopermCall(uint16_t base, int turnOn)
+Text iopermError(uint16_t base, int turnOn, int err)
 {
-    return "ioperm(" + hex(base) + ", " + std::to_string(RegisterCount) + ", " + std::to_string(turnOn) + "): ";
+    return SystemError("ioperm(" + hex(base) + ", " + std::to_string(RegisterCount) + ", " + std::to_string(turnOn) + ")", err);
 }
 
-std::string iopermFailure(uint16_t base, int err)
+Text iopermFailure(uint16_t base, int err)
 {
-    std::string text = iopermCall(base, 1) + std::strerror(err);
+    const Text call = iopermError(base, 1, err);
     switch (err) {
     case EPERM:
-        return text + " — direct port I/O needs the raw-I/O capability CAP_SYS_RAWIO: run it as root "
-                      "(a kernel in lockdown, as under Secure Boot, refuses even root), "
-                      "or use the ppdev device /dev/parportN, which needs none";
+        return Text(QT_TRANSLATE_NOOP("lpt", "%1 — direct port I/O needs the raw-I/O capability CAP_SYS_RAWIO: run it as "
+                                             "root (a kernel in lockdown, as under Secure Boot, refuses even root), or use "
+                                             "the ppdev device /dev/parportN, which needs none"),
+                    {call});
     case ENOSYS:
-        return text + " — this system offers no direct port I/O (not an x86 PC, or a kernel built "
-                      "without it); use the ppdev device /dev/parportN";
-    default: return text;
+        return Text(QT_TRANSLATE_NOOP("lpt", "%1 — this system offers no direct port I/O (not an x86 PC, or a kernel built "
+                                             "without it); use the ppdev device /dev/parportN"),
+                    {call});
+    default: return call;
     }
 }
 } // namespace
@@ -63,16 +65,20 @@ uint16_t DirectIoPort::ParseBase(const std::string& text)
     bool hexDigits = !digits.empty() && digits.size() <= 8;
     for (char c : digits) hexDigits = hexDigits && std::isxdigit(static_cast<unsigned char>(c));
     if (!hexDigits)
-        throw PortError(QuoteArg(text) + " is not a hexadecimal I/O address (e.g. io:0x378, or a card's io:0xd010)");
+        throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "%1 is not a hexadecimal I/O address (e.g. io:0x378, or a card's "
+                                                      "io:0xd010)"),
+                             {QuoteArg(text)}));
     const unsigned long base = std::stoul(digits, nullptr, 16);
     if (base + RegisterCount - 1 > 0xFFFF)
-        throw PortError(hex(base) + " is beyond the I/O space (0x0000 to 0xFFFF)");
+        throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "%1 is beyond the I/O space (0x0000 to 0xFFFF)"), {hex(base)}));
     if (base < LowestBase)
-        throw PortError(hex(base) + " belongs to the system board's own devices, not a printer port "
-                                    "(see the parport lines of /proc/ioports)");
+        throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "%1 belongs to the system board's own devices, not a printer port "
+                                                      "(see the parport lines of /proc/ioports)"),
+                             {hex(base)}));
     if (base % 4 != 0)
-        throw PortError(hex(base) + " is not where a printer port starts (a base is a multiple of 4: "
-                                    "0x378, 0x278, 0x3BC, or a card's base from /proc/ioports)");
+        throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "%1 is not where a printer port starts (a base is a multiple of 4: "
+                                                      "0x378, 0x278, 0x3BC, or a card's base from /proc/ioports)"),
+                             {hex(base)}));
     return static_cast<uint16_t>(base);
 }
 
@@ -87,7 +93,7 @@ DirectIoPort::~DirectIoPort()
     if (grantedTo != id_) return;
     grantedTo = 0;
     if (sys_.Ioperm(base_, RegisterCount, 0) != 0)
-        std::fprintf(stderr, "LPT port: %s%s\n", iopermCall(base_, 0).c_str(), std::strerror(errno));
+        Notice(iopermError(base_, 0, errno));
 }
 
 bool DirectIoPort::haveAccess()
@@ -97,8 +103,7 @@ bool DirectIoPort::haveAccess()
         // Without the grant the instruction would kill the program; skip it and say so once.
         const int err = errno;
         if (!failureReported_.exchange(true))
-            std::fprintf(stderr, "LPT port: %s%s (register access skipped on this thread)\n",
-                         iopermCall(base_, 1).c_str(), std::strerror(err));
+            Notice(Text(QT_TRANSLATE_NOOP("lpt", "%1 (register access skipped on this thread)"), {iopermError(base_, 1, err)}));
         return false;
     }
     grantedTo = id_;
@@ -117,9 +122,9 @@ uint8_t DirectIoPort::Read(Register r)
     return haveAccess() ? sys_.Inb(static_cast<uint16_t>(base_ + at.offset)) : 0xFF;
 }
 
-std::string DirectIoPort::Describe() const
+Text DirectIoPort::Description() const
 {
-    return "direct I/O at " + hex(base_) + "-" + hex(base_ + RegisterCount - 1);
+    return Text(QT_TRANSLATE_NOOP("lpt", "direct I/O at %1-%2"), {hex(base_), hex(base_ + RegisterCount - 1)});
 }
 
 } // namespace lpt

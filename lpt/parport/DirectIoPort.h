@@ -27,7 +27,8 @@ public:
     // yet (the grant is per thread) asks for it on its first call.
     void Write(Register r, uint8_t value) override;
     uint8_t Read(Register r) override;
-    std::string Describe() const override;
+    std::string Describe() const override { return Description().English(); }
+    Text Description() const override;
 
     // The base in "io:BASE": hexadecimal, 0x optional (as /proc/ioports and
     // lspci print it), a multiple of 4 from 0x100 up. Raises PortError.

@@ -40,55 +40,65 @@ constexpr uint8_t DataReverse = 0x20;
 
 bool isParportPath(const std::string& path) { return path.rfind("/dev/parport", 0) == 0; }
 
-std::string loadDriversHint() { return "load the drivers (modprobe parport_pc ppdev) and see which ports exist: ls /dev/parport*"; }
-
-std::string groupHint(PpdevSys& sys, const std::string& path)
+Text noPortBehind(const Text& call)
 {
-    return JoinGroupHint(sys, path, "only root may open it; give the device to a group (e.g. 'lp') and join that group");
+    return Text(QT_TRANSLATE_NOOP("lpt", "%1 — no parallel port behind this device; load the drivers (modprobe parport_pc "
+                                         "ppdev) and see which ports exist: ls /dev/parport*"),
+                {call});
 }
 
-std::string openFailure(PpdevSys& sys, const std::string& path, int err)
+Text openFailure(PpdevSys& sys, const std::string& path, int err)
 {
-    std::string text = "open(" + path + "): " + std::strerror(err);
+    const Text call = SystemError("open(" + path + ")", err);
     switch (err) {
     case ENOENT:
-        return text + " — no such device" + (isParportPath(path) ? "; " + loadDriversHint() : "");
+        if (!isParportPath(path)) return Text(QT_TRANSLATE_NOOP("lpt", "%1 — no such device"), {call});
+        return Text(QT_TRANSLATE_NOOP("lpt", "%1 — no such device; load the drivers (modprobe parport_pc ppdev) and see "
+                                             "which ports exist: ls /dev/parport*"),
+                    {call});
     case EACCES:
-    case EPERM: return text + " — " + groupHint(sys, path);
+    case EPERM:
+        return JoinGroupHint(sys, path, call,
+                             QT_TRANSLATE_NOOP("lpt", "%1 — only root may open it; give the device to a group (e.g. 'lp') "
+                                                      "and join that group"));
     case ENXIO:
-    case ENODEV: return text + " — no parallel port behind this device; " + loadDriversHint();
-    case EISDIR: return text + " — not a parallel port";
-    case EBUSY: return text + " — the port is in use by another program";
-    default: return text;
+    case ENODEV: return noPortBehind(call);
+    case EISDIR: return Text(QT_TRANSLATE_NOOP("lpt", "%1 — not a parallel port"), {call});
+    case EBUSY: return Text(QT_TRANSLATE_NOOP("lpt", "%1 — the port is in use by another program"), {call});
+    default: return call;
     }
 }
 
 // Only a ppdev node is a parallel port.
-std::string kindFailure(const std::string& path, const struct stat& st)
+Text kindFailure(const std::string& path, const struct stat& st)
 {
-    const std::string head = path + " is not a parallel port";
-    if (S_ISREG(st.st_mode)) return head + " (it is a regular file)";
-    if (!S_ISCHR(st.st_mode)) return head + " (it is not a character device)";
+    if (S_ISREG(st.st_mode)) return Text(QT_TRANSLATE_NOOP("lpt", "%1 is not a parallel port (it is a regular file)"), {path});
+    if (!S_ISCHR(st.st_mode))
+        return Text(QT_TRANSLATE_NOOP("lpt", "%1 is not a parallel port (it is not a character device)"), {path});
     if (major(st.st_rdev) == PrinterMajor)
-        return head + " but the printer driver's device; use the matching /dev/parportN";
+        return Text(QT_TRANSLATE_NOOP("lpt", "%1 is not a parallel port but the printer driver's device; use the matching "
+                                             "/dev/parportN"),
+                    {path});
     if (major(st.st_rdev) != ParportMajor)
-        return head + " (character device " + std::to_string(major(st.st_rdev)) + ":" +
-               std::to_string(minor(st.st_rdev)) + "; parallel ports are /dev/parportN, major 99)";
+        return Text(QT_TRANSLATE_NOOP("lpt", "%1 is not a parallel port (character device %2:%3; parallel ports are "
+                                             "/dev/parportN, major 99)"),
+                    {path, std::to_string(major(st.st_rdev)), std::to_string(minor(st.st_rdev))});
     return {};
 }
 
-std::string claimFailure(const std::string& path, int err)
+Text claimFailure(const std::string& path, int err)
 {
-    const std::string call = "ioctl(" + path + ", PPCLAIM): ";
+    const std::string call = "ioctl(" + path + ", PPCLAIM)";
     switch (err) {
     case EINTR:
-        return call + "the port is in use by another program (still held after " +
-               std::to_string(ClaimTimeoutMs / 1000) + " s); close that program first";
+        return Text(QT_TRANSLATE_NOOP("lpt", "%1: the port is in use by another program (still held after %2 s); close "
+                                             "that program first"),
+                    {call, std::to_string(ClaimTimeoutMs / 1000)});
     case ENOTTY:
-    case EINVAL: return call + std::strerror(err) + " — not a parallel port";
+    case EINVAL: return Text(QT_TRANSLATE_NOOP("lpt", "%1 — not a parallel port"), {SystemError(call, err)});
     case ENXIO:
-    case ENODEV: return call + std::strerror(err) + " — no parallel port behind this device; " + loadDriversHint();
-    default: return call + std::strerror(err);
+    case ENODEV: return noPortBehind(SystemError(call, err));
+    default: return SystemError(call, err);
     }
 }
 } // namespace
@@ -101,8 +111,8 @@ PpdevPort::PpdevPort(const std::string& path, PpdevSys& sys) : path_(path), sys_
     // failure of open gives the reason.
     struct stat seen{};
     if (sys_.Stat(path_, &seen) == 0 && !S_ISDIR(seen.st_mode)) {
-        const std::string failure = kindFailure(path_, seen);
-        if (!failure.empty()) throw PortError(failure);
+        const Text failure = kindFailure(path_, seen);
+        if (!failure.Empty()) throw PortError(failure);
     }
     fd_ = sys_.Open(path_);
     if (fd_ < 0) {
@@ -111,20 +121,20 @@ PpdevPort::PpdevPort(const std::string& path, PpdevSys& sys) : path_(path), sys_
     }
 
     // Checked again on what was opened: the node may have been swapped since.
-    std::string failure;
+    Text failure;
     int err = 0;
     struct stat st{};
     if (sys_.Fstat(fd_, &st) != 0) {
         err = errno;
-        failure = "fstat(" + path_ + "): " + std::strerror(err);
+        failure = SystemError("fstat(" + path_ + ")", err);
     } else {
         failure = kindFailure(path_, st);
     }
-    if (failure.empty() && sys_.Ioctl(fd_, PPCLAIM, nullptr) != 0) {
+    if (failure.Empty() && sys_.Ioctl(fd_, PPCLAIM, nullptr) != 0) {
         err = errno;
         failure = claimFailure(path_, err);
     }
-    if (!failure.empty()) {
+    if (!failure.Empty()) {
         sys_.Close(fd_);
         fd_ = -1;
         throw PortError(failure, err);
@@ -135,8 +145,8 @@ PpdevPort::~PpdevPort()
 {
     if (fd_ < 0) return;
     if (sys_.Ioctl(fd_, PPRELEASE, nullptr) != 0)
-        std::fprintf(stderr, "LPT port: ioctl(%s, PPRELEASE): %s\n", path_.c_str(), std::strerror(errno));
-    if (sys_.Close(fd_) != 0) std::fprintf(stderr, "LPT port: close(%s): %s\n", path_.c_str(), std::strerror(errno));
+        Notice(SystemError("ioctl(" + path_ + ", PPRELEASE)", errno));
+    if (sys_.Close(fd_) != 0) Notice(SystemError("close(" + path_ + ")", errno));
 }
 
 void PpdevPort::Write(Register r, uint8_t written)
@@ -171,15 +181,15 @@ uint8_t PpdevPort::Read(Register r)
     return value;
 }
 
-std::string PpdevPort::Describe() const { return "parallel port " + path_ + " (ppdev)"; }
+Text PpdevPort::Description() const { return Text(QT_TRANSLATE_NOOP("lpt", "parallel port %1 (ppdev)"), {path_}); }
 
 void PpdevPort::reportFailure(const char* request)
 {
     // The callers cannot be told; say it once rather than a thousand times a second.
     const int err = errno;
     if (failureReported_.exchange(true)) return;
-    std::fprintf(stderr, "LPT port: ioctl(%s, %s): %s (further failures are not reported)\n", path_.c_str(),
-                 request, std::strerror(err));
+    Notice(Text(QT_TRANSLATE_NOOP("lpt", "%1 (further failures are not reported)"),
+                {SystemError("ioctl(" + path_ + ", " + request + ")", err)}));
 }
 
 } // namespace lpt

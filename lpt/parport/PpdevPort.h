@@ -26,7 +26,8 @@ public:
     // thread and the window's thread may call these at once.
     void Write(Register r, uint8_t value) override;
     uint8_t Read(Register r) override;
-    std::string Describe() const override;
+    std::string Describe() const override { return Description().English(); }
+    Text Description() const override;
 
 private:
     void reportFailure(const char* request);

@@ -15,7 +15,8 @@ namespace lpt {
 
 struct PortChoice {
     std::unique_ptr<PortBackend> port; // null when the port asked for cannot be used
-    std::string message;               // the line to print: which port, or why not
+    Text message;                      // the line to print: which port, or why not
+    Text what;                         // the same without its lead "LPT port: "
 };
 
 // What the choice reaches: the system calls of each backend, the simulated port

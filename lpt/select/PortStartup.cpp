@@ -2,8 +2,10 @@
 
 #include "Application.h"
 #include "CtrlBitLPT.h"
+#include "Language.h"
 #include "PortSelect.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -11,10 +13,13 @@
 
 bool OpenPortOrExplain()
 {
+    // The port layer's own notices from here on are in the reader's language too.
+    lpt::SetReaderTranslator(language::TranslatorFor("lpt"));
     lpt::PortChoice choice = lpt::ChoosePort(std::getenv("LPT_PORT"));
-    std::fprintf(stderr, "%s\n", choice.message.c_str());
+    const std::string message = choice.message.Render(language::TranslatorFor("lpt"));
+    std::fprintf(stderr, "%s\n", message.c_str());
     if (!choice.port) {
-        Application->MessageBox(QString::fromStdString(choice.message), Application->Title(), MB_OK | MB_ICONSTOP);
+        Application->MessageBox(QString::fromStdString(message), Application->Title(), MB_OK | MB_ICONSTOP);
         return false;
     }
     lpt::UsePort(std::move(choice.port));
@@ -23,24 +28,26 @@ bool OpenPortOrExplain()
 
 void WatchPortFile(QWidget* window, bool rejoinAtOnce)
 {
+    // What CheckPortFile says on standard error, in the language of the title's note.
+    lpt::SetReaderTranslator(language::TranslatorFor("lpt"));
     auto* timer = new QTimer(window);
     const QString caption = window->windowTitle();
     QObject::connect(timer, &QTimer::timeout, window, [=] {
         lpt::PortFileState state = lpt::CheckPortFile();
         if (state == lpt::PortFileState::Replaced && rejoinAtOnce && lpt::RejoinPortFile()) state = lpt::PortFileState::Same;
         QString notice;
-        if (state == lpt::PortFileState::Removed) notice = QStringLiteral("   [LPT port file removed: alone on the old copy]");
-        if (state == lpt::PortFileState::Damaged) notice = QStringLiteral("   [LPT port file damaged: alone on a blank copy]");
+        if (state == lpt::PortFileState::Removed) notice = QCoreApplication::translate("lpt", "   [LPT port file removed: alone on the old copy]");
+        if (state == lpt::PortFileState::Damaged) notice = QCoreApplication::translate("lpt", "   [LPT port file damaged: alone on a blank copy]");
         if (state == lpt::PortFileState::Replaced)
-            notice = rejoinAtOnce ? QStringLiteral("   [LPT port file replaced: cannot join the new one, see standard error]")
-                                  : QStringLiteral("   [LPT port file replaced: joins the new one at the next Start]");
+            notice = rejoinAtOnce ? QCoreApplication::translate("lpt", "   [LPT port file replaced: cannot join the new one, see standard error]")
+                                  : QCoreApplication::translate("lpt", "   [LPT port file replaced: joins the new one at the next Start]");
         // A shared port whose lptwire is gone drives no pin: the title says so while it lasts.
         if (auto* port = lpt::CurrentPort()) {
             const lpt::WireStatus wire = port->Wire();
             if (wire.state == lpt::WireStatus::Lost)
-                notice += QStringLiteral("   [not wired to %1 any more: lptwire %2]")
-                              .arg(QString::fromStdString(wire.real),
-                                   wire.ended ? QStringLiteral("ended") : QStringLiteral("stopped answering"));
+                notice += (wire.ended ? QCoreApplication::translate("lpt", "   [not wired to %1 any more: lptwire ended]")
+                                      : QCoreApplication::translate("lpt", "   [not wired to %1 any more: lptwire stopped answering]"))
+                              .arg(QString::fromStdString(wire.real));
         }
         if (window->windowTitle() != caption + notice) window->setWindowTitle(caption + notice);
     });

@@ -28,23 +28,25 @@ PortFileState SimPort::CheckFile()
         if (MappingDamaged(guard_)) now = PortFileState::Damaged;
     }
     if (fileState_.exchange(now) != now && now != PortFileState::Same)
-        std::fprintf(stderr, "LPT port: %s\n", FileNotice(now).c_str());
+        Notice(FileNoticeText(now));
     return now;
 }
 
-std::string SimPort::FileNotice(PortFileState state) const
+Text SimPort::FileNoticeText(PortFileState state) const
 {
     switch (state) {
-    case PortFileState::Same: return "";
+    case PortFileState::Same: return {};
     case PortFileState::Removed:
-        return "simulated port " + File() + " was removed: this program is left alone on its old copy";
+        return Text(QT_TRANSLATE_NOOP("lpt", "simulated port %1 was removed: this program is left alone on its old copy"),
+                    {File()});
     case PortFileState::Replaced:
-        return "simulated port " + File() + " is a new file: this program is still on the old one";
+        return Text(QT_TRANSLATE_NOOP("lpt", "simulated port %1 is a new file: this program is still on the old one"), {File()});
     case PortFileState::Damaged:
-        return "simulated port " + File() + " is damaged: it shrank under this program, which goes on alone on a blank copy; remove " +
-               File();
+        return Text(QT_TRANSLATE_NOOP("lpt", "simulated port %1 is damaged: it shrank under this program, which goes on "
+                                             "alone on a blank copy; remove %1"),
+                    {File()});
     }
-    return "";
+    return {};
 }
 
 void SimPort::noticeFile()
@@ -75,7 +77,7 @@ void SimPort::Rejoin()
     }
     UnguardMapping(oldGuard);
     munmap(old, sizeof(SimShared));
-    std::fprintf(stderr, "LPT port: joined the new simulated port %s\n", File().c_str());
+    Notice(Text(QT_TRANSLATE_NOOP("lpt", "joined the new simulated port %1"), {File()}));
 }
 
 } // namespace lpt

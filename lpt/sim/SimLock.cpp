@@ -19,19 +19,29 @@ namespace {
 constexpr time_t LockWaitSeconds = 1;
 
 // Who holds the lock past the bound, and what the user can do about it.
-std::string describeHolder(const SimShared& s, const std::string& file)
+Text heldTooLong(const SimShared& s, const std::string& file)
 {
     const int tid = s.lock.__data.__owner; // glibc keeps the holder's thread id here
-    if (tid <= 0) return "; end the program that holds it, or remove " + file;
-    std::ifstream stat("/proc/" + std::to_string(tid) + "/stat");
+    if (tid <= 0)
+        return Text(QT_TRANSLATE_NOOP("lpt", "simulated port %1: its lock has been held for over a second; end the "
+                                             "program that holds it, or remove %1"),
+                    {file});
+    const std::string thread = std::to_string(tid);
+    std::ifstream stat("/proc/" + thread + "/stat");
     std::string line;
     if (!std::getline(stat, line))
-        return " by thread " + std::to_string(tid) + ", which no longer exists: the port is damaged; remove " + file;
+        return Text(QT_TRANSLATE_NOOP("lpt", "simulated port %1: its lock has been held for over a second by thread %2, "
+                                             "which no longer exists: the port is damaged; remove %1"),
+                    {file, thread});
     const auto close = line.rfind(')');
     const char state = close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
     if (state == 'T' || state == 't')
-        return " by thread " + std::to_string(tid) + ", which is stopped; resume it (fg) or end it";
-    return " by thread " + std::to_string(tid) + "; end the program that holds it, or remove " + file;
+        return Text(QT_TRANSLATE_NOOP("lpt", "simulated port %1: its lock has been held for over a second by thread %2, "
+                                             "which is stopped; resume it (fg) or end it"),
+                    {file, thread});
+    return Text(QT_TRANSLATE_NOOP("lpt", "simulated port %1: its lock has been held for over a second by thread %2; end "
+                                         "the program that holds it, or remove %1"),
+                {file, thread});
 }
 
 // The lock word as a look without taking the lock finds it (glibc's: 0 when free).
@@ -59,10 +69,9 @@ SimPort::Lock::Lock(const SimPort& port, bool wait) : s_(*port.shared_)
     const std::string file = port.File();
     if (sinceNs == 0) sinceNs = platform::MonotonicNs();
     if (rc == ETIMEDOUT || rc == EBUSY)
-        throw LockRefused("simulated port " + file + ": its lock has been held for over a second" +
-                              describeHolder(s_, file),
-                          sinceNs);
-    throw LockRefused("simulated port " + file + " is damaged (its lock: " + std::strerror(rc) + "); remove " + file,
+        throw LockRefused(heldTooLong(s_, file), sinceNs);
+    throw LockRefused(Text(QT_TRANSLATE_NOOP("lpt", "simulated port %1 is damaged (its lock: %2); remove %1"),
+                           {file, std::strerror(rc)}),
                       sinceNs);
 }
 

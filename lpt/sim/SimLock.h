@@ -12,7 +12,7 @@ namespace lpt {
 
 // The lock could not be had: the outage began when the wait for it did.
 struct LockRefused : PortError {
-    LockRefused(const std::string& what, uint64_t sinceNs) : PortError(what), sinceNs(sinceNs) {}
+    LockRefused(Text what, uint64_t sinceNs) : PortError(std::move(what)), sinceNs(sinceNs) {}
     uint64_t sinceNs;
 };
 

@@ -10,7 +10,9 @@
 #include "SimPortFile.h"
 #include "SimShared.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -48,10 +50,6 @@ constexpr char Arch[] = "unknown";
 #endif
 static_assert(sizeof Arch <= sizeof SimHeader::arch);
 
-std::string sysError(const std::string& what)
-{
-    return what + ": " + std::strerror(errno);
-}
 
 void initialise(SimShared* s)
 {
@@ -84,7 +82,7 @@ void setUpBlankCopy(void* mem)
 
 // Why a file of another size at the port's name cannot be used: its header says
 // what made it, when it is one of the suite's port files at all.
-std::string whyNotThisSize(int fd)
+Text whyNotThisSize(int fd)
 {
     SimHeader h; // read as plain bytes: it may come from another architecture
     uint64_t magic = 0;
@@ -93,9 +91,10 @@ std::string whyNotThisSize(int fd)
     if ((magic & 0xFFFFFFFFFFFF0000ull) != MagicFamily) return {};
     const std::string arch(h.arch, strnlen(h.arch, sizeof h.arch));
     if (magic == Magic && arch != Arch)
-        return "made by a program built for another architecture (" + arch + "), whose port files differ from this one's (" +
-               Arch + ")";
-    if (magic != Magic) return "made by another version of the LPT suite";
+        return Text(QT_TRANSLATE_NOOP("lpt", "made by a program built for another architecture (%1), whose port files "
+                                             "differ from this one's (%2)"),
+                    {arch, Arch});
+    if (magic != Magic) return Text(QT_TRANSLATE_NOOP("lpt", "made by another version of the LPT suite"));
     return {};
 }
 } // namespace
@@ -103,15 +102,19 @@ std::string whyNotThisSize(int fd)
 bool SimPort::ValidName(const std::string& name)
 {
     if (name.empty() || name.size() > 64) return false;
-    for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')) return false;
+    // By ASCII, not the locale's classes: a tool reading its locale must accept the same names.
+    for (char c : name) {
+        const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!(letterOrDigit || c == '-' || c == '_')) return false;
+    }
     return true;
 }
 
 SimPort::SimPort(const std::string& name) : name_(name)
 {
     if (!ValidName(name))
-        throw PortError("simulated port name " + QuoteArg(name) + ": use 1 to 64 letters, digits, - or _");
+        throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "simulated port name %1: use 1 to 64 letters, digits, - or _"),
+                             {QuoteArg(name)}));
     open();
 }
 
@@ -123,10 +126,13 @@ void SimPort::open()
     const bool known = fstat(opened.fd, &st) == 0;
     // Populated up front: a page fault in the middle of a timed run would stall an edge.
     void* mem = mmap(nullptr, sizeof(SimShared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, opened.fd, 0);
-    const std::string mmapError = !known ? sysError("fstat(" + file + ")") : mem == MAP_FAILED ? sysError("mmap(" + file + ")") : "";
-    const std::string why = mem == MAP_FAILED || opened.created ? "" : whyNotThisSize(opened.fd);
+    const int err = errno;
+    const Text mmapError = !known ? SystemError("fstat(" + file + ")", err)
+                           : mem == MAP_FAILED ? SystemError("mmap(" + file + ")", err)
+                                               : Text();
+    const Text why = mem == MAP_FAILED || opened.created ? Text() : whyNotThisSize(opened.fd);
     close(opened.fd);
-    if (!mmapError.empty()) {
+    if (!known || mem == MAP_FAILED) {
         if (mem != MAP_FAILED) munmap(mem, sizeof(SimShared));
         if (opened.created) unlink(file.c_str());
         throw PortError(mmapError);
@@ -148,12 +154,14 @@ void SimPort::open()
         const uint64_t layoutSize = shared_->header.layoutSize;
         // A maker stores the layout's size first and the magic last: a header with
         // neither the suite's magic nor, while unset, the layout's size is no maker's.
-        if (why.empty() && (magic & 0xFFFFFFFFFFFF0000ull) != MagicFamily && (magic != 0 || layoutSize != sizeof(SimShared)))
-            throw PortError("simulated port " + file + " is not a port file, or is damaged; remove " + file);
-        if (!why.empty() || (magic != 0 && magic != Magic) || layoutSize != sizeof(SimShared))
-            throw PortError("simulated port " + file + " was " + (why.empty() ? "made by another build" : why) +
-                            "; remove it, or pick another sim:NAME");
-        if (magic != Magic) throw PortError("simulated port " + file + " was never set up; remove " + file);
+        if (why.Empty() && (magic & 0xFFFFFFFFFFFF0000ull) != MagicFamily && (magic != 0 || layoutSize != sizeof(SimShared)))
+            throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "simulated port %1 is not a port file, or is damaged; remove %1"),
+                                 {file}));
+        if (!why.Empty() || (magic != 0 && magic != Magic) || layoutSize != sizeof(SimShared))
+            throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "simulated port %1 was %2; remove it, or pick another sim:NAME"),
+                                 {file, why.Empty() ? Text(QT_TRANSLATE_NOOP("lpt", "made by another build")) : why}));
+        if (magic != Magic)
+            throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "simulated port %1 was never set up; remove %1"), {file}));
         probeLock();
     } catch (const PortError&) {
         UnguardMapping(guard_);
@@ -176,7 +184,10 @@ std::string SimPort::FileOf(const std::string& name) { return "/dev/shm/lptsim."
 
 std::string SimPort::File() const { return FileOf(name_); }
 
-std::string SimPort::Describe() const { return "simulated port '" + name_ + "' (shared memory " + File() + ")"; }
+Text SimPort::Description() const
+{
+    return Text(QT_TRANSLATE_NOOP("lpt", "simulated port '%1' (shared memory %2)"), {name_, File()});
+}
 
 void SimPort::store(Register r, uint8_t value, uint64_t timeNs, bool wait)
 {
@@ -195,7 +206,7 @@ void SimPort::outageBegins(const PortError& e, uint64_t sinceNs)
     uint64_t none = 0;
     // Said once an outage: the callers cannot be told, and a thousand lines a second help nobody.
     if (!outageSinceNs_.compare_exchange_strong(none, sinceNs)) return;
-    std::fprintf(stderr, "LPT port: %s (writes are dropped until it answers)\n", e.what());
+    Notice(Text(QT_TRANSLATE_NOOP("lpt", "%1 (writes are dropped until it answers)"), {e.Message()}));
 }
 
 void SimPort::outageEnds()
@@ -204,8 +215,14 @@ void SimPort::outageEnds()
     if (since == 0) return;
     const uint64_t lengthNs = platform::MonotonicNs() - since;
     const uint64_t dropped = dropped_.exchange(0);
-    std::fprintf(stderr, "LPT port: simulated port %s answers again after %.3f s; %llu %s dropped\n", File().c_str(),
-                 double(lengthNs) / 1e9, (unsigned long long)dropped, dropped == 1 ? "write was" : "writes were");
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", double(lengthNs) / 1e9);
+    // English tells one from many; a catalogue picks its own forms from the count.
+    const int count = int(std::min<uint64_t>(dropped, INT32_MAX));
+    Notice(dropped == 1 ? Text(QT_TRANSLATE_N_NOOP("lpt", "simulated port %1 answers again after %2 s; %n write was dropped"),
+                               {File(), seconds}, count)
+                        : Text(QT_TRANSLATE_N_NOOP("lpt", "simulated port %1 answers again after %2 s; %n writes were dropped"),
+                               {File(), seconds}, count));
 }
 
 void SimPort::Write(Register r, uint8_t value)

@@ -61,7 +61,8 @@ public:
 
     void Write(Register r, uint8_t value) override;
     uint8_t Read(Register r) override;
-    std::string Describe() const override;
+    std::string Describe() const override { return Description().English(); }
+    Text Description() const override;
 
     // Readers (Read, Registers and the journal's calls) take no lock: nothing a reader
     // does or suffers, stopped or killed mid-read, can hold up a writer. Write never
@@ -106,14 +107,16 @@ public:
     // while no other thread uses this port. Raises PortError as opening does, and
     // then stays on the old file.
     void Rejoin() override;
-    // What to tell the user about a state of the file; empty for Same.
-    std::string FileNotice(PortFileState state) const;
+    // What to tell the user about a state of the file; empty for Same (its English: FileNotice).
+    Text FileNoticeText(PortFileState state) const;
+    std::string FileNotice(PortFileState state) const { return FileNoticeText(state).English(); }
 
     // Whether lptwire wires this port to a real one: a few loads. A change from
     // Wired is said once on standard error when this call sees it.
     WireStatus Wire() override;
     // The line that says a wire's state, for a start-up line or a title; empty when unwired.
-    std::string WireNotice(const WireStatus& w) const;
+    Text WireNoticeText(const WireStatus& w) const;
+    std::string WireNotice(const WireStatus& w) const { return WireNoticeText(w).English(); }
     // lptwire's side. Marks the port as wired by this process to `real`; raises
     // PortError naming the lptwire (and its pid) that wires it already.
     void ClaimWire(const std::string& real);

@@ -2,7 +2,9 @@
 
 #include "PortError.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -18,22 +20,20 @@
 namespace lpt {
 
 namespace {
-std::string sysError(const std::string& what)
-{
-    return what + ": " + std::strerror(errno);
-}
+// Without the errno: these have always reached liblpt's callers as EIO.
+PortError sysError(const std::string& call) { return PortError(SystemError(call, errno)); }
 
-const char* kindOf(mode_t mode)
+Text kindOf(mode_t mode)
 {
     switch (mode & S_IFMT) {
-    case S_IFREG: return "a file";
-    case S_IFLNK: return "a symbolic link";
-    case S_IFDIR: return "a directory";
-    case S_IFIFO: return "a named pipe";
-    case S_IFSOCK: return "a socket";
+    case S_IFREG: return Text(QT_TRANSLATE_NOOP("lpt", "a file"));
+    case S_IFLNK: return Text(QT_TRANSLATE_NOOP("lpt", "a symbolic link"));
+    case S_IFDIR: return Text(QT_TRANSLATE_NOOP("lpt", "a directory"));
+    case S_IFIFO: return Text(QT_TRANSLATE_NOOP("lpt", "a named pipe"));
+    case S_IFSOCK: return Text(QT_TRANSLATE_NOOP("lpt", "a socket"));
     case S_IFCHR:
-    case S_IFBLK: return "a device";
-    default: return "something";
+    case S_IFBLK: return Text(QT_TRANSLATE_NOOP("lpt", "a device"));
+    default: return Text(QT_TRANSLATE_NOOP("lpt", "something"));
     }
 }
 
@@ -46,33 +46,36 @@ std::string ownerOf(uid_t uid)
     return id;
 }
 
-[[noreturn]] void refuse(const std::string& file, const struct stat& st, const std::string& why,
-                         const char* wayOut = "it is not used: remove it, or pick another sim:NAME")
+const Text NotUsed(QT_TRANSLATE_NOOP("lpt", "it is not used: remove it, or pick another sim:NAME"));
+const Text NotAPortFile(QT_TRANSLATE_NOOP("lpt", "not a port file"));
+const Text NotYours(QT_TRANSLATE_NOOP("lpt", "not yours"));
+
+[[noreturn]] void refuse(const std::string& file, const struct stat& st, const Text& why, const Text& wayOut = NotUsed)
 {
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
-    throw PortError("simulated port " + file + ": " + kindOf(st.st_mode) + " owned by " + ownerOf(st.st_uid) +
-                    " with mode " + mode + ", " + why + "; " + wayOut);
+    throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "simulated port %1: %2 owned by %3 with mode %4, %5; %6"),
+                         {file, kindOf(st.st_mode), ownerOf(st.st_uid), mode, why, wayOut}));
 }
 
 [[noreturn]] void damaged(const std::string& file)
 {
-    throw PortError("simulated port " + file + " is damaged; remove " + file);
+    throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "simulated port %1 is damaged; remove %1"), {file}));
 }
 
 // What is at FILE itself: a link is looked at, not followed.
 struct stat lookAt(const std::string& file)
 {
     struct stat st{};
-    if (lstat(file.c_str(), &st) != 0) throw PortError(sysError("lstat(" + file + ")"));
+    if (lstat(file.c_str(), &st) != 0) throw sysError("lstat(" + file + ")");
     return st;
 }
 
 void check(const std::string& file, const struct stat& st)
 {
-    if (!S_ISREG(st.st_mode)) refuse(file, st, "not a port file");
-    if (st.st_uid != geteuid()) refuse(file, st, "not yours");
-    if (st.st_mode & 077) refuse(file, st, "open to other users");
+    if (!S_ISREG(st.st_mode)) refuse(file, st, NotAPortFile);
+    if (st.st_uid != geteuid()) refuse(file, st, NotYours);
+    if (st.st_mode & 077) refuse(file, st, Text(QT_TRANSLATE_NOOP("lpt", "open to other users")));
 }
 
 PortFile openExisting(const std::string& file, size_t size, SizeExplained explain)
@@ -80,48 +83,49 @@ PortFile openExisting(const std::string& file, size_t size, SizeExplained explai
     const struct stat seen = lookAt(file);
     check(file, seen);
     const int fd = open(file.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) throw PortError(sysError("open(" + file + ")"));
+    if (fd < 0) throw sysError("open(" + file + ")");
     struct stat st{};
     const auto look = [&] {
         if (fstat(fd, &st) == 0) return;
-        const std::string error = sysError("fstat(" + file + ")");
+        const PortError error = sysError("fstat(" + file + ")");
         close(fd);
-        throw PortError(error);
+        throw error;
     };
     // The same file as the one checked, and once its maker has sized it, the right size.
     look();
     if (st.st_dev != seen.st_dev || st.st_ino != seen.st_ino) {
         close(fd);
-        throw PortError("simulated port " + file + " was replaced while it was opened; try again");
+        throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "simulated port %1 was replaced while it was opened; try again"), {file}));
     }
     for (int i = 0; st.st_size == 0 && i < 200; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         look();
     }
     if (size_t(st.st_size) != size) {
-        const std::string why = explain ? explain(fd) : "";
+        const Text why = explain ? explain(fd) : Text();
         close(fd);
-        if (!why.empty()) refuse(file, st, why);
+        if (!why.Empty()) refuse(file, st, why);
         damaged(file);
     }
     return {fd, false};
 }
 } // namespace
 
-std::string RemovePortFile(const std::string& file)
+Text RemovePortFile(const std::string& file)
 {
     struct stat st{};
     if (lstat(file.c_str(), &st) != 0) {
-        if (errno == ENOENT) throw PortError("no simulated port at " + file + ": nothing to remove");
-        throw PortError(sysError("lstat(" + file + ")"));
+        if (errno == ENOENT)
+            throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "no simulated port at %1: nothing to remove"), {file}));
+        throw sysError("lstat(" + file + ")");
     }
     // Only what the caller owns; a directory is never a port's leftover to clear.
-    constexpr const char* LeftAlone = "it is left as it is";
-    if (st.st_uid != geteuid()) refuse(file, st, "not yours", LeftAlone);
-    if (S_ISDIR(st.st_mode)) refuse(file, st, "not a port file", LeftAlone);
-    if (unlink(file.c_str()) != 0) throw PortError(sysError("unlink(" + file + ")"));
-    if (!S_ISREG(st.st_mode)) return std::string(kindOf(st.st_mode)) + ", not a port file";
-    return "a port file of " + std::to_string(st.st_size) + " bytes";
+    const Text leftAlone(QT_TRANSLATE_NOOP("lpt", "it is left as it is"));
+    if (st.st_uid != geteuid()) refuse(file, st, NotYours, leftAlone);
+    if (S_ISDIR(st.st_mode)) refuse(file, st, NotAPortFile, leftAlone);
+    if (unlink(file.c_str()) != 0) throw sysError("unlink(" + file + ")");
+    if (!S_ISREG(st.st_mode)) return Text(QT_TRANSLATE_NOOP("lpt", "%1, not a port file"), {kindOf(st.st_mode)});
+    return Text(QT_TRANSLATE_N_NOOP("lpt", "a port file of %n bytes"), {}, int(std::min<off_t>(st.st_size, INT_MAX)));
 }
 
 std::vector<PortFileUser> PortFileUsers(const std::string& file)
@@ -157,13 +161,13 @@ PortFile OpenPortFile(const std::string& file, size_t size, SizeExplained explai
 {
     // O_EXCL never follows a link and never takes over what is already there.
     const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) throw PortError(sysError("open(" + file + ")"));
+    if (fd < 0 && errno != EEXIST) throw sysError("open(" + file + ")");
     if (fd < 0) return openExisting(file, size, explain);
     if (ftruncate(fd, off_t(size)) != 0) {
-        const std::string error = sysError("ftruncate(" + file + ")");
+        const PortError error = sysError("ftruncate(" + file + ")");
         close(fd);
         unlink(file.c_str());
-        throw PortError(error);
+        throw error;
     }
     return {fd, true};
 }

@@ -2,6 +2,8 @@
 // The file a simulated port lives in, opened only when it can be trusted: /dev/shm is
 // writable by every user, so a file someone else put at the port's name must never
 // be read, written or locked through.
+#include "Text.h"
+
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
@@ -15,7 +17,7 @@ struct PortFile {
 };
 
 // Says why an open file of another size cannot be used (empty: it is damaged).
-using SizeExplained = std::string (*)(int fd);
+using SizeExplained = Text (*)(int fd);
 
 // Creates FILE (mode 0600, `size` bytes) or opens the one there, which must be a
 // regular file of this user's, with no access for group or others, of exactly
@@ -25,7 +27,7 @@ PortFile OpenPortFile(const std::string& file, size_t size, SizeExplained explai
 // Removes what is at FILE when it is the caller's own (a port file, or whatever
 // else of theirs blocks the port's name), and says what it was. Raises PortError
 // when there is nothing, or when it is another user's or a directory (left alone).
-std::string RemovePortFile(const std::string& file);
+Text RemovePortFile(const std::string& file);
 
 // A process that has FILE mapped, other than this one.
 struct PortFileUser {

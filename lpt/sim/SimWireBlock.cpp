@@ -43,7 +43,7 @@ std::string realOf(const SimWire& w)
         std::atomic_thread_fence(std::memory_order_acquire);
         if (!(epoch & 1) && w.epoch.load(std::memory_order_relaxed) == epoch) return std::string(copy, strnlen(copy, sizeof copy));
     }
-    return "a real port";
+    return "a real port"; // as lptwire writes its description there: in English
 }
 } // namespace
 
@@ -85,8 +85,9 @@ void SimPort::ClaimWire(const std::string& real)
     const int holder = w.holder.load(std::memory_order_relaxed);
     const uint64_t beat = w.heartbeatNs.load(std::memory_order_relaxed);
     if (holder != 0 && !processGone(holder) && platform::MonotonicNs() - beat < WireSilenceNs)
-        throw PortError("the simulated port '" + name_ + "' is wired already, by lptwire (pid " + std::to_string(holder) +
-                        ") to " + realOf(w) + "; end that one first, or pick another shared port with --port NAME");
+        throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "the simulated port '%1' is wired already, by lptwire (pid %2) to "
+                                                      "%3; end that one first, or pick another shared port with --port NAME"),
+                             {name_, std::to_string(holder), realOf(w)}));
     const uint32_t epoch = w.epoch.load(std::memory_order_relaxed);
     w.epoch.store(epoch | 1, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
@@ -138,23 +139,28 @@ WireStatus SimPort::Wire()
     // The first look is said by the start-up line.
     const bool news = std::exchange(wireLooked_, true) &&
                       (now.state != wireSeen_.state || now.pid != wireSeen_.pid || now.ended != wireSeen_.ended);
-    if (news && !(now.state == WireStatus::Unwired)) std::fprintf(stderr, "LPT port: %s\n", WireNotice(now).c_str());
+    if (news && !(now.state == WireStatus::Unwired)) Notice(WireNoticeText(now));
     // Lost stays Lost until a wire comes back: the user must not miss it.
     if (!(now.state == WireStatus::Unwired && wireSeen_.state == WireStatus::Lost)) wireSeen_ = now;
     return now;
 }
 
-std::string SimPort::WireNotice(const WireStatus& w) const
+Text SimPort::WireNoticeText(const WireStatus& w) const
 {
-    const std::string who = "lptwire (pid " + std::to_string(w.pid) + ")";
+    const std::string pid = std::to_string(w.pid);
     switch (w.state) {
-    case WireStatus::Unwired: return "";
-    case WireStatus::Wired: return "the simulated port '" + name_ + "' is wired by " + who + " to " + w.real;
+    case WireStatus::Unwired: return {};
+    case WireStatus::Wired:
+        return Text(QT_TRANSLATE_NOOP("lpt", "the simulated port '%1' is wired by lptwire (pid %2) to %3"), {name_, pid, w.real});
     case WireStatus::Lost:
-        return "the simulated port '" + name_ + "' is no longer wired to " + w.real + ": " + who +
-               (w.ended ? " ended" : " stopped answering") + "; writes reach no pin";
+        return w.ended ? Text(QT_TRANSLATE_NOOP("lpt", "the simulated port '%1' is no longer wired to %2: lptwire (pid %3) "
+                                                       "ended; writes reach no pin"),
+                              {name_, w.real, pid})
+                       : Text(QT_TRANSLATE_NOOP("lpt", "the simulated port '%1' is no longer wired to %2: lptwire (pid %3) "
+                                                       "stopped answering; writes reach no pin"),
+                              {name_, w.real, pid});
     }
-    return "";
+    return {};
 }
 
 } // namespace lpt

@@ -108,10 +108,10 @@ void VcdWriter::Finish(uint64_t endNs)
     const uint64_t spanNs = endNs > startNs_ ? endNs - startNs_ : 0;
     if (asked_) {
         if (spanNs / *asked_ > MaxSamples)
-            throw std::range_error("a unit of " + UnitText(*asked_) + " would take " + std::to_string(spanNs / *asked_) +
-                                   " samples for " + seconds(spanNs) + ", more than viewers hold (" +
-                                   std::to_string(MaxSamples) + "); use " + UnitText(ChooseUnitNs(spanNs, 0)) +
-                                   " or coarser");
+            throw UnitTooFine(Text(QT_TRANSLATE_NOOP("lpt", "a unit of %1 would take %2 samples for %3, more than viewers "
+                                                            "hold (%4); use %5 or coarser"),
+                                   {UnitText(*asked_), std::to_string(spanNs / *asked_), seconds(spanNs),
+                                    std::to_string(MaxSamples), UnitText(ChooseUnitNs(spanNs, 0))}));
         unitNs_ = *asked_;
     } else {
         uint64_t finest = 0;

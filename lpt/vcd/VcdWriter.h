@@ -12,17 +12,29 @@
 // changes more than once within one unit, the dump shows its last level there
 // (a pulse shorter than the unit vanishes). The choice is stated in a $comment.
 #include "PortPins.h"
+#include "Text.h"
 #include "sim/SimPort.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace lpt {
+
+// The unit asked for is too fine for the span: what() in English, Message() to translate.
+class UnitTooFine : public std::range_error {
+public:
+    explicit UnitTooFine(Text message) : std::range_error(message.English()), message_(std::move(message)) {}
+    const Text& Message() const { return message_; }
+
+private:
+    Text message_;
+};
 
 class VcdWriter {
 public:
@@ -55,8 +67,8 @@ public:
     // Entries were lost before `timeNs`: every line is unknown until its register is written.
     void Gap(uint64_t timeNs);
     // Writes the whole dump, closing it with a stamp at `endNs` so viewers show the
-    // trailing level. Raises std::range_error, writing nothing, when the unit asked
-    // for would take more than MaxSamples for the span.
+    // trailing level. Raises UnitTooFine (a std::range_error), writing nothing, when
+    // the unit asked for would take more than MaxSamples for the span.
     void Finish(uint64_t endNs);
     uint64_t UnitNs() const { return unitNs_; } // once finished
 

@@ -3,6 +3,7 @@
 #include "Clock.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace lpt {
@@ -82,10 +83,12 @@ void PortWire::Pass()
             // Entries gone before the wire read them (or a reset): the levels after
             // them are known, and the wire takes them before the entries that follow.
             counts_.lost += batch.lost;
-            if (batch.lost)
-                std::fprintf(stderr, "lptwire: %llu writes were overwritten in the journal before they were read; "
-                                     "the wire took the levels after them\n",
-                             (unsigned long long)batch.lost);
+            if (batch.lost) {
+                const Text lost(QT_TRANSLATE_N_NOOP("lpt", "lptwire: %n writes were overwritten in the journal before they "
+                                                         "were read; the wire took the levels after them"),
+                                {}, int(std::min<uint64_t>(batch.lost, INT_MAX)));
+                std::fprintf(stderr, "%s\n", ForReader(lost).c_str());
+            }
             const uint64_t now = platform::MonotonicNs();
             for (Register r : {Register::Data, Register::Control}) apply(r, batch.levels[int(r)], now);
         }

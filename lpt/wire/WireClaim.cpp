@@ -27,7 +27,7 @@ std::string escaped(const std::string& key)
 {
     std::string out = key;
     for (char& c : out)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) c = '_';
     return out;
 }
 
@@ -120,11 +120,16 @@ std::optional<WireHolder> FindWireHolder(const std::string& key)
     return found;
 }
 
-std::string HeldByWire(const WireHolder& h)
+Text HeldByWire(const WireHolder& h)
 {
-    const std::string share = h.shared == "default" ? "leave LPT_PORT unset or set LPT_PORT=sim" : "set LPT_PORT=sim:" + h.shared;
-    return h.real + " is held by lptwire (pid " + std::to_string(h.pid) + "), which wires it to the simulated port '" +
-           h.shared + "'; to share the port, " + share;
+    const std::string pid = std::to_string(h.pid);
+    if (h.shared == "default")
+        return Text(QT_TRANSLATE_NOOP("lpt", "%1 is held by lptwire (pid %2), which wires it to the simulated port '%3'; to "
+                                             "share the port, leave LPT_PORT unset or set LPT_PORT=sim"),
+                    {h.real, pid, h.shared});
+    return Text(QT_TRANSLATE_NOOP("lpt", "%1 is held by lptwire (pid %2), which wires it to the simulated port '%3'; to share "
+                                         "the port, set LPT_PORT=sim:%3"),
+                {h.real, pid, h.shared});
 }
 
 std::string WireClaim::FileOf(const std::string& key) { return Dir + prefix() + escaped(key); }
@@ -132,26 +137,29 @@ std::string WireClaim::FileOf(const std::string& key) { return Dir + prefix() + 
 WireClaim::WireClaim(const std::string& key, const std::string& shared, const std::string& real) : file_(FileOf(key))
 {
     fd_ = open(file_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-    if (fd_ < 0) throw PortError("open(" + file_ + "): " + std::strerror(errno), errno);
+    if (fd_ < 0) throw PortError(SystemError("open(" + file_ + ")", errno), errno);
     if (!trusted(fd_)) {
         close(fd_);
-        throw PortError(file_ + " is not a regular file of this user's, closed to others; remove it");
+        throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "%1 is not a regular file of this user's, closed to others; remove it"),
+                             {file_}));
     }
     if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         const auto h = err == EWOULDBLOCK ? readHolder(fd_) : std::nullopt;
         close(fd_);
         fd_ = -1;
-        if (h) throw PortError(h->real + " is held already by lptwire (pid " + std::to_string(h->pid) +
-                               "), which wires it to the simulated port '" + h->shared + "'");
-        throw PortError("flock(" + file_ + "): " + std::strerror(err), err);
+        if (h)
+            throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "%1 is held already by lptwire (pid %2), which wires it to the "
+                                                          "simulated port '%3'"),
+                                 {h->real, std::to_string(h->pid), h->shared}));
+        throw PortError(SystemError("flock(" + file_ + ")", err), err);
     }
     const std::string text = std::to_string(getpid()) + "\n" + shared + "\n" + real + "\n";
     if (ftruncate(fd_, 0) != 0 || pwrite(fd_, text.data(), text.size(), 0) != ssize_t(text.size())) {
         const int err = errno;
         close(fd_);
         unlink(file_.c_str());
-        throw PortError("write(" + file_ + "): " + std::strerror(err), err);
+        throw PortError(SystemError("write(" + file_ + ")", err), err);
     }
 }
 

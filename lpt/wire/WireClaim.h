@@ -31,7 +31,7 @@ struct WireHolder {
 std::optional<WireHolder> FindWireHolder(const std::string& key);
 
 // What a program whose LPT_PORT names a port that lptwire holds is told.
-std::string HeldByWire(const WireHolder& h);
+Text HeldByWire(const WireHolder& h);
 
 // The hold of one lptwire on a real port, while the object lives. Raises
 // PortError naming the lptwire that holds the port already, or a file at the

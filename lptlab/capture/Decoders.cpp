@@ -1,5 +1,7 @@
 #include "Decoders.h"
 
+#include "Text.h"
+
 #include <algorithm>
 
 namespace lab {
@@ -153,11 +155,11 @@ StepperReading StepperAt(const LaneModel& model, uint64_t t)
 const char* PhaseName(StepPhase phase)
 {
     switch (phase) {
-    case StepPhase::Off: return "no coil";
-    case StepPhase::OneCoil: return "one coil";
-    case StepPhase::TwoCoils: return "two coils";
-    case StepPhase::HalfStep: return "half step";
-    case StepPhase::Invalid: return "invalid";
+    case StepPhase::Off: return QT_TRANSLATE_NOOP("lab::Decoders", "no coil");
+    case StepPhase::OneCoil: return QT_TRANSLATE_NOOP("lab::Decoders", "one coil");
+    case StepPhase::TwoCoils: return QT_TRANSLATE_NOOP("lab::Decoders", "two coils");
+    case StepPhase::HalfStep: return QT_TRANSLATE_NOOP("lab::Decoders", "half step");
+    case StepPhase::Invalid: return QT_TRANSLATE_NOOP("lab::Decoders", "invalid");
     }
     return "";
 }
@@ -166,8 +168,8 @@ const char* DirectionName(StepDirection direction)
 {
     switch (direction) {
     case StepDirection::None: return "";
-    case StepDirection::Forward: return "forward";
-    case StepDirection::Back: return "back";
+    case StepDirection::Forward: return QT_TRANSLATE_NOOP("lab::Decoders", "forward");
+    case StepDirection::Back: return QT_TRANSLATE_NOOP("lab::Decoders", "back");
     }
     return "";
 }

@@ -60,6 +60,7 @@ struct StepperReading {
 // The stepper on D0 to D3 at `t`.
 StepperReading StepperAt(const LaneModel& model, uint64_t t);
 
+// In English, marked for translation in the context "lab::Decoders".
 const char* PhaseName(StepPhase phase);
 const char* DirectionName(StepDirection direction);
 

@@ -1,57 +1,69 @@
 #include "Units.h"
 
+#include "Text.h"
+
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace lab {
 
 namespace {
-std::string scaled(double value, const char* const units[], const double steps[], int count)
+const char* const TimeUnits[] = {QT_TRANSLATE_NOOP("lab::Units", "ns"), QT_TRANSLATE_NOOP("lab::Units", "µs"),
+                                 QT_TRANSLATE_NOOP("lab::Units", "ms"), QT_TRANSLATE_NOOP("lab::Units", "s")};
+const char* const FrequencyUnits[] = {QT_TRANSLATE_NOOP("lab::Units", "Hz"), QT_TRANSLATE_NOOP("lab::Units", "kHz"),
+                                      QT_TRANSLATE_NOOP("lab::Units", "MHz")};
+
+std::string named(const char* symbol, const UnitNames& names) { return names ? names(symbol) : std::string(symbol); }
+
+std::string scaled(double value, const char* const units[], const double steps[], int count, const UnitNames& names)
 {
     const double a = std::fabs(value);
     int k = 0;
     while (k + 1 < count && a >= steps[k + 1]) ++k;
     const double v = value / steps[k];
     const double av = std::fabs(v);
-    char buf[48];
-    std::snprintf(buf, sizeof buf, av >= 100 ? "%.1f %s" : av >= 10 ? "%.2f %s" : "%.3f %s", v, units[k]);
-    return buf;
+    return Fixed(v, av >= 100 ? 1 : av >= 10 ? 2 : 3) + ' ' + named(units[k], names);
 }
 } // namespace
 
-std::string FormatTime(double ns)
+std::string Fixed(double value, int decimals)
 {
-    static const char* const units[] = {"ns", "µs", "ms", "s"};
+    // to_chars, unlike printf, ignores LC_NUMERIC, which a Qt application sets from the user's locale.
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("?");
+}
+
+std::string FormatTime(double ns, const UnitNames& names)
+{
     static const double steps[] = {1, 1e3, 1e6, 1e9};
-    if (std::fabs(ns) < 1000) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.0f ns", ns);
-        return buf;
-    }
-    return scaled(ns, units, steps, 4);
+    if (std::fabs(ns) < 1000) return Fixed(ns, 0) + ' ' + named(TimeUnits[0], names);
+    return scaled(ns, TimeUnits, steps, 4, names);
 }
 
-std::string FormatFrequency(double hz)
+std::string FormatFrequency(double hz, const UnitNames& names)
 {
-    static const char* const units[] = {"Hz", "kHz", "MHz"};
     static const double steps[] = {1, 1e3, 1e6};
-    return scaled(hz, units, steps, 3);
+    return scaled(hz, FrequencyUnits, steps, 3, names);
 }
 
-std::string FormatAxisTime(int64_t ns, uint64_t divisionNs)
+std::string FormatAxisTime(int64_t ns, uint64_t divisionNs, const UnitNames& names)
 {
     if (ns == 0) return "0";
-    static const char* const units[] = {"ns", "µs", "ms", "s"};
     int k = 0;
     int64_t unit = 1;
     while (k < 3 && divisionNs >= uint64_t(unit) * 1000) {
         unit *= 1000;
         ++k;
     }
-    char buf[48];
-    if (ns % unit == 0) std::snprintf(buf, sizeof buf, "%lld %s", (long long)(ns / unit), units[k]);
-    else std::snprintf(buf, sizeof buf, "%g %s", double(ns) / double(unit), units[k]); // off the 1-2-5 grid
-    return buf;
+    std::string number;
+    if (ns % unit == 0) number = std::to_string(ns / unit);
+    else { // off the 1-2-5 grid: as %g would write it, six significant figures
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, double(ns) / double(unit), std::chars_format::general, 6);
+        number.assign(buf, r.ptr);
+    }
+    return number + ' ' + named(TimeUnits[k], names);
 }
 
 } // namespace lab

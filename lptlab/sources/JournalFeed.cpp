@@ -2,7 +2,7 @@
 
 #include "Clock.h"
 
-#include <cstdio>
+#include "capture/Units.h"
 
 namespace lab {
 
@@ -25,39 +25,33 @@ void JournalFeed::checkFile(LaneModel& lanes)
     nextFileCheckNs_ = now + 250'000'000;
     checkWire();
     lpt::PortFileState state = port_->CheckFile();
-    notice_ = port_->FileNotice(state);
+    notice_ = port_->FileNoticeText(state);
+    noticed_ = !notice_.Empty();
     if (state != lpt::PortFileState::Replaced) return;
     try {
         port_->Rejoin();
     } catch (const lpt::PortError& e) {
-        notice_ += std::string(": ") + e.what();
+        notice_ = lpt::Text(QT_TRANSLATE_NOOP("lab::JournalFeed", "%1: %2"), {notice_, e.Message()});
         return;
     }
-    notice_.clear();
+    noticed_ = false;
+    notice_ = {};
     cursor_ = port_->JournalNow();
     lanes.Lost(1);
     lanes.Known(platform::MonotonicNs(), Now());
 }
 
-namespace {
-std::string microseconds(uint64_t ns)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f µs", double(ns) / 1000.0);
-    return text;
-}
-} // namespace
-
 void JournalFeed::checkWire()
 {
     const lpt::WireStatus w = port_->Wire();
-    wire_.clear();
-    wireNotice_.clear();
+    wire_ = {};
+    wireNotice_ = {};
     if (w.state == lpt::WireStatus::Wired)
-        wire_ = "wired by lptwire (pid " + std::to_string(w.pid) + ") to " + w.real + " — lag " + microseconds(w.lagNs) +
-                ", peak " + microseconds(w.lagPeakNs);
+        wire_ = lpt::Text(QT_TRANSLATE_NOOP("lab::JournalFeed", "wired by lptwire (pid %1) to %2 — lag %3 µs, peak %4 µs"),
+                          {std::to_string(w.pid), w.real, Fixed(double(w.lagNs) / 1000.0, 0),
+                           Fixed(double(w.lagPeakNs) / 1000.0, 0)});
     else if (w.state == lpt::WireStatus::Lost)
-        wireNotice_ = port_->WireNotice(w);
+        wireNotice_ = port_->WireNoticeText(w);
 }
 
 uint64_t JournalFeed::Pump(LaneModel& lanes, MotorModel& motor)

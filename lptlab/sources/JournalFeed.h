@@ -21,8 +21,9 @@ public:
     void TryPut(lpt::Register r, uint8_t value) override;
     bool Sampled() const override { return false; }
     std::string Describe() const override { return port_->Describe(); }
-    std::string Notice() const override { return notice_.empty() ? wireNotice_ : notice_; }
-    std::string Wire() const override { return wire_; }
+    lpt::Text Description() const override { return port_->Description(); }
+    lpt::Text Notice() const override { return noticed_ ? notice_ : wireNotice_; }
+    lpt::Text Wire() const override { return wire_; }
 
 private:
     // Every 250 ms: the port's file removed (said) or replaced (joined at once:
@@ -35,9 +36,10 @@ private:
     std::vector<lpt::JournalEntry> batch_;
     bool resync_ = false; // a gap whose levels after it are not in the lanes yet
     uint64_t nextFileCheckNs_ = 0;
-    std::string notice_;
-    std::string wire_;       // wired: to what, and the lag
-    std::string wireNotice_; // no longer wired: the status line says so
+    lpt::Text notice_;
+    bool noticed_ = false;   // notice_ says something
+    lpt::Text wire_;         // wired: to what, and the lag
+    lpt::Text wireNotice_;   // no longer wired: the status line says so
 };
 
 } // namespace lab

@@ -3,6 +3,7 @@
 // and what happened since the last frame, handed to the lane and motor models.
 // The simulated port has an exact journal; a real port is only sampled.
 #include "PortBackend.h"
+#include "Text.h"
 #include "capture/LaneModel.h"
 #include "capture/MotorModel.h"
 
@@ -28,13 +29,18 @@ public:
     virtual void TryPut(lpt::Register r, uint8_t value) { Put(r, value); }
     // True when the trace is made of samples rather than of every write.
     virtual bool Sampled() const = 0;
+    // What the feed is: the port's file or device, or the saved capture's path;
+    // a key for the session beside it, so the same in every language.
     virtual std::string Describe() const = 0;
+    // The same for a person to read, in the port layer's words.
+    virtual lpt::Text Description() const { return lpt::Text::Verbatim(Describe()); }
     // What the user must know about the port beyond its description (its file
-    // removed under the program), or empty.
-    virtual std::string Notice() const { return {}; }
+    // removed under the program), or none. Its sentences are in the context
+    // "lab::JournalFeed", the port's own in "lpt".
+    virtual lpt::Text Notice() const { return {}; }
     // For a shared port that lptwire wires to a real one: what to, and lptwire's
-    // lag from a write's journal time to the wire; empty when not wired.
-    virtual std::string Wire() const { return {}; }
+    // lag from a write's journal time to the wire; none when not wired.
+    virtual lpt::Text Wire() const { return {}; }
     // False for a saved capture: no port behind it, nothing to put, nothing new to come.
     virtual bool Live() const { return true; }
     // The time the lanes are known up to: the clock's now for a port.

@@ -1,19 +1,10 @@
 #include "PortTrouble.h"
 
-#include <cstdio>
+#include "capture/Units.h"
 
 namespace lab {
 
-namespace {
-std::string seconds(uint64_t ns)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f s", double(ns) / 1e9);
-    return text;
-}
-} // namespace
-
-bool PortTrouble::Failed(const std::string& message, uint64_t nowNs)
+bool PortTrouble::Failed(const lpt::Text& message, uint64_t nowNs)
 {
     lastFailureNs_ = nowNs;
     message_ = message;
@@ -31,14 +22,17 @@ bool PortTrouble::Answered(uint64_t nowNs)
     return true;
 }
 
-std::string PortTrouble::Outage() const
+lpt::Text PortTrouble::Outage() const
 {
-    return "The port does not answer: " + message_ + " The trace is kept as it was; retrying every second.";
+    return lpt::Text(QT_TRANSLATE_NOOP("lab::PortTrouble",
+                                       "The port does not answer: %1 The trace is kept as it was; retrying every second."),
+                     {message_});
 }
 
-std::string PortTrouble::Recovered() const
+lpt::Text PortTrouble::Recovered() const
 {
-    return "The port answers again, after " + seconds(lastedNs_) + " without it.";
+    return lpt::Text(QT_TRANSLATE_NOOP("lab::PortTrouble", "The port answers again, after %1 s without it."),
+                     {Fixed(double(lastedNs_) / 1e9, 1)});
 }
 
 } // namespace lab

@@ -73,4 +73,6 @@ void SampledFeed::Put(lpt::Register r, uint8_t value)
 
 std::string SampledFeed::Describe() const { return port_->Describe(); }
 
+lpt::Text SampledFeed::Description() const { return port_->Description(); }
+
 } // namespace lab

@@ -22,6 +22,7 @@ public:
     void Put(lpt::Register r, uint8_t value) override;
     bool Sampled() const override { return true; }
     std::string Describe() const override;
+    lpt::Text Description() const override;
 
 private:
     void sample();

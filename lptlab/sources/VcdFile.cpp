@@ -63,14 +63,15 @@ public:
             if (length < keep) word.append(buffer_.data() + from, std::min(pos_ - from, keep - length));
             length += pos_ - from;
             if (!skipping && length > MaxWord)
-                Fail("a word of more than ", std::to_string(MaxWord), " bytes: ", Quote(word.substr(0, 20)), "...");
+                Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "a word of more than %1 bytes: %2..."), {std::to_string(MaxWord), Quote(word.substr(0, 20))});
             if (pos_ < size_ || !refill()) return word; // a space, or the end, ends it
         }
     }
+    // `what`: a sentence marked for translation, "the file ends where ... should be".
     std::string Need(const char* what)
     {
         auto w = Next();
-        if (!w) Fail("the file ends where ", what, " should be");
+        if (!w) Fail(what);
         return std::move(*w);
     }
     // The words up to the next $end, which is consumed; at most `keep` of them.
@@ -79,9 +80,9 @@ public:
         std::vector<std::string> words;
         for (;;) {
             auto w = Next();
-            if (!w) Fail(shownName(command), " has no $end");
+            if (!w) Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "%1 has no $end"), {shownName(command)});
             if (*w == "$end") return words;
-            if (words.size() == keep) Fail(shownName(command), " has more than ", std::to_string(keep), " words");
+            if (words.size() == keep) Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "%1 has more than %2 words"), {shownName(command), std::to_string(keep)});
             words.push_back(std::move(*w));
         }
     }
@@ -90,19 +91,16 @@ public:
     {
         for (;;) {
             const auto w = Next(true);
-            if (!w) Fail(shownName(command), " has no $end");
+            if (!w) Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "%1 has no $end"), {shownName(command)});
             if (*w == "$end") return;
         }
     }
     // A piece of the file, as a message may quote it.
     static std::string Quote(std::string_view piece) { return QuoteArg(piece); }
-    // The message is put together from its parts.
-    template <typename... Parts>
-    [[noreturn]] void Fail(const Parts&... parts) const
+    // What is wrong, said at the file's name and the line read.
+    [[noreturn]] void Fail(const char* sentence, std::initializer_list<lpt::TextArg> args = {}) const
     {
-        std::string message = name_ + ":" + std::to_string(line_) + ": ";
-        (message.append(std::string_view(parts)), ...);
-        throw VcdError(message);
+        throw VcdError(lpt::Text(QT_TRANSLATE_NOOP("lab::VcdFile", "%1:%2: %3"), {name_, std::to_string(line_), lpt::Text(sentence, args)}));
     }
 
 private:
@@ -162,17 +160,18 @@ Scale parseTimescale(const std::string& text, Words& words)
                                                        {"ps", {1, 1'000}},         {"fs", {1, 1'000'000}}};
     const auto u = Units.find(unit);
     if ((count != "1" && count != "10" && count != "100") || u == Units.end())
-        words.Fail("timescale ", Words::Quote(text), " is not 1, 10 or 100 of s, ms, us, ns, ps or fs");
+        words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "timescale %1 is not 1, 10 or 100 of s, ms, us, ns, ps or fs"), {Words::Quote(text)});
     Scale s = u->second;
     s.num *= std::stoull(count);
     const uint64_t common = std::gcd(s.num, s.den);
     return {s.num / common, s.den / common};
 }
 
-uint64_t parseNumber(std::string_view digits, Words& words, const char* what)
+// `notOne`: the sentence for what is not a number, "%1 is not ...".
+uint64_t parseNumber(std::string_view digits, Words& words, const char* notOne)
 {
     if (digits.empty() || digits.size() > 19 || !std::all_of(digits.begin(), digits.end(), ::isdigit))
-        words.Fail(Words::Quote(digits), " is not ", what);
+        words.Fail(notOne, {Words::Quote(digits)});
     return std::stoull(std::string(digits));
 }
 
@@ -189,8 +188,8 @@ char levelOf(char c)
 // The port's lines a $var stands for, lowest bit first.
 std::vector<int> varLines(const std::vector<std::string>& var, Words& words)
 {
-    if (var.size() < 4) words.Fail("$var needs a type, a width, a code and a name");
-    const uint64_t width = parseNumber(var[1], words, "a width");
+    if (var.size() < 4) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "$var needs a type, a width, a code and a name"));
+    const uint64_t width = parseNumber(var[1], words, QT_TRANSLATE_NOOP("lab::VcdFile", "%1 is not a width"));
     std::string name(var[3]);
     long long msb = (long long)(width) - 1, lsb = 0;
     bool range = false;
@@ -204,18 +203,18 @@ std::vector<int> varLines(const std::vector<std::string>& var, Words& words)
         int a = 0, b = 0; // six digits at most: no bit number overflows, and no port has that many
         if (std::sscanf(rest.c_str(), "[%6d:%6d]", &a, &b) == 2) msb = a, lsb = b;
         else if (std::sscanf(rest.c_str(), "[%6d]", &a) == 1) msb = lsb = a;
-        else words.Fail("$var ", Words::Quote(name), " has a range ", Words::Quote(rest), " that is not [n] or [m:n]");
+        else words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "$var %1 has a range %2 that is not [n] or [m:n]"), {Words::Quote(name), Words::Quote(rest)});
         range = true;
     }
     if (width == 0 || width > uint64_t(lpt::LineCount) || uint64_t(std::llabs(msb - lsb) + 1) != width)
-        words.Fail("$var ", Words::Quote(name), " is ", std::to_string(width),
-                   " bits wide, which no group of the port's lines is");
+        words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "$var %1 is %2 bits wide, which no group of the port's lines is"),
+                   {Words::Quote(name), std::to_string(width)});
     std::vector<int> lines;
     const int step = msb >= lsb ? 1 : -1;
     for (long long bit = lsb;; bit += step) {
         const std::string full = width == 1 && !range ? name : name + std::to_string(bit);
         const int line = lineNamed(full);
-        if (line < 0) words.Fail("unknown signal ", Words::Quote(full), " (the port's lines are ", knownNames(), ")");
+        if (line < 0) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "unknown signal %1 (the port's lines are %2)"), {Words::Quote(full), knownNames()});
         lines.push_back(line);
         if (bit == msb) break;
     }
@@ -278,10 +277,10 @@ VcdTrace readVcd(Source source, const std::string& name)
     // The header: commands up to $enddefinitions.
     for (bool first = true; !definitions; first = false) {
         const auto w = words.Next();
-        if (!w) words.Fail(first ? "is empty, not a VCD" : "the header has no $enddefinitions");
+        if (!w) words.Fail(first ? QT_TRANSLATE_NOOP("lab::VcdFile", "is empty, not a VCD") : QT_TRANSLATE_NOOP("lab::VcdFile", "the header has no $enddefinitions"));
         if ((*w)[0] != '$') {
-            if (first) words.Fail("not a VCD: it begins with ", Words::Quote(w->substr(0, 20)));
-            words.Fail(Words::Quote(*w), " where a header command should be");
+            if (first) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "not a VCD: it begins with %1"), {Words::Quote(w->substr(0, 20))});
+            words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "%1 where a header command should be"), {Words::Quote(*w)});
         }
         if (*w == "$timescale") {
             std::string text;
@@ -292,7 +291,7 @@ VcdTrace readVcd(Source source, const std::string& name)
             const std::vector<std::string> args = words.UpToEnd(*w);
             const std::vector<int> lines = varLines(args, words);
             for (int line : lines) {
-                if (trace.present[line]) words.Fail("a second wire for ", lpt::Info(lpt::LineAt(line)).name);
+                if (trace.present[line]) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "a second wire for %1"), {lpt::Info(lpt::LineAt(line)).name});
                 trace.present[line] = true;
             }
             codes[args[2]] = lines;
@@ -304,7 +303,7 @@ VcdTrace readVcd(Source source, const std::string& name)
             words.SkipToEnd(*w);
         }
     }
-    if (codes.empty()) words.Fail("the file has no wires");
+    if (codes.empty()) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "the file has no wires"));
 
     // The changes, straight into the lanes, times counted from the first.
     std::array<LaneBuilder, lpt::LineCount> builders;
@@ -312,8 +311,8 @@ VcdTrace readVcd(Source source, const std::string& name)
     std::optional<uint64_t> now; // from the first time stamp
     auto set = [&](std::string_view code, std::string_view value) {
         const auto it = codes.find(code);
-        if (it == codes.end()) words.Fail("a change of ", Words::Quote(code), ", which no $var names");
-        if (value.empty()) words.Fail("a vector change without its bits");
+        if (it == codes.end()) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "a change of %1, which no $var names"), {Words::Quote(code)});
+        if (value.empty()) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "a vector change without its bits"));
         if (!now) now = 0; // values before any time stamp are those at 0
         const std::vector<int>& lines = it->second;
         for (size_t bit = 0; bit < lines.size(); ++bit) {
@@ -321,23 +320,24 @@ VcdTrace readVcd(Source source, const std::string& name)
             // 0, or x and z when the first bit written is one of them.
             const char c = bit < value.size() ? value[value.size() - 1 - bit] : (value[0] == '1' ? '0' : value[0]);
             const char level = levelOf(c);
-            if (!level) words.Fail(Words::Quote(value), " is not a level");
+            if (!level) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "%1 is not a level"), {Words::Quote(value)});
             if (builders[lines[bit]].Add(trace.lanes[lines[bit]], {*now, level}) && ++changes > MaxChanges)
-                words.Fail("more than ", std::to_string(MaxChanges), " changes of the port's lines, more than lptlab holds");
+                words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "more than %1 changes of the port's lines, more than lptlab holds"), {std::to_string(MaxChanges)});
         }
     };
     while (const auto w = words.Next()) {
         const char c = (*w)[0];
         if (c == '#') {
-            const uint64_t ticks = parseNumber(std::string_view(*w).substr(1), words, "a time");
+            const uint64_t ticks = parseNumber(std::string_view(*w).substr(1), words, QT_TRANSLATE_NOOP("lab::VcdFile", "%1 is not a time"));
             const unsigned __int128 ns = (unsigned __int128)ticks * scale.num / scale.den;
-            if (ns > UINT64_MAX) words.Fail("time ", Words::Quote(*w), " is too far for nanoseconds");
+            if (ns > UINT64_MAX) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "time %1 is too far for nanoseconds"), {Words::Quote(*w)});
             if (!now) trace.originNs = uint64_t(ns), now = 0;
             if (uint64_t(ns) < trace.originNs || uint64_t(ns) - trace.originNs < *now)
-                words.Fail("time ", Words::Quote(*w), " goes back");
+                words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "time %1 goes back"), {Words::Quote(*w)});
             if (uint64_t(ns) - trace.originNs > MaxSpanNs)
-                words.Fail("time ", Words::Quote(*w), " lies more than 2^53 ns (about 104 days) after the first, ",
-                           "more than lptlab shows in one capture");
+                words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "time %1 lies more than 2^53 ns (about 104 days) after the first, "
+                             "more than lptlab shows in one capture"),
+                           {Words::Quote(*w)});
             now = uint64_t(ns) - trace.originNs;
         } else if (*w == "$dumpoff") {
             for (const auto& [code, lines] : codes) set(code, "x");
@@ -347,14 +347,14 @@ VcdTrace readVcd(Source source, const std::string& name)
         } else if (*w == "$dumpvars" || *w == "$dumpall" || *w == "$dumpon" || *w == "$end") {
             // the values follow as changes
         } else if (c == 'b' || c == 'B') {
-            const std::string code = words.Need("a vector's code");
+            const std::string code = words.Need(QT_TRANSLATE_NOOP("lab::VcdFile", "the file ends where a vector's code should be"));
             set(code, std::string_view(*w).substr(1));
         } else if (c == 'r' || c == 'R') {
-            words.Fail("a real value: no line of the port carries one");
+            words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "a real value: no line of the port carries one"));
         } else if (levelOf(c) && w->size() > 1) {
             set(std::string_view(*w).substr(1), std::string_view(*w).substr(0, 1));
         } else {
-            words.Fail(Words::Quote(*w), " is neither a time nor a change");
+            words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "%1 is neither a time nor a change"), {Words::Quote(*w)});
         }
     }
     trace.lastNs = now.value_or(0);
@@ -362,9 +362,16 @@ VcdTrace readVcd(Source source, const std::string& name)
     return trace;
 }
 
-std::string tooLarge(const std::string& name)
+VcdError tooLarge(const std::string& name)
 {
-    return shownName(name) + ": larger than " + std::to_string(MaxFileBytes >> 30) + " GiB, more than lptlab opens";
+    return VcdError(lpt::Text(QT_TRANSLATE_NOOP("lab::VcdFile", "%1: larger than %2 GiB, more than lptlab opens"),
+                              {shownName(name), std::to_string(MaxFileBytes >> 30)}));
+}
+
+// What a system call said of the file.
+VcdError systemSaid(const std::string& name, int err)
+{
+    return VcdError(lpt::Text(QT_TRANSLATE_NOOP("lab::VcdFile", "%1: %2"), {shownName(name), lpt::Text::Verbatim(std::strerror(err))}));
 }
 
 } // namespace
@@ -375,9 +382,9 @@ VcdTrace ReadVcd(std::istream& in, const std::string& name)
     return readVcd(
         [&](char* into, size_t size) -> size_t {
             in.read(into, std::streamsize(size)); // the end of the stream sets failbit, which is no fault
-            if (in.bad()) throw VcdError(shownName(name) + ": could not be read");
+            if (in.bad()) throw VcdError(lpt::Text(QT_TRANSLATE_NOOP("lab::VcdFile", "%1: could not be read"), {shownName(name)}));
             total += uint64_t(in.gcount());
-            if (total > MaxFileBytes) throw VcdError(tooLarge(name));
+            if (total > MaxFileBytes) throw tooLarge(name);
             return size_t(in.gcount());
         },
         name);
@@ -387,17 +394,18 @@ VcdTrace ReadVcdFile(const std::string& path)
 {
     // Opened without waiting: a FIFO with no writer would block the open itself.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) throw VcdError(shownName(path) + ": " + std::strerror(errno));
+    if (fd < 0) throw systemSaid(path, errno);
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat st {};
-    if (::fstat(fd, &st) != 0) throw VcdError(shownName(path) + ": " + std::strerror(errno));
-    if (S_ISDIR(st.st_mode)) throw VcdError(shownName(path) + ": " + std::strerror(EISDIR));
+    if (::fstat(fd, &st) != 0) throw systemSaid(path, errno);
+    if (S_ISDIR(st.st_mode)) throw systemSaid(path, EISDIR);
     if (!S_ISREG(st.st_mode))
-        throw VcdError(shownName(path) + ": not a regular file (a FIFO, a device or a socket): lptlab opens saved files only");
-    if (uint64_t(st.st_size) > MaxFileBytes) throw VcdError(tooLarge(path));
+        throw VcdError(lpt::Text(QT_TRANSLATE_NOOP("lab::VcdFile", "%1: not a regular file (a FIFO, a device or a socket): lptlab opens saved files only"),
+                                 {shownName(path)}));
+    if (uint64_t(st.st_size) > MaxFileBytes) throw tooLarge(path);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     uint64_t total = 0; // a file that grows while it is read is bounded too
     return readVcd(
@@ -405,9 +413,9 @@ VcdTrace ReadVcdFile(const std::string& path)
             ssize_t got;
             do got = ::read(fd, into, size);
             while (got < 0 && errno == EINTR);
-            if (got < 0) throw VcdError(shownName(path) + ": " + std::strerror(errno));
+            if (got < 0) throw systemSaid(path, errno);
             total += uint64_t(got);
-            if (total > MaxFileBytes) throw VcdError(tooLarge(path));
+            if (total > MaxFileBytes) throw tooLarge(path);
             return size_t(got);
         },
         path);

@@ -15,6 +15,7 @@
 // Every piece of the file a message quotes is escaped, so that a file cannot
 // put control sequences on the terminal the message is printed to.
 #include "PortPins.h"
+#include "Text.h"
 #include "capture/Lane.h"
 
 #include <array>
@@ -25,10 +26,16 @@
 
 namespace lab {
 
-// What is wrong, as "FILE:LINE: what" (or "FILE: what" when no line is to blame).
+// What is wrong, as "FILE:LINE: what" (or "FILE: what" when no line is to blame):
+// what() in English, Message() to be said in the reader's language (context
+// "lab::VcdFile").
 class VcdError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit VcdError(lpt::Text message) : std::runtime_error(message.English()), message_(std::move(message)) {}
+    const lpt::Text& Message() const { return message_; }
+
+private:
+    lpt::Text message_;
 };
 
 constexpr uint64_t MaxFileBytes = 8ull << 30; // 8 GiB

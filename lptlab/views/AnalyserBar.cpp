@@ -1,6 +1,7 @@
 #include "AnalyserBar.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QVBoxLayout>
@@ -54,14 +55,17 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
     width_->setRange(0.01, 10'000'000);
     width_->setDecimals(2);
     width_->setValue(100);
-    width_->setSuffix(tr(" µs"));
+    // Numbers with a point in every language, as the readout shows them; the unit as the reader writes it.
+    width_->setLocale(QLocale::c());
+    width_->setSuffix(QStringLiteral(" %1").arg(QCoreApplication::translate("lab::Units", "µs")));
     width_->setVisible(false);
     percent_ = new QLabel(tr("50 % before"));
     percent_->setToolTip(tr("The share of the window before the trigger"));
     holdOff_ = new QDoubleSpinBox;
     holdOff_->setRange(0, 10'000);
     holdOff_->setDecimals(1);
-    holdOff_->setSuffix(tr(" ms"));
+    holdOff_->setLocale(QLocale::c());
+    holdOff_->setSuffix(QStringLiteral(" %1").arg(QCoreApplication::translate("lab::Units", "ms")));
     holdOff_->setToolTip(tr("Normal mode: no new trigger is taken for this long after one"));
     auto_ = new QCheckBox(tr("auto"));
     auto_->setToolTip(tr("Normal mode: when no trigger comes for a screen's time, the live picture shows"));
@@ -81,7 +85,8 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
                          "F3 finds where it next becomes true, Shift+F3 the one before; Ctrl+Right and Ctrl+Left "
                          "the next and previous edge of the lane under the mouse"));
     find_->setMaxLength(lpt::LineCount);
-    find_->setFixedWidth(find_->fontMetrics().horizontalAdvance(QStringLiteral("find pattern")) + 16);
+    find_->setFixedWidth(std::max(find_->fontMetrics().horizontalAdvance(find_->placeholderText()),
+                                  find_->fontMetrics().horizontalAdvance(QStringLiteral("00000000"))) + 16);
     // What Export VCD writes is chosen from its menu: never time without data.
     auto* vcd = new QPushButton(tr("Export VCD"));
     auto* scopes = new QMenu(vcd);

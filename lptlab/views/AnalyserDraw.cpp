@@ -4,9 +4,9 @@
 
 #include "AnalyserViewParts.h"
 #include "Colours.h"
+#include "DrawnTexts.h"
 #include "capture/Cursors.h"
 #include "capture/Decimate.h"
-#include "capture/Units.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -107,14 +107,14 @@ void AnalyserView::drawAxis(QPainter& p)
     p.setFont(f);
     const uint64_t division = capture_.DivisionNs();
     p.setPen(colours::Dim);
-    for (int64_t t : capture_.GridTimes()) p.drawText(xAtOffset(t) + 3, 15, q(FormatAxisTime(t, division)));
+    for (int64_t t : capture_.GridTimes()) DrawText(p, xAtOffset(t) + 3, 15, AxisTimeText(t, division));
     p.setPen(colours::Text);
-    p.drawText(QRect(4, 2, LabelWidth - 8, AxisHeight - 4), Qt::AlignVCenter,
-               q(FormatAxisTime(int64_t(division), division)) + "/div");
+    DrawText(p, QRect(4, 2, LabelWidth - 8, AxisHeight - 4), Qt::AlignVCenter,
+             tr("%1/div").arg(AxisTimeText(int64_t(division), division)));
     if (sampled_) { // never let samples pass for the exact trace
         p.setPen(colours::Trigger);
-        p.drawText(QRect(LabelWidth, 2, width() - LabelWidth - 6, AxisHeight - 4), Qt::AlignRight | Qt::AlignVCenter,
-                   tr("SAMPLED ~1 kHz"));
+        DrawText(p, QRect(LabelWidth, 2, width() - LabelWidth - 6, AxisHeight - 4), Qt::AlignRight | Qt::AlignVCenter,
+                 tr("SAMPLED ~1 kHz"));
     }
     if (!rowsHoldNames_) drawNames(p);
 }
@@ -128,8 +128,8 @@ void AnalyserView::drawNames(QPainter& p)
 {
     for (lpt::Line line : layout_.Shown()) {
         p.setPen(line == measured_ ? colours::BitSet : colours::Text);
-        p.drawText(QRect(6, laneTop(static_cast<int>(line)), LabelWidth - 10, laneHeight()), Qt::AlignVCenter,
-                   nameOf(line));
+        DrawText(p, QRect(6, laneTop(static_cast<int>(line)), LabelWidth - 10, laneHeight()), Qt::AlignVCenter,
+                 nameOf(line));
     }
 }
 
@@ -191,14 +191,15 @@ void AnalyserView::drawMarkers(QPainter& p)
         if (x < LabelWidth || x >= width()) return;
         p.setPen(QPen(colour, 1, Qt::DashLine));
         p.drawLine(x, AxisHeight, x, bottom);
+        // A cursor's letter and its time on the axis.
         const QString text = row == 0 ? name
-                                      : name + ' ' + q(FormatTime(double(NsFrom(capture_.ZeroNs(), t))));
+                                      : QStringLiteral("%1 %2").arg(name, TimeText(double(NsFrom(capture_.ZeroNs(), t))));
         const int w = metrics.horizontalAdvance(text) + 4;
         const int left = row == 0 ? x + 3 : PlaceLabel(x, w, triggerX, LabelWidth, width());
         const QRect box(left, AxisHeight + 1 + row * (metrics.height() + 2), w, metrics.height());
         if (row > 0) p.fillRect(box, colours::Background);
         p.setPen(colour);
-        p.drawText(box, Qt::AlignCenter, text);
+        DrawText(p, box, Qt::AlignCenter, text);
     };
     if (capture_.Triggered()) mark(capture_.TriggerNs(), colours::Trigger, QStringLiteral("T"), 0);
     // Markers: a line each, their name and note just above the decoded rows.
@@ -208,12 +209,13 @@ void AnalyserView::drawMarkers(QPainter& p)
         if (x < LabelWidth || x >= width()) continue;
         p.setPen(QPen(markerColour, 1, Qt::DashDotLine));
         p.drawLine(x, AxisHeight, x, bottom);
-        const QString text = q(m.name) + (m.note.empty() ? QString() : QStringLiteral(" ") + q(m.note));
+        // The user's own words: a marker's name and its note.
+        const QString text = m.note.empty() ? q(m.name) : QStringLiteral("%1 %2").arg(q(m.name), q(m.note));
         const int w = metrics.horizontalAdvance(text) + 4;
         const QRect box(std::min(x + 3, width() - w), lanesBottom() - metrics.height() - 2, w, metrics.height());
         p.fillRect(box, colours::Background);
         p.setPen(markerColour);
-        p.drawText(box, Qt::AlignCenter, text);
+        DrawText(p, box, Qt::AlignCenter, text);
     }
     mark(cursorA_, colours::CursorA, QStringLiteral("A"), 1);
     mark(cursorB_, colours::CursorB, QStringLiteral("B"), 2);

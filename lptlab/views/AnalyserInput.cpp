@@ -5,7 +5,6 @@
 #include "AnalyserViewParts.h"
 #include "capture/Cursors.h"
 #include "capture/Search.h"
-#include "capture/Units.h"
 
 #include <QContextMenuEvent>
 #include <QInputDialog>
@@ -89,9 +88,10 @@ void AnalyserView::Find(bool forward, bool edge)
     } else if (search_) {
         found = forward ? NextMatch(model_, *search_, from, known) : PreviousMatch(model_, *search_, from, known);
     }
-    const QString what = edge ? tr("edge of %1").arg(q(layout_.Name(measured_))) : tr("match of the pattern");
-    if (!edge && !search_) searchNote_ = tr("Type a pattern to find in the bar first.   ");
-    else if (found == 0) searchNote_ = forward ? tr("No further %1.   ").arg(what) : tr("No earlier %1.   ").arg(what);
+    const QString name = q(layout_.Name(measured_));
+    if (!edge && !search_) searchNote_ = tr("Type a pattern to find in the bar first.");
+    else if (found == 0 && edge) searchNote_ = forward ? tr("No further edge of %1.").arg(name) : tr("No earlier edge of %1.").arg(name);
+    else if (found == 0) searchNote_ = forward ? tr("No further match of the pattern.") : tr("No earlier match of the pattern.");
     else {
         searchNote_.clear();
         cursorA_ = found;
@@ -132,7 +132,7 @@ void AnalyserView::keyPressEvent(QKeyEvent* event)
         bool ok = false;
         const QString typed = QInputDialog::getText(this, tr("Marker"),
                                                     tr("Marker at %1 — a name, then a note after a colon:")
-                                                        .arg(q(FormatTime(double(int64_t(t) - int64_t(capture_.ZeroNs()))))),
+                                                        .arg(TimeText(double(int64_t(t) - int64_t(capture_.ZeroNs())))),
                                                     QLineEdit::Normal, QStringLiteral("M%1: ").arg(markersMade_ + 1), &ok);
         if (ok) AddMarker(typed.toStdString(), t);
         break;

@@ -4,8 +4,9 @@
 
 #include "AnalyserViewParts.h"
 #include "Colours.h"
+#include "DrawnTexts.h"
+#include "Reading.h"
 #include "capture/Measure.h"
-#include "capture/Units.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -42,48 +43,70 @@ void AnalyserView::updateReadout()
 {
     // A decoded row's value under a still mouse changes as the data and the
     // window move on: read again each time the figures are.
-    if (decodedRow_ >= 0) decodedText_ = decoded_.Describe(DecodedLanes::Row(decodedRow_), timeAt(mouseX_));
+    if (decodedRow_ >= 0) {
+        decodedText_ = decoded_.Describe(DecodedLanes::Row(decodedRow_), timeAt(mouseX_));
+        decodedCopy_ = decoded_.Describe(DecodedLanes::Row(decodedRow_), timeAt(mouseX_), Units::Symbols);
+    }
     readoutRead_ = true;
     readoutFrame_ = frame();
     readoutDecoded_ = decodedText_;
     readoutNs_ = nowNs_;
-    QString cursors = tr("Click: cursor A, right click: cursor B, wheel: zoom, drag: pan");
-    if (cursorA_ && cursorB_) {
-        const double dt = std::fabs(double(cursorB_) - double(cursorA_));
-        cursors = tr("Δt %1   1/Δt %2").arg(q(FormatTime(dt)), dt > 0 ? q(FormatFrequency(1e9 / dt)) : "-");
-    }
     const TimeSpan known = capture_.Known(model_, nowNs_);
     // Over the window, or between the cursors when the user chose so and both are placed.
     const bool between = betweenCursors_ && cursorA_ && cursorB_;
     const uint64_t from = between ? std::min(cursorA_, cursorB_) : capture_.LeftNs();
     const uint64_t to = between ? std::max(cursorA_, cursorB_) : capture_.RightNs();
     const Measurement m = Measure(model_.LaneOf(measured_), std::max(from, known.fromNs), std::min(to, known.toNs));
-    const QString over = between ? tr("between A and B") : betweenCursors_ ? tr("over the window (place A and B)") : tr("over the window");
-    QString figures = tr("%1: %2 edges %3").arg(q(layout_.Name(measured_))).arg(m.edges).arg(over);
-    const auto time = [](double ns) { return q(FormatTime(ns)); };
+    readout_ = readoutText(m, between, Units::Reader);
+    readoutCopy_ = readoutText(m, between, Units::Symbols);
+}
+
+QString AnalyserView::readoutText(const Measurement& m, bool between, Units units) const
+{
+    const auto time = [units](double ns) { return TimeText(ns, units); };
+    const auto frequency = [units](double hz) { return FrequencyText(hz, units); };
+    QString cursors = tr("Click: cursor A, right click: cursor B, wheel: zoom, drag: pan");
+    if (cursorA_ && cursorB_) {
+        const double dt = std::fabs(double(cursorB_) - double(cursorA_));
+        cursors = tr("Δt %1   1/Δt %2").arg(time(dt), dt > 0 ? frequency(1e9 / dt) : QStringLiteral("-"));
+    }
+    const QString name = q(layout_.Name(measured_));
+    const int e = m.edges;
+    QString edges;
+    if (between)
+        edges = e == 1 ? tr("%1: %n edge between A and B", nullptr, e) : tr("%1: %n edges between A and B", nullptr, e);
+    else if (betweenCursors_)
+        edges = e == 1 ? tr("%1: %n edge over the window (place A and B)", nullptr, e)
+                       : tr("%1: %n edges over the window (place A and B)", nullptr, e);
+    else
+        edges = e == 1 ? tr("%1: %n edge over the window", nullptr, e) : tr("%1: %n edges over the window", nullptr, e);
+    QStringList figures{edges.arg(name)};
     // A spread as "mean" when every one is the same, else with its least and most.
     const auto spread = [&](const Spread& s) {
         return s.minNs == s.maxNs ? time(s.meanNs) : tr("%1 (%2…%3)").arg(time(s.meanNs), time(s.minNs), time(s.maxNs));
     };
     if (m.periods > 0) {
         const Spread& p = m.period;
-        QString frequency = q(FormatFrequency(m.frequencyHz));
-        if (p.minNs != p.maxNs) frequency += tr(" (%1…%2)").arg(q(FormatFrequency(1e9 / p.maxNs)), q(FormatFrequency(1e9 / p.minNs)));
+        const QString f = p.minNs == p.maxNs ? frequency(m.frequencyHz)
+                                             : tr("%1 (%2…%3)").arg(frequency(m.frequencyHz), frequency(1e9 / p.maxNs),
+                                                                    frequency(1e9 / p.minNs));
         // "≈": over more periods than it reads, the duty's median is an estimate.
-        figures += tr(", %1   frequency %2   period %3 σ %4   duty %5%6 %")
-                       .arg(m.periods == 1 ? tr("1 period") : tr("%1 periods").arg(m.periods))
-                       .arg(frequency, spread(p), time(p.sigmaNs))
-                       .arg(m.dutyEstimated ? QStringLiteral("≈") : QString())
-                       .arg(m.duty * 100, 0, 'f', 1);
+        const QString duty = (m.dutyEstimated ? QStringLiteral("≈") : QString()) + q(Fixed(m.duty * 100, 1));
+        const int n = m.periods;
+        const QString periods = n == 1 ? tr("%n period   frequency %1   period %2 σ %3   duty %4 %", nullptr, n)
+                                       : tr("%n periods   frequency %1   period %2 σ %3   duty %4 %", nullptr, n);
+        figures << periods.arg(f, spread(p), time(p.sigmaNs), duty);
     }
+    if (m.unknownInside) figures << tr("(entries lost in this window)");
+    if (decodedRow_ >= 0) figures = QStringList{units == Units::Reader ? decodedText_ : decodedCopy_};
+    if (sampled_) figures << tr("[sampled at 1 kHz: times are not exact]");
     // The pulses' widths lead the second line, before the cursors'.
-    QString widths;
-    if (m.high.count > 0) widths += tr("+width %1   ").arg(spread(m.high));
-    if (m.low.count > 0) widths += tr("−width %1   ").arg(spread(m.low));
-    if (m.unknownInside) figures += tr("   (entries lost in this window)");
-    if (decodedRow_ >= 0) figures = decodedText_;
-    if (sampled_) figures += tr("   [sampled at 1 kHz: times are not exact]");
-    readout_ = figures + "\n" + searchNote_ + (decodedRow_ >= 0 ? QString() : widths) + cursors;
+    QStringList second;
+    if (!searchNote_.isEmpty()) second << searchNote_;
+    if (decodedRow_ < 0 && m.high.count > 0) second << tr("+width %1").arg(spread(m.high));
+    if (decodedRow_ < 0 && m.low.count > 0) second << tr("−width %1").arg(spread(m.low));
+    second << cursors;
+    return figures.join(QStringLiteral("   ")) + QLatin1Char('\n') + second.join(QStringLiteral("   "));
 }
 
 void AnalyserView::drawReadout(QImage& image)
@@ -93,7 +116,7 @@ void AnalyserView::drawReadout(QImage& image)
     font.setPixelSize(11);
     p.setFont(font);
     p.setPen(colours::Text);
-    p.drawText(readoutArea().adjusted(6, 2, -6, -2), Qt::AlignLeft | Qt::AlignVCenter, readout_);
+    DrawText(p, readoutArea().adjusted(6, 2, -6, -2), Qt::AlignLeft | Qt::AlignVCenter, readout_);
 }
 
 } // namespace lab

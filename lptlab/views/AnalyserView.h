@@ -7,6 +7,7 @@
 // the figures of the line under the mouse over the visible window.
 #include "DecodedLanes.h"
 #include "ImageWidget.h"
+#include "Reading.h"
 #include "capture/Capture.h"
 #include "capture/LaneLayout.h"
 #include "capture/LaneModel.h"
@@ -18,7 +19,10 @@
 
 namespace lab {
 
+struct Measurement;
+
 class AnalyserView : public ImageWidget {
+    Q_OBJECT
 public:
     static constexpr int LabelWidth = 92;
     static constexpr int AxisHeight = 22;
@@ -55,6 +59,8 @@ public:
     // The readout as it is on show. While only time moves it is read again at
     // most every FigureRefreshNs; anything the user changes shows at once.
     QString Readout() const { return readout_; }
+    // The same in the SI units' symbols, as Ctrl+C copies it for other programs.
+    QString ReadoutCopy() const { return readoutCopy_; }
     const Capture& CaptureState() const { return capture_; }
     // The cursors, the readout's choices and the period row's, for a session.
     void SetCursors(uint64_t a, uint64_t b);
@@ -134,6 +140,7 @@ private:
     QRect readoutArea() const { return QRect(0, height() - ReadoutHeight, width(), ReadoutHeight); }
     QRegion refreshReadout(QImage& image); // the part it redrew
     void updateReadout();
+    QString readoutText(const Measurement& m, bool between, Units units) const;
 
     const LaneModel& model_;
     Capture& capture_;
@@ -143,7 +150,7 @@ private:
     uint64_t cursorA_ = 0, cursorB_ = 0; // 0: not placed
     int dragFromX_ = -1;
     bool dragged_ = false;
-    QString readout_;
+    QString readout_, readoutCopy_;
     // What the readout on show was read for.
     Frame readoutFrame_;
     QString readoutDecoded_;
@@ -161,6 +168,7 @@ private:
     bool periodFrequency_ = false; // the period row in frequencies (P), not lengths
     bool betweenCursors_ = false; // the figures between the cursors (M), not over the window
     QString decodedText_; // what it says there
+    QString decodedCopy_; // the same in the SI units' symbols
     TraceColumns columns_;
     Frame drawn_;
     QSize drawnSize_; // of the image drawn_ was drawn into

@@ -1,6 +1,7 @@
 #include "ConnectorView.h"
 
 #include "Colours.h"
+#include "DrawnTexts.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,10 +16,12 @@ constexpr int TopRow = 78;
 constexpr int BottomRow = 118;
 constexpr int Radius = 13;
 
+// The register's letter and the bit: "C.0 inv" for an inverted one.
 QString bitName(const lpt::LineInfo& i)
 {
     static const char* regLetter = "DSC"; // by Register
-    return QStringLiteral("%1.%2%3").arg(QChar(regLetter[static_cast<int>(i.reg)])).arg(i.bit).arg(i.inverted ? " inv" : "");
+    const QChar letter(regLetter[static_cast<int>(i.reg)]);
+    return (i.inverted ? ConnectorView::tr("%1.%2 inv") : QStringLiteral("%1.%2")).arg(letter).arg(i.bit);
 }
 } // namespace
 
@@ -75,7 +78,7 @@ void ConnectorView::drawPin(QPainter& p, int pin, const QColor& fill) const
     p.setPen(QPen(colours::Text, 1));
     p.setBrush(fill);
     p.drawEllipse(c, Radius, Radius);
-    p.drawText(QRect(c.x() - Radius, c.y() - Radius, 2 * Radius, 2 * Radius), Qt::AlignCenter, QString::number(pin));
+    DrawText(p, QRect(c.x() - Radius, c.y() - Radius, 2 * Radius, 2 * Radius), Qt::AlignCenter, QString::number(pin));
 }
 
 void ConnectorView::renderStatic(const QImage& like)
@@ -110,15 +113,15 @@ void ConnectorView::renderStatic(const QImage& like)
         const bool top = pin <= 13;
         const QRect label(c.x() - Pitch / 2, top ? c.y() - 64 : c.y() + 30, Pitch, 32);
         const QString text = line < 0 ? QStringLiteral("GND")
-                                      : QString::fromLatin1(lpt::Info(lpt::LineAt(line)).name) + "\n" +
-                                            bitName(lpt::Info(lpt::LineAt(line)));
+                                      : QStringLiteral("%1\n%2").arg(QString::fromLatin1(lpt::Info(lpt::LineAt(line)).name),
+                                                                     bitName(lpt::Info(lpt::LineAt(line))));
         p.setPen(line < 0 ? colours::Dim : colours::Text);
-        p.drawText(label, Qt::AlignHCenter | (top ? Qt::AlignBottom : Qt::AlignTop), text);
+        DrawText(p, label, Qt::AlignHCenter | (top ? Qt::AlignBottom : Qt::AlignTop), text);
         if (line < 0 || wiring_[line].isEmpty()) continue;
         // Further from the pin than the name: what the signal leaves the port on.
         const QRect wire(label.x(), top ? label.y() - wiringHeight() : label.bottom() + 1, Pitch, wiringHeight());
         p.setPen(colours::Dim);
-        p.drawText(wire, Qt::AlignHCenter | (top ? Qt::AlignBottom : Qt::AlignTop), wiring_[line]);
+        DrawText(p, wire, Qt::AlignHCenter | (top ? Qt::AlignBottom : Qt::AlignTop), wiring_[line]);
     }
     for (int level = 0; level < 2; ++level) {
         sprites_[level] = background_.copy();

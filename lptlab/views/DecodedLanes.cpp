@@ -3,7 +3,8 @@
 #include "Colours.h"
 #include "capture/Decoders.h"
 #include "capture/TraceColumns.h"
-#include "capture/Units.h"
+#include "DrawnTexts.h"
+#include "Reading.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -14,6 +15,8 @@
 namespace lab {
 
 namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
 constexpr int MinSegmentPx = 3; // narrower values are drawn as a busy stretch
 constexpr int MinTextPx = 5;    // no text fits a narrower box
 
@@ -32,23 +35,18 @@ QString stepArrow(const Step& s)
     return s.phase == StepPhase::Invalid ? QStringLiteral("!") : QString();
 }
 
-QString stepText(const Step& s)
+QString phaseName(StepPhase phase) { return QCoreApplication::translate("lab::Decoders", PhaseName(phase)); }
+
+QString directionName(StepDirection direction)
 {
-    const QString phase = QString::fromLatin1(PhaseName(s.phase));
-    return s.direction == StepDirection::None ? phase : stepArrow(s) + " " + phase;
+    return QCoreApplication::translate("lab::Decoders", DirectionName(direction));
 }
 
-// The bus row's label from its lines: "bus D7–D0" for a run, else the lines listed.
-QString busName(LineMask lines)
+QString stepText(const Step& s)
 {
-    int high = 7, low = 0;
-    while (high > 0 && !(lines >> high & 1)) --high;
-    while (low < 7 && !(lines >> low & 1)) ++low;
-    if (lines == ((2u << high) - (1u << low))) return QStringLiteral("bus D%1–D%2").arg(high).arg(low);
-    QString name = QStringLiteral("bus");
-    for (int b = high; b >= low; --b)
-        if (lines >> b & 1) name += QStringLiteral(" %1").arg(b);
-    return name;
+    const QString phase = phaseName(s.phase);
+    // The arrow is a sign, not a word: it goes before the phase in every language.
+    return s.direction == StepDirection::None ? phase : QStringLiteral("%1 %2").arg(stepArrow(s), phase);
 }
 
 // The bus's bits packed low: D3 and D5 chosen read as a 2-bit value, D5 its high bit.
@@ -90,9 +88,21 @@ LineMask DecodedLanes::linesOf(Row row) const
     return row == Bus ? drawn_.axis.busLines : CoilLines;
 }
 
-QString DecodedLanes::periodText(uint64_t lengthNs, bool frequency)
+QString DecodedLanes::periodText(uint64_t lengthNs, bool frequency, Units units)
 {
-    return QString::fromStdString(frequency ? FormatFrequency(1e9 / double(lengthNs)) : FormatTime(double(lengthNs)));
+    return frequency ? FrequencyText(1e9 / double(lengthNs), units) : TimeText(double(lengthNs), units);
+}
+
+QString DecodedLanes::busName(LineMask lines)
+{
+    int high = 7, low = 0;
+    while (high > 0 && !(lines >> high & 1)) --high;
+    while (low < 7 && !(lines >> low & 1)) ++low;
+    if (lines == ((2u << high) - (1u << low))) return tr("bus D%1–D%2").arg(high).arg(low);
+    QStringList bits;
+    for (int b = high; b >= low; --b)
+        if (lines >> b & 1) bits << QString::number(b);
+    return tr("bus %1").arg(bits.join(QLatin1Char(' ')));
 }
 
 DecodedLanes::Layout DecodedLanes::layout(const Axis& axis) const
@@ -335,8 +345,8 @@ void DecodedLanes::drawSegment(QPainter& p, Row row, const WordSegment& s, std::
     if (row == Period) {
         // The period began at the rise before a start the window's left edge cut.
         const uint64_t rise = LastRise(periodLane(), s.fromNs).value_or(s.fromNs);
-        text = periodText(s.toNs - rise, drawn_.axis.periodFrequency);
-        shortText = periodText(s.toNs - rise, !drawn_.axis.periodFrequency);
+        text = periodText(s.toNs - rise, drawn_.axis.periodFrequency, Units::Reader);
+        shortText = periodText(s.toNs - rise, !drawn_.axis.periodFrequency, Units::Reader);
         if (texts_.Width(p, shortText) >= texts_.Width(p, text)) shortText.clear();
     } else if (row == Bus) {
         const LineMask value = packed(*s.value, drawn_.axis.busLines);
@@ -366,7 +376,7 @@ void DecodedLanes::drawSegment(QPainter& p, Row row, const WordSegment& s, std::
     }
 }
 
-QString DecodedLanes::Describe(Row row, uint64_t t) const
+QString DecodedLanes::Describe(Row row, uint64_t t, Units units) const
 {
     if (row == Period) {
         const Lane& lane = periodLane();
@@ -375,7 +385,7 @@ QString DecodedLanes::Describe(Row row, uint64_t t) const
         const auto rise = LastRise(lane, t), next = NextRise(lane, t);
         if (!rise || !next || *next > drawn_.axis.knownTo) return tr("period of %1: no whole period here").arg(name);
         return tr("period of %1: %2 = %3, rising edge to rising edge")
-            .arg(name, periodText(*next - *rise, false), periodText(*next - *rise, true));
+            .arg(name, periodText(*next - *rise, false, units), periodText(*next - *rise, true, units));
     }
     if (row == Bus) {
         const LineMask lines = drawn_.axis.busLines;
@@ -389,16 +399,22 @@ QString DecodedLanes::Describe(Row row, uint64_t t) const
     }
     const StepperReading r = StepperAt(model_, t);
     if (!r.coils) return tr("stepper D3–D0: not known here (entries lost)");
-    QString text = tr("stepper D3–D0: coils %1").arg(binary(*r.coils, 4));
-    if (r.step.direction != StepDirection::None) text += QStringLiteral(", ") + QString::fromLatin1(DirectionName(r.step.direction));
-    text += QStringLiteral(", ") + QString::fromLatin1(PhaseName(r.step.phase));
+    const QString coils = binary(*r.coils, 4);
+    const QString phase = phaseName(r.step.phase);
+    // Which way, what the coils hold, how fast: the parts there are, in one sentence each way.
+    QString speed;
     if (r.stepsPerSecond > 0) {
-        const QString unit = r.step.phase == StepPhase::HalfStep ? tr("half steps/s") : tr("steps/s");
-        text += tr(", %1 %2 (%3 a step)")
-                    .arg(r.stepsPerSecond, 0, 'f', r.stepsPerSecond < 100 ? 2 : 1)
-                    .arg(unit, QString::fromStdString(FormatTime(1e9 / r.stepsPerSecond)));
+        const QString rate = q(Fixed(r.stepsPerSecond, r.stepsPerSecond < 100 ? 2 : 1));
+        const QString each = TimeText(1e9 / r.stepsPerSecond, units);
+        speed = r.step.phase == StepPhase::HalfStep ? tr("%1 half steps/s (%2 a step)").arg(rate, each)
+                                                    : tr("%1 steps/s (%2 a step)").arg(rate, each);
     }
-    return text;
+    if (r.step.direction == StepDirection::None)
+        return speed.isEmpty() ? tr("stepper D3–D0: coils %1, %2").arg(coils, phase)
+                               : tr("stepper D3–D0: coils %1, %2, %3", "coils, phase, speed").arg(coils, phase, speed);
+    const QString way = directionName(r.step.direction);
+    return speed.isEmpty() ? tr("stepper D3–D0: coils %1, %2, %3", "coils, direction, phase").arg(coils, way, phase)
+                           : tr("stepper D3–D0: coils %1, %2, %3, %4").arg(coils, way, phase, speed);
 }
 
 } // namespace lab

@@ -10,6 +10,7 @@
 // draws again only what new entries can reach and the value cut by the left
 // edge; the values are found from where the last frame's were, so a value
 // keeps its place and look as it scrolls.
+#include "Reading.h"
 #include "TextCache.h"
 #include "capture/Decoders.h"
 #include "capture/LaneModel.h"
@@ -55,7 +56,7 @@ public:
     // the background's colour to part them.
     const QImage& Image() const { return image_; }
     // What the row shows at `t`, said in full.
-    QString Describe(Row row, uint64_t t) const;
+    QString Describe(Row row, uint64_t t, Units units = Units::Reader) const;
     // Device columns drawn so far: what the reuse saves shows here.
     uint64_t DrawnColumns() const { return drawnColumns_; }
 
@@ -85,7 +86,9 @@ private:
     std::vector<WordSegment> segmentsOf(Row row, uint64_t fromNs, uint64_t toNs) const;
     std::optional<uint64_t> lastChange(Row row, uint64_t t) const;
     LineMask linesOf(Row row) const; // the lines a word row reads
-    static QString periodText(uint64_t lengthNs, bool frequency);
+    static QString periodText(uint64_t lengthNs, bool frequency, Units units);
+    // The bus row's label from its lines: "bus D7–D0" for a run, else the lines listed.
+    static QString busName(LineMask lines);
     double xAt(uint64_t t) const; // device-independent, from the widget's left
     int columnAt(uint64_t t) const; // device, from the image's left
     uint64_t minNs() const;

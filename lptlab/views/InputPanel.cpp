@@ -21,11 +21,11 @@ struct InputRow {
 };
 // Indexed by row; pin 15 first, the line that starts stepdrive.
 constexpr InputRow Rows[InputPanel::Inputs] = {
-    {lpt::Line::nError, "stepdrive Start"},
-    {lpt::Line::Select, "stepdrive Stop"},
-    {lpt::Line::PaperOut, "stepdrive +50 Hz"},
-    {lpt::Line::nAck, "stepdrive -50 Hz"},
-    {lpt::Line::Busy, ""},
+    {lpt::Line::nError, QT_TRANSLATE_NOOP("lab::InputPanel", "stepdrive Start")},
+    {lpt::Line::Select, QT_TRANSLATE_NOOP("lab::InputPanel", "stepdrive Stop")},
+    {lpt::Line::PaperOut, QT_TRANSLATE_NOOP("lab::InputPanel", "stepdrive +50 Hz")},
+    {lpt::Line::nAck, QT_TRANSLATE_NOOP("lab::InputPanel", "stepdrive -50 Hz")},
+    {lpt::Line::Busy, nullptr},
 };
 } // namespace
 
@@ -50,7 +50,7 @@ InputPanel::InputPanel(QWidget* parent) : QWidget(parent)
         row.release->setTimerType(Qt::PreciseTimer); // a tap's length is what a polling program counts
         grid->addWidget(row.button, r + 1, 0);
         grid->addWidget(row.latch, r + 1, 1);
-        grid->addWidget(new QLabel(QString::fromLatin1(Rows[r].use)), r + 1, 2);
+        grid->addWidget(new QLabel(Rows[r].use ? tr(Rows[r].use) : QString()), r + 1, 2);
         connect(row.button, &QPushButton::pressed, this, [this, r] { press(r); });
         connect(row.button, &QPushButton::released, this, [this, r] { release(r); });
         connect(row.release, &QTimer::timeout, this, [this, r] { update(r); });

@@ -1,6 +1,7 @@
 #include "MotorView.h"
 
 #include "Colours.h"
+#include "DrawnTexts.h"
 #include "capture/MotorModel.h"
 
 #include <QPainter>
@@ -29,11 +30,17 @@ QString figure(const MotorState& s, int line)
 {
     switch (line) {
     case 0:
-        return QStringLiteral("%1 steps/s   %2 rpm")
+        return MotorView::tr("%1 steps/s   %2 rpm")
             .arg(s.stepsPerSecond, 0, 'f', 0)
             .arg(Rpm(s.stepsPerSecond, perRevolution(s)), 0, 'f', 1);
-    case 1: return QStringLiteral("position %1 steps").arg(s.steps, 0, 'f', 1);
-    default: return QStringLiteral("invalid patterns %1").arg(s.invalid);
+    case 1: return MotorView::tr("position %1 steps").arg(s.steps, 0, 'f', 1);
+    default: {
+        // The plural's form by a count that fits an int; the count itself as it is.
+        const int n = int(std::min<long long>(s.invalid, 1'000'000'000));
+        const QString text = n == 1 ? MotorView::tr("%1 invalid pattern", nullptr, n)
+                                    : MotorView::tr("%1 invalid patterns", nullptr, n);
+        return text.arg(s.invalid);
+    }
     }
 }
 } // namespace
@@ -152,7 +159,7 @@ void MotorView::drawFigure(QPainter& p, int line)
     f.setPixelSize(13);
     p.setFont(f);
     p.setPen(colours::Text);
-    p.drawText(figureArea(line), Qt::AlignHCenter | Qt::AlignTop, drawn_.figures[size_t(line)]);
+    DrawText(p, figureArea(line), Qt::AlignHCenter | Qt::AlignTop, drawn_.figures[size_t(line)]);
 }
 
 } // namespace lab

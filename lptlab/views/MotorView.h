@@ -22,6 +22,7 @@ struct MotorState {
 };
 
 class MotorView : public ImageWidget {
+    Q_OBJECT
 public:
     explicit MotorView(QWidget* parent = nullptr);
     // Shows `state` at `nowNs` (any steady clock): the coils and the marker at

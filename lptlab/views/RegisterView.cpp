@@ -7,10 +7,28 @@
 
 namespace lab {
 
-RegisterView::RegisterView(QWidget* parent) : ImageWidget(parent) { setMinimumSize(sizeHint()); }
-
 namespace {
 constexpr int RowTop = 22, RowPitch = 26;
+
+QString registerName(lpt::Register r)
+{
+    switch (r) {
+    case lpt::Register::Data: return RegisterView::tr("data");
+    case lpt::Register::Status: return RegisterView::tr("status");
+    case lpt::Register::Control: return RegisterView::tr("control");
+    }
+    return {};
+}
+} // namespace
+
+RegisterView::RegisterView(QWidget* parent) : ImageWidget(parent)
+{
+    QFont f = font();
+    f.setPixelSize(12);
+    const QFontMetrics metrics(f);
+    for (int r = 0; r < 3; ++r)
+        nameWidth_ = std::max(nameWidth_, metrics.horizontalAdvance(registerName(static_cast<lpt::Register>(r))) + 2);
+    setMinimumSize(sizeHint());
 }
 
 // A running program changes the data register every frame and the others
@@ -36,7 +54,8 @@ void RegisterView::Render(QImage& image)
     QPainter p(&image);
     p.setPen(colours::Dim);
     setFont(p);
-    for (int bit = 7; bit >= 0; --bit) texts_.Draw(p, QRect(120 + (7 - bit) * 24, 2, 22, 16), Qt::AlignCenter, QString::number(bit));
+    for (int bit = 7; bit >= 0; --bit)
+        texts_.Draw(p, QRect(bitsLeft() + (7 - bit) * 24, 2, 22, 16), Qt::AlignCenter, QString::number(bit));
     for (int r = 0; r < 3; ++r) drawRow(p, r);
 }
 
@@ -52,10 +71,10 @@ void RegisterView::drawRow(QPainter& p, int r)
     setFont(p);
     const int y = RowTop + r * RowPitch;
     p.setPen(colours::Text);
-    texts_.Draw(p, QRect(4, y, 70, 22), Qt::AlignVCenter, QString::fromLatin1(lpt::RegisterName(static_cast<lpt::Register>(r))));
-    texts_.Draw(p, QRect(70, y, 46, 22), Qt::AlignVCenter, QString::asprintf("0x%02X", unsigned(regs_[r])));
+    texts_.Draw(p, QRect(4, y, nameWidth_, 22), Qt::AlignVCenter, registerName(static_cast<lpt::Register>(r)));
+    texts_.Draw(p, QRect(hexLeft(), y, 46, 22), Qt::AlignVCenter, QString::asprintf("0x%02X", unsigned(regs_[r])));
     for (int bit = 7; bit >= 0; --bit) {
-        const QRect box(120 + (7 - bit) * 24, y + 1, 20, 20);
+        const QRect box(bitsLeft() + (7 - bit) * 24, y + 1, 20, 20);
         const bool set = (regs_[r] >> bit) & 1;
         p.fillRect(box, set ? colours::BitSet : colours::BitClear);
         p.setPen(set ? Qt::black : colours::Dim);

@@ -10,16 +10,21 @@ class QPainter;
 namespace lab {
 
 class RegisterView : public ImageWidget {
+    Q_OBJECT
 public:
     explicit RegisterView(QWidget* parent = nullptr);
     void SetRegisters(const lpt::RegisterValues& regs);
-    QSize sizeHint() const override { return {330, 100}; }
+    QSize sizeHint() const override { return {bitsLeft() + 8 * 24 + 22, 100}; }
 
 protected:
     void Render(QImage& image) override;
 
 private:
     void setFont(QPainter& p);
+    // The names' column is as wide as the widest name in the reader's language.
+    int hexLeft() const { return nameWidth_ + 6; }
+    int bitsLeft() const { return hexLeft() + 50; }
+    int nameWidth_ = 66;
     void drawRow(QPainter& p, int r);
 
     lpt::RegisterValues regs_{};

@@ -1,5 +1,7 @@
 #include "TextCache.h"
 
+#include "DrawnTexts.h"
+
 #include <QPainter>
 
 namespace lab {
@@ -24,6 +26,7 @@ const QStaticText& TextCache::laidOut(QPainter& p, const QString& text)
 
 void TextCache::Draw(QPainter& p, const QRectF& box, Qt::Alignment align, const QString& text)
 {
+    DrawnTexts::Note(p, box, text);
     const QStaticText& t = laidOut(p, text);
     const QSizeF size = t.size();
     qreal x = box.left();

@@ -2,7 +2,6 @@
 // shown.
 #include "LabWindow.h"
 
-#include "capture/Units.h"
 #include "files/AtomicSave.h"
 #include "files/Session.h"
 #include "files/VcdExport.h"
@@ -10,13 +9,13 @@
 #include "views/AnalyserBar.h"
 #include "views/AnalyserView.h"
 #include "views/ConnectorView.h"
+#include "views/Reading.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
@@ -39,9 +38,9 @@ void LabWindow::showSavedCapture(const VcdFeed& file)
     analyser_->SetMarkers(ReadMarkers(header)); // kept in the file by an earlier export
     restoreSession();
     status_->setText(tr("%1 — a saved capture (timescale %2), %3 long: no port is open")
-                         .arg(QString::fromStdString(feed_->Describe()),
+                         .arg(Said(feed_->Description()),
                               QString::fromStdString(file.Trace().timescale),
-                              QString::fromStdString(FormatTime(double(span)))));
+                              TimeText(double(span))));
 }
 
 void LabWindow::LoadDefaults()
@@ -146,10 +145,19 @@ QString LabWindow::spanText(TimeSpan span) const
     const uint64_t zero = capture_.ZeroNs();
     const auto at = [zero](uint64_t t) {
         const double d = double(t) - double(zero);
-        return (d > 0 ? "+" : "") + QString::fromStdString(FormatTime(d));
+        return d > 0 ? QStringLiteral("+%1").arg(TimeText(d)) : TimeText(d);
     };
-    return tr("%1 (%2 to %3)")
-        .arg(QString::fromStdString(FormatTime(double(span.toNs - span.fromNs))), at(span.fromNs), at(span.toNs));
+    return tr("%1 (%2 to %3)").arg(TimeText(double(span.toNs - span.fromNs)), at(span.fromNs), at(span.toNs));
+}
+
+// A file's size as the status line says it, in SI units with a decimal point.
+QString LabWindow::sizeText(size_t bytes)
+{
+    const int n = int(std::min<size_t>(bytes, 999));
+    if (bytes < 1000) return n == 1 ? tr("%n byte", nullptr, n) : tr("%n bytes", nullptr, n);
+    if (bytes < 1'000'000) return tr("%1 kB").arg(QString::fromStdString(Fixed(double(bytes) / 1e3, 1)));
+    if (bytes < 1'000'000'000) return tr("%1 MB").arg(QString::fromStdString(Fixed(double(bytes) / 1e6, 1)));
+    return tr("%1 GB").arg(QString::fromStdString(Fixed(double(bytes) / 1e9, 1)));
 }
 
 QString LabWindow::ExportVcdTo(const QString& path)
@@ -167,6 +175,7 @@ QString LabWindow::ExportVcdTo(const QString& path)
     std::ostringstream text;
     VcdNotes notes;
     notes.axisZeroNs = capture_.ZeroNs();
+    // The dump's own words stay English in every language: a file reads the same everywhere.
     notes.zeroIs = capture_.Triggered()                        ? "the trigger"
                    : !feed_->Live()                            ? "the end of the file"
                    : capture_.Mode() == CaptureMode::Stopped   ? "the end of the stopped capture"
@@ -201,9 +210,7 @@ QString LabWindow::save(const QString& path, const std::string& bytes, const QSt
         status_->setText(text);
         return text;
     }
-    status_->setText(tr("Wrote %1: %2, %3")
-                         .arg(path, what, QLocale::system().formattedDataSize(qint64(bytes.size()), 1,
-                                                                              QLocale::DataSizeSIFormat)));
+    status_->setText(tr("Wrote %1: %2, %3").arg(path, what, sizeText(bytes.size())));
     return {};
 }
 

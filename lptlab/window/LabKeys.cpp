@@ -3,11 +3,11 @@
 #include "LabWindow.h"
 
 #include "OpenVcd.h"
-#include "capture/Units.h"
 #include "views/AnalyserBar.h"
 #include "views/AnalyserView.h"
 #include "views/ConnectorView.h"
 #include "views/InputPanel.h"
+#include "views/Reading.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -79,12 +79,12 @@ void LabWindow::nextTriggerInFile(const Trigger& trigger)
     const uint64_t t = FindTrigger(lanes_, trigger, armAt());
     if (t == 0 || t > known.toNs) {
         status_->setText(tr("No further trigger in the file after %1; Home goes back to its start.")
-                             .arg(QString::fromStdString(FormatTime(double(armAt() - known.fromNs)))));
+                             .arg(TimeText(double(armAt() - known.fromNs))));
         return;
     }
     capture_.ShowTrigger(t);
     status_->setText(tr("Trigger at %1 into the file; T finds the next one.")
-                         .arg(QString::fromStdString(FormatTime(double(t - known.fromNs)))));
+                         .arg(TimeText(double(t - known.fromNs))));
 }
 
 uint64_t LabWindow::armAt() const

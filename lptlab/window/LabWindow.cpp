@@ -7,6 +7,7 @@
 #include "views/ConnectorView.h"
 #include "views/InputPanel.h"
 #include "views/MotorView.h"
+#include "views/Reading.h"
 #include "views/RegisterView.h"
 
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ namespace lab {
 
 LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(parent), feed_(std::move(feed))
 {
-    setWindowTitle(tr("lptlab — %1").arg(QString::fromStdString(feed_->Describe())));
+    setWindowTitle(tr("lptlab — %1").arg(Said(feed_->Description())));
     QPalette dark = palette();
     dark.setColor(QPalette::Window, QColor(32, 34, 40));
     dark.setColor(QPalette::WindowText, QColor(220, 222, 228));
@@ -41,9 +42,9 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
     status_->setText(feed_->Sampled()
                          ? tr("%1 — sampled: the registers are read about 1000 times a second, so the trace "
                               "misses shorter pulses and its times are good to about 1 ms")
-                               .arg(QString::fromStdString(feed_->Describe()))
+                               .arg(Said(feed_->Description()))
                          : tr("%1 — exact: every write from the port's journal, with its time to the nanosecond")
-                               .arg(QString::fromStdString(feed_->Describe())));
+                               .arg(Said(feed_->Description())));
 
     // A long message wraps rather than widening the window.
     status_->setWordWrap(true);
@@ -67,6 +68,7 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
     stepsPerRev_->setRange(4, 100000);
     stepsPerRev_->setValue(200);
     stepsPerRev_->setPrefix(tr("steps/rev "));
+    stepsPerRev_->setLocale(QLocale::c());
     motorBox->addWidget(stepsPerRev_);
     top->addLayout(motorBox);
     auto* panelScroll = scrolling(panels);
@@ -172,11 +174,11 @@ void LabWindow::Tick()
         }
     }
     // The title says what the shared port is wired to, and lptwire's lag.
-    const QString wire = QString::fromStdString(feed_->Wire());
-    const QString title = wire.isEmpty() ? tr("lptlab — %1").arg(QString::fromStdString(feed_->Describe()))
-                                         : tr("lptlab — %1 — %2").arg(QString::fromStdString(feed_->Describe()), wire);
+    const QString wire = said(feed_->Wire());
+    const QString title = wire.isEmpty() ? tr("lptlab — %1").arg(Said(feed_->Description()))
+                                         : tr("lptlab — %1 — %2").arg(Said(feed_->Description()), wire);
     if (windowTitle() != title) setWindowTitle(title);
-    if (const QString notice = QString::fromStdString(feed_->Notice()); notice != portNotice_) {
+    if (const QString notice = said(feed_->Notice()); notice != portNotice_) {
         // The port's own word takes the status line while it lasts.
         if (portNotice_.isEmpty()) usualStatus_ = status_->text();
         portNotice_ = notice;
@@ -200,20 +202,27 @@ void LabWindow::Tick()
     analyser_->Refresh();
 }
 
+QString LabWindow::said(const lpt::Text& text)
+{
+    return Said(text);
+}
+
 void LabWindow::portFailed(const lpt::PortError& e)
 {
-    if (trouble_.Failed(e.what(), platform::MonotonicNs())) std::fprintf(stderr, "lptlab: %s\n", e.what());
-    status_->setText(QString::fromStdString(trouble_.Outage()));
+    if (trouble_.Failed(e.Message(), platform::MonotonicNs()))
+        std::fprintf(stderr, "lptlab: %s\n", said(e.Message()).toLocal8Bit().constData());
+    status_->setText(said(trouble_.Outage()));
 }
 
 void LabWindow::portAnswered()
 {
     if (!trouble_.Answered(platform::MonotonicNs())) return;
-    std::fprintf(stderr, "lptlab: %s\n", trouble_.Recovered().c_str());
-    status_->setText(QString::fromStdString(trouble_.Recovered()));
+    const QString text = said(trouble_.Recovered());
+    std::fprintf(stderr, "lptlab: %s\n", text.toLocal8Bit().constData());
+    status_->setText(text);
 }
 
-QString LabWindow::Readout() const { return analyser_->Readout(); }
+QString LabWindow::Readout() const { return analyser_->ReadoutCopy(); }
 QString LabWindow::StatusText() const { return status_->text(); }
 
 void LabWindow::setInput(lpt::Line line, bool high)

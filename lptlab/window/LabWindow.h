@@ -28,6 +28,7 @@ class RegisterView;
 class VcdFeed;
 
 class LabWindow : public QWidget {
+    Q_OBJECT
 public:
     static constexpr int FrameMs = 16; // about one screen refresh
     static constexpr int PanelsLeast = 120; // the panels above the analyser, scrolled, at the least
@@ -36,7 +37,8 @@ public:
 
     // One frame: reads the port, moves the capture, redraws what changed.
     void Tick();
-    // The readout of the analyser, as Ctrl+C copies it.
+    // The readout of the analyser, as Ctrl+C copies it: in the reader's words,
+    // with the SI units' symbols, whatever the language.
     QString Readout() const;
     // The least size that shows the bench without its outer scroll bars.
     QSize LeastUnscrolled() const;
@@ -77,6 +79,9 @@ private:
     QString askPath(const QString& title, const QString& name, const QString& filter);
     QString save(const QString& path, const std::string& bytes, const QString& what);
     QString spanText(TimeSpan span) const;
+    // What the port, lptwire or a saved file say, in the reader's language.
+    static QString said(const lpt::Text& text);
+    static QString sizeText(size_t bytes);
     // A saved capture: nothing to put on the lines, the whole file in view.
     void showSavedCapture(const VcdFeed& file);
     // Where a trigger search starts: now on a port; in a saved capture, after

@@ -2,7 +2,9 @@
 
 #include "LabWindow.h"
 #include "sources/VcdFeed.h"
+#include "views/Reading.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -16,9 +18,10 @@ LabWindow* OpenVcdWindow(const QString& path, QWidget* parent)
     try {
         feed = OpenVcdFeed(path.toStdString());
     } catch (const VcdError& e) {
-        std::fprintf(stderr, "lptlab: %s\n", e.what());
-        QMessageBox::critical(parent, QObject::tr("lptlab — Open VCD"),
-                              QObject::tr("Could not open the capture.\n\n%1").arg(QString::fromStdString(e.what())));
+        const QString why = Said(e.Message());
+        std::fprintf(stderr, "lptlab: %s\n", why.toLocal8Bit().constData());
+        QMessageBox::critical(parent, QCoreApplication::translate("lab::OpenVcd", "lptlab — Open VCD"),
+                              QCoreApplication::translate("lab::OpenVcd", "Could not open the capture.\n\n%1").arg(why));
         return nullptr;
     }
     auto* window = new LabWindow(std::move(feed));
@@ -30,8 +33,9 @@ LabWindow* OpenVcdWindow(const QString& path, QWidget* parent)
 QString AskVcdPath(QWidget* parent)
 {
     static QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = QFileDialog::getOpenFileName(parent, QObject::tr("Open VCD"), folder,
-                                                      QObject::tr("Value Change Dump (*.vcd);;All files (*)"));
+    const QString path =
+        QFileDialog::getOpenFileName(parent, QCoreApplication::translate("lab::OpenVcd", "Open VCD"), folder,
+                                     QCoreApplication::translate("lab::OpenVcd", "Value Change Dump (*.vcd);;All files (*)"));
     if (!path.isEmpty()) folder = QFileInfo(path).absolutePath();
     return path;
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Every relative link and picture in README.md and docs/**/*.md names a file that exists,
-and a link to #anchor names a heading of the page it points to.
+a link to #anchor names a heading of the page it points to, and a page shows the screenshots
+of its own language: a Russian page (NAME.ru.md) screenshots/PICTURE.ru.png, any other page
+screenshots/PICTURE.png.
 
     links.py SOURCE_DIR
 
@@ -104,6 +106,11 @@ def main():
                         problem = f"an anchor on {os.path.relpath(where, source)}, which is not a page"
                     elif anchor not in anchors(where):
                         problem = f"{os.path.relpath(where, source)} has no heading for #{anchor}"
+                elif "screenshots/" in path and path.endswith(".png"):
+                    russian_page = page.endswith(".ru.md")
+                    if russian_page != path.endswith(".ru.png"):
+                        problem = ("a Russian page shows a picture that is not the Russian one (.ru.png)"
+                                   if russian_page else "shows the Russian picture on a page that is not Russian")
                 if problem:
                     failures += 1
                     print(f"FAIL: {shown}:{number}: ({target}): {problem}")

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # lptlab FILE.vcd: a saved capture opened with no port at all (no simulated port
 # appears, though LPT_PORT names one), the file named in the title, the whole
-# capture in view; a file it cannot show is refused with its name and line.
+# capture in view; a file it cannot show is refused with its name and line. In
+# Russian the same, from the catalogue beside the binary, with the copied readout
+# keeping the units' SI symbols for other programs.
 source "$E2E_LIB"
 
 # A stepper's four phases written twice, dumped, and the port taken away.
@@ -30,4 +32,21 @@ PIDS+=($!)
 wait_window "Open VCD" "$!" >/dev/null
 grep -q "other.vcd:2: unknown signal 'clock'" "$TMP/refused.out" || fail "the refusal does not name the file and line"
 [ -e "$unused" ] && fail "a refused capture made the simulated port $unused"
+
+cp "$TMP/steps.vcd" "$TMP/steps-ru.vcd" # a title of its own beside the English window
+LANG=ru_RU.UTF-8 "lptlab" "$TMP/steps-ru.vcd" >"$TMP/lptlab-ru.out" 2>&1 &
+PIDS+=($!)
+lab=$(wait_window "steps-ru.vcd" "$!")
+xdotool windowfocus --sync "$lab"
+xdotool key ctrl+c
+sleep 0.3
+text=$(xclip -o -selection clipboard)
+echo "readout in Russian: $text"
+grep -q "^D0: 3 перепада в окне$" <<<"$text" || fail "the Russian readout is not as copied: $text"
+grep -q "^+длительность [0-9.]* ms" <<<"$text" || fail "the copied widths are not in SI units: $text"
+LANG=ru_RU.UTF-8 "lptlab" "$TMP/other.vcd" >"$TMP/refused-ru.out" 2>&1 &
+PIDS+=($!)
+# Said on standard error as the box opens (whose Cyrillic title xdotool does not match).
+for _ in $(seq 1 100); do grep -q "other.vcd:2: неизвестный сигнал 'clock'" "$TMP/refused-ru.out" && break; sleep 0.1; done
+grep -q "other.vcd:2: неизвестный сигнал 'clock'" "$TMP/refused-ru.out" || fail "the Russian refusal: $(cat "$TMP/refused-ru.out")"
 echo "ok"

@@ -68,7 +68,7 @@ TEST(LptOpen, RefusesWithTheProgramsText)
     };
     for (const char* portName : refused) {
         const std::string text = refusal(portName);
-        EXPECT_EQ(text, lpt::ChoosePort(portName).message) << portName;
+        EXPECT_EQ(text, lpt::ChoosePort(portName).message.English()) << portName;
         EXPECT_EQ(text.rfind("LPT port: LPT_PORT=", 0), 0u) << text;
     }
 }

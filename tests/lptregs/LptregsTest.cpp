@@ -1,5 +1,6 @@
 #include "CtrlBitLPT.h"
 #include "PrivatePort.h"
+#include "TestLanguage.h"
 #include "Unit1.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ TEST_F(Lptregs, EmptyOrBadEntryWritesNothingAndShowsTheConversionBox)
         c.edit->SetText(QString::fromUtf8(c.text));
         c.button->Click();
         ASSERT_EQ(boxes.Boxes.size(), 1u);
-        EXPECT_EQ(boxes.Boxes[0].Text, QStringLiteral("'%1' is not a valid integer value.").arg(QString::fromUtf8(c.text)));
+        EXPECT_EQ(boxes.Boxes[0].Text, testlang::NotAnInteger(QString::fromUtf8(c.text)));
         EXPECT_EQ(boxes.Boxes[0].Flags, unsigned(MB_OK | MB_ICONSTOP));
     }
     EXPECT_EQ(port.Port().JournalEnd(), 0u);

@@ -1,12 +1,12 @@
-# Every key lptlab's code binds has its entry under KEYS AND MOUSE in lptlab(1):
-#   lptlab_keys.sh SOURCE_DIR
+# Every key lptlab's code binds has its entry in the keys section of lptlab(1), in each
+# language's page:
+#   lptlab_keys.sh SOURCE_DIR PAGE HEADING     (packaging/man/lptlab.body "KEYS AND MOUSE")
 # The keys are read from the code: shortcuts given as text (QKeySequence(QStringLiteral("S"))),
 # standard ones (QKeySequence::Copy) and the cases of a keyPressEvent (case Qt::Key_Left:).
 set -euo pipefail
-source=$1
-page=$source/packaging/man/lptlab.body
-keys=$(sed -n '/^\.SH KEYS AND MOUSE/,/^\.SH /p' "$page")
-[ -n "$keys" ] || { echo "FAIL: lptlab.body has no KEYS AND MOUSE section"; exit 1; }
+source=$1 page=$source/$2 heading=$3
+keys=$(sed -n "/^\\.SH $heading/,/^\\.SH /p" "$page")
+[ -n "$keys" ] || { echo "FAIL: $2 has no $heading section"; exit 1; }
 
 # How the page spells a key the code names.
 spelling() {
@@ -32,11 +32,11 @@ for key in $bound; do
   if grep -E '^\.BR? ' <<<"$keys" | grep -qwF -- "$word" ; then
     echo "ok   $key"
   else
-    echo "FAIL: lptlab binds $key but lptlab(1) has no entry for it ($word) under KEYS AND MOUSE"
+    echo "FAIL: lptlab binds $key but $2 has no entry for it ($word) under $heading"
     failures=$((failures + 1))
   fi
 done
-# The inputs' keys are built from their row numbers: 1-5 and Ctrl+1-5.
-grep -qE '^\.BR 1 " to " 5' <<<"$keys" || { echo "FAIL: no entry for the keys 1 to 5"; failures=$((failures + 1)); }
-grep -qE '^\.BR Ctrl\+1 " to " Ctrl\+5' <<<"$keys" || { echo "FAIL: no entry for Ctrl+1 to Ctrl+5"; failures=$((failures + 1)); }
+# The inputs' keys are built from their row numbers: 1-5 and Ctrl+1-5 (" to ", or a dash).
+grep -qE '^\.BR 1 " [^"]+ " 5$' <<<"$keys" || { echo "FAIL: no entry for the keys 1 to 5"; failures=$((failures + 1)); }
+grep -qE '^\.BR Ctrl\+1 " [^"]+ " Ctrl\+5$' <<<"$keys" || { echo "FAIL: no entry for Ctrl+1 to Ctrl+5"; failures=$((failures + 1)); }
 [ "$failures" -eq 0 ]

@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "PrivatePort.h"
+#include "TestLanguage.h"
 
 #include <QtCore/qglobal.h>
 
@@ -23,14 +24,14 @@ TEST(OrvelaExit, MissingPictureIsReportedByName)
 {
     struct Row {
         void (*unregister)();
-        const char* message;
+        QString message;
     };
     const Row rows[] = {
-        {WithoutFullPictures, "Resource A5 not found."},   // only A1 to A4 are left
-        {WithoutPartialPictures, "Resource A1 not found."}, // none is left
+        {WithoutFullPictures, testlang::ResourceNotFound("A5")},   // only A1 to A4 are left
+        {WithoutPartialPictures, testlang::ResourceNotFound("A1")}, // none is left
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.message);
+        SCOPED_TRACE(r.message.toStdString());
         r.unregister();
         BoxRecorder boxes;
         {
@@ -38,7 +39,7 @@ TEST(OrvelaExit, MissingPictureIsReportedByName)
             Form1 = &form;
             Application->Dispatch([&] { form.DoCreate(); });
             ASSERT_EQ(boxes.Boxes.size(), 1u);
-            EXPECT_EQ(boxes.Boxes[0].Text, QString::fromLatin1(r.message));
+            EXPECT_EQ(boxes.Boxes[0].Text, r.message);
             EXPECT_EQ(boxes.Boxes[0].Flags, unsigned(MB_OK | MB_ICONSTOP));
             EXPECT_EQ(boxes.Boxes[0].Caption, Application->Title());
             EXPECT_FALSE(Scene);

@@ -9,6 +9,9 @@ name=$(basename "$program")
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+# The cases are the source's words: no language, whatever the caller's.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 export LPT_PORT="sim:cli-$$"
 
 # args | exit status | standard output (extended regex, "^$": empty) | standard error

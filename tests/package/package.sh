@@ -1,6 +1,8 @@
 # The Debian package, made from the build tree, unpacked into a scratch root and checked:
-# every file in place and nothing else, the menu entries and metainfo valid, the manual
-# pages rendered without warnings, the installed programs answering --version, and a
+# every file in place and nothing else, the menu entries and metainfo valid and in Russian
+# too, the manual pages in both languages rendered without warnings, the installed programs
+# answering --version and, in a Russian locale, --help in Russian from the package's
+# catalogues, and a
 # user's own C program (built with pkg-config) and Python script driving a simulated port
 # through the installed library and module.
 #   package.sh BUILD_DIR VERSION "WINDOWED PROGRAMS" "COMMAND-LINE TOOLS" ["liblpt python"]
@@ -23,7 +25,7 @@ deb="$TMP/out/lpt-suite_${version}_$(dpkg --print-architecture).deb"
 # dpkg-shlibdeps, what it cannot find (platform plugins, fonts), the lp group.
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version is $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins fonts-liberation2; do
+for dep in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins fonts-liberation2 qt6-translations-l10n; do
   [[ "$depends" == *"$dep"* ]] || fail "Depends lacks $dep: $depends"
 done
 [[ "$(dpkg-deb -f "$deb" Description)" == *"sudo usermod -aG lp"* ]] || fail "the description does not say how to join lp"
@@ -40,6 +42,12 @@ for p in "${windowed[@]}"; do
              "usr/share/icons/hicolor/48x48/apps/$p.png" "usr/share/icons/hicolor/256x256/apps/$p.png")
 done
 for p in "${commands[@]}"; do expected+=("usr/bin/$p" "usr/share/man/man1/$p.1.gz"); done
+# The catalogues, one for each .ts file of the source.
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+catalogues=()
+for ts in "$source_dir"/translations/*.ts; do catalogues+=("usr/share/lpt-suite/translations/$(basename "$ts" .ts).qm"); done
+[ "${#catalogues[@]}" -gt 0 ] || fail "no catalogues (.ts files) in $source_dir/translations"
+expected+=("${catalogues[@]}")
 has_part() { [[ " ${for_programs[*]} " == *" $1 "* ]]; }
 lib_version=$(sed -n 's/^#define LPT_VERSION_STRING "\(.*\)"$/\1/p' "$(dirname "$0")/../../liblpt/include/lpt.h")
 if has_part liblpt; then
@@ -53,6 +61,10 @@ has_part python && expected+=("usr/lib/python3/dist-packages/lpt.abi3.so")
 if [[ " ${commands[*]} " == *" lptwire "* ]]; then
   expected+=("usr/lib/systemd/user/lptwire@.service")
 fi
+# Every manual page in Russian too, under man/ru.
+for page in "${expected[@]}"; do
+  [[ "$page" == usr/share/man/man* ]] && expected+=("usr/share/man/ru/${page#usr/share/man/}")
+done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . -type f | sed 's|^\./||' | sort) \
   >"$TMP/files" || { fail "the files differ from the expected ('<' missing, '>' unexpected):"; cat "$TMP/files"; }
 
@@ -71,14 +83,35 @@ for p in "${windowed[@]}"; do
     { fail "$p's metainfo is not valid:"; cat "$TMP/as"; }
   grep -q "<launchable type=\"desktop-id\">$id.$p.desktop</launchable>" "$share/metainfo/$id.$p.metainfo.xml" ||
     fail "$p's metainfo does not launch its desktop entry"
+  # In Russian too: the menu's words, and the software centre's.
+  for key in Name GenericName Comment Keywords; do
+    LC_ALL=C.UTF-8 grep -qP "^$key\[ru\]=.*\p{Cyrillic}" "$desktop" || fail "$p's desktop entry has no Russian $key[ru]"
+  done
+  metainfo="$share/metainfo/$id.$p.metainfo.xml"
+  for element in name summary; do
+    LC_ALL=C.UTF-8 grep -qP "<$element xml:lang=\"ru\">.*\p{Cyrillic}" "$metainfo" || fail "$p's metainfo has no Russian <$element>"
+  done
+  [ "$(grep -c '<p>' "$metainfo")" = "$(LC_ALL=C.UTF-8 grep -cP '<p xml:lang="ru">.*\p{Cyrillic}' "$metainfo")" ] ||
+    fail "$p's metainfo does not have each description paragraph in Russian"
 done
 
-for page in "$share"/man/man*/*.gz; do
+for page in "$share"/man/man*/*.gz "$share"/man/ru/man*/*.gz; do
+  shown=${page#"$share"/man/}
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$TMP/man.out" 2>"$TMP/man.err" || fail "man -l $page failed"
-  [ -s "$TMP/man.err" ] && { fail "man -l $(basename "$page") warns:"; cat "$TMP/man.err"; }
-  grep -q "^NAME" "$TMP/man.out" || fail "$(basename "$page") renders without a NAME section"
-  grep -q "$version" "$TMP/man.out" || fail "$(basename "$page") does not carry the version $version"
+  [ -s "$TMP/man.err" ] && { fail "man -l $shown warns:"; cat "$TMP/man.err"; }
+  heading=NAME
+  [[ "$shown" == ru/* ]] && heading=ИМЯ
+  grep -q "^$heading" "$TMP/man.out" || fail "$shown renders without a $heading section"
+  grep -q "$version" "$TMP/man.out" || fail "$shown does not carry the version $version"
 done
+# man -L ru finds the Russian page in the package's tree, and without it the English one.
+if [ "${#windowed[@]}" -gt 0 ]; then
+  p=${windowed[-1]}
+  [ "$(MANPATH=$share/man LC_ALL=C.UTF-8 man -L ru -w "$p")" = "$share/man/ru/man1/$p.1.gz" ] ||
+    fail "man -L ru $p finds $(MANPATH=$share/man LC_ALL=C.UTF-8 man -L ru -w "$p" 2>&1), not the Russian page"
+  [ "$(MANPATH=$share/man LC_ALL=C.UTF-8 man -L en -w "$p")" = "$share/man/man1/$p.1.gz" ] ||
+    fail "man -L en $p finds $(MANPATH=$share/man LC_ALL=C.UTF-8 man -L en -w "$p" 2>&1), not the English page"
+fi
 
 # The user unit starts the lptwire the package installs, taking the port from its instance.
 unit="$root/usr/lib/systemd/user/lptwire@.service"
@@ -91,6 +124,21 @@ fi
 for p in "${windowed[@]}"; do
   out=$(cd / && "$root/usr/bin/$p" --version) || fail "installed $p --version failed"
   [[ "$out" == *"$version"* ]] || fail "installed $p --version printed '$out'"
+done
+# The catalogues are found beside the installed programs: in a Russian locale every
+# program's --help is in Russian; in C it is the source's English, with no Cyrillic.
+for qm in "${catalogues[@]}"; do
+  [ -s "$root/$qm" ] || fail "$qm is empty"
+done
+for p in "${windowed[@]}" "${commands[@]}"; do
+  [ -x "$root/usr/bin/$p" ] || continue
+  run() { (cd / && env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LPT_TRANSLATIONS QT_QPA_PLATFORM=offscreen "$@" \
+                   "$root/usr/bin/$p" --help 2>&1); }
+  russian=$(run LANG=ru_RU.UTF-8) || fail "installed $p --help failed under LANG=ru_RU.UTF-8"
+  LC_ALL=C.UTF-8 grep -qP '\p{Cyrillic}' <<<"$russian" ||
+    fail "installed $p --help under LANG=ru_RU.UTF-8 is not in Russian (its catalogue in usr/share/lpt-suite/translations): ${russian%%$'\n'*}"
+  source_texts=$(run LANG=C) || fail "installed $p --help failed under LANG=C"
+  ! LC_ALL=C.UTF-8 grep -qP '\p{Cyrillic}' <<<"$source_texts" || fail "installed $p --help under LANG=C is not the source's English"
 done
 
 # A user's own programs against what the package installed, on a simulated port of the

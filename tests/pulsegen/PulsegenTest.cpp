@@ -1,9 +1,10 @@
-#include "BusyLoad.h"
 #include "Application.h"
+#include "BusyLoad.h"
 #include "Clock.h"
 #include "CtrlBitLPT.h"
 #include "MMTimer.h"
 #include "PrivatePort.h"
+#include "TestLanguage.h"
 #include "Unit1.h"
 
 #include <QCoreApplication>
@@ -179,18 +180,18 @@ TEST_F(Pulsegen, AboveFiveHundredShowsTheLimitBoxThenSetsFiveHundredAndOneMillis
 
 TEST_F(Pulsegen, TextThatIsNoNumberAndZeroShowTheirErrorsAndKeepThePeriod)
 {
-    const struct { const char* typed; const char* message; } table[] = {
-        {"", "'' is not a valid integer value."},
-        {"12a", "'12a' is not a valid integer value."},
-        {"-", "'-' is not a valid integer value."},
-        {"0", "Floating point division by zero."},
+    const struct { const char* typed; QString message; } table[] = {
+        {"", testlang::NotAnInteger("")},
+        {"12a", testlang::NotAnInteger("12a")},
+        {"-", testlang::NotAnInteger("-")},
+        {"0", testlang::DivisionByZero()},
     };
     for (const auto& row : table) {
         setFrequency("100");
         boxes.Boxes.clear();
         setFrequency(row.typed);
         ASSERT_EQ(boxes.Boxes.size(), 1u) << row.typed;
-        EXPECT_EQ(boxes.Boxes[0].Text, QString::fromUtf8(row.message));
+        EXPECT_EQ(boxes.Boxes[0].Text, row.message);
         EXPECT_EQ(boxes.Boxes[0].Caption, Application->Title());
         EXPECT_EQ(boxes.Boxes[0].Flags, unsigned(MB_OK | MB_ICONSTOP));
         EXPECT_EQ(HalfPeriodMs, 5) << row.typed;

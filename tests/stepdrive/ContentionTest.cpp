@@ -5,6 +5,7 @@
 
 #include "RealTime.h"
 #include "Scheduling.h"
+#include "TestLanguage.h"
 
 #include <pthread.h>
 #include <sched.h>
@@ -93,7 +94,7 @@ TEST_P(StepdrivePriority, RealTimeOnlyForTheRunAndOrdinaryAgainHoweverItEnds)
     EXPECT_EQ(before.policy, SCHED_OTHER);
     ASSERT_EQ(boxes.Boxes.size(), c.endsWithBox ? 1u : 0u);
     if (c.endsWithBox) {
-        EXPECT_EQ(boxes.Boxes[0].Text, QStringLiteral("Floating point division by zero."));
+        EXPECT_EQ(boxes.Boxes[0].Text, testlang::DivisionByZero());
         EXPECT_EQ(whileBoxOpen, before) << "the box came up at real-time priority";
     }
     EXPECT_EQ(DataWrites().back(), 0);

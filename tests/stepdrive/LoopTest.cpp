@@ -3,6 +3,7 @@
 #include "Fixture.h"
 
 #include "Application.h"
+#include "TestLanguage.h"
 
 namespace {
 
@@ -55,12 +56,25 @@ INSTANTIATE_TEST_SUITE_P(Fields, StepdriveLoopRate,
 
 namespace {
 
+// The toolkit's error box a case ends with, in the language the test runs in.
+enum class Box { None, NotAnInteger, DivisionByZero, InvalidOperation };
+QString boxText(Box box, const char* field)
+{
+    switch (box) {
+    case Box::NotAnInteger: return testlang::NotAnInteger(QString::fromUtf8(field));
+    case Box::DivisionByZero: return testlang::DivisionByZero();
+    case Box::InvalidOperation: return testlang::InvalidOperation();
+    case Box::None: break;
+    }
+    return {};
+}
+
 struct MeasureCase {
     const char* name;
     int steps;
     uint64_t ms;
-    const char* shown;   // Label5 afterwards
-    const char* boxText; // or the error box, Label5 unchanged
+    const char* shown; // Label5 afterwards
+    Box box;           // or the error box, Label5 unchanged
 };
 void PrintTo(const MeasureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -79,9 +93,9 @@ TEST_P(StepdriveMeasured, ShowsFullCyclesPerSecondOrTheDivisionError)
 
     EXPECT_EQ(readings, 2);
     EXPECT_EQ(form.Label5->Caption(), QString::fromUtf8(c.shown));
-    if (*c.boxText) {
+    if (c.box != Box::None) {
         ASSERT_EQ(boxes.Boxes.size(), 1u);
-        EXPECT_EQ(boxes.Boxes[0].Text, QString::fromUtf8(c.boxText));
+        EXPECT_EQ(boxes.Boxes[0].Text, boxText(c.box, ""));
         EXPECT_EQ(boxes.Boxes[0].Flags, unsigned(MB_OK | MB_ICONSTOP));
     } else {
         EXPECT_TRUE(boxes.Boxes.empty());
@@ -92,13 +106,13 @@ TEST_P(StepdriveMeasured, ShowsFullCyclesPerSecondOrTheDivisionError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, StepdriveMeasured,
-                         ::testing::Values(MeasureCase{"s400in2000ms", 400, 2000, "50", ""},
-                                           MeasureCase{"s4000in1000ms", 4000, 1000, "1000", ""},
-                                           MeasureCase{"s10in1ms", 10, 1, "2500", ""},
-                                           MeasureCase{"halfRoundsDown", 1, 500, "0", ""},
-                                           MeasureCase{"oneAndAHalfRoundsUp", 3, 500, "2", ""},
-                                           MeasureCase{"noTime", 400, 0, "77", "Floating point division by zero."},
-                                           MeasureCase{"noTimeNoStep", 0, 0, "77", "Invalid floating point operation."}),
+                         ::testing::Values(MeasureCase{"s400in2000ms", 400, 2000, "50", Box::None},
+                                           MeasureCase{"s4000in1000ms", 4000, 1000, "1000", Box::None},
+                                           MeasureCase{"s10in1ms", 10, 1, "2500", Box::None},
+                                           MeasureCase{"halfRoundsDown", 1, 500, "0", Box::None},
+                                           MeasureCase{"oneAndAHalfRoundsUp", 3, 500, "2", Box::None},
+                                           MeasureCase{"noTime", 400, 0, "77", Box::DivisionByZero},
+                                           MeasureCase{"noTimeNoStep", 0, 0, "77", Box::InvalidOperation}),
                          CaseName());
 
 TEST_F(StepdriveTest, EditingTheFieldDuringARunChangesOnlyTheNextRun)
@@ -157,7 +171,7 @@ namespace {
 struct BadFieldCase {
     const char* name;
     const char* field;
-    const char* boxText;
+    Box box;
 };
 void PrintTo(const BadFieldCase& c, std::ostream* os) { *os << c.name; }
 
@@ -172,7 +186,7 @@ TEST_P(StepdriveBadField, StopsBeforeTheLoopWithItsBoxAndNothingRunning)
     form.Button1->Click();
 
     ASSERT_EQ(boxes.Boxes.size(), 1u);
-    EXPECT_EQ(boxes.Boxes[0].Text, QString::fromUtf8(c.boxText));
+    EXPECT_EQ(boxes.Boxes[0].Text, boxText(c.box, c.field));
     EXPECT_EQ(boxes.Boxes[0].Caption, Application->Title());
     EXPECT_EQ(boxes.Boxes[0].Flags, unsigned(MB_OK | MB_ICONSTOP));
     EXPECT_TRUE(DataWrites().empty());
@@ -185,11 +199,11 @@ TEST_P(StepdriveBadField, StopsBeforeTheLoopWithItsBoxAndNothingRunning)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, StepdriveBadField,
-                         ::testing::Values(BadFieldCase{"trailingSpace", "1000 ", "'1000 ' is not a valid integer value."},
-                                           BadFieldCase{"empty", "", "'' is not a valid integer value."},
-                                           BadFieldCase{"letter", "10k", "'10k' is not a valid integer value."},
-                                           BadFieldCase{"zero", "0", "Floating point division by zero."},
-                                           BadFieldCase{"minusZero", "-0", "Floating point division by zero."}),
+                         ::testing::Values(BadFieldCase{"trailingSpace", "1000 ", Box::NotAnInteger},
+                                           BadFieldCase{"empty", "", Box::NotAnInteger},
+                                           BadFieldCase{"letter", "10k", Box::NotAnInteger},
+                                           BadFieldCase{"zero", "0", Box::DivisionByZero},
+                                           BadFieldCase{"minusZero", "-0", Box::DivisionByZero}),
                          CaseName());
 
 namespace {

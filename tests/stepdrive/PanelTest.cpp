@@ -3,6 +3,7 @@
 #include "Fixture.h"
 
 #include "Application.h"
+#include "TestLanguage.h"
 
 #include <QElapsedTimer>
 
@@ -120,7 +121,7 @@ TEST_F(StepdriveTest, FrequencyButtonWithABadFieldLeavesItAndShowsTheBox)
     form.Button3->Click();
     form.Button4->Click();
     ASSERT_EQ(boxes.Boxes.size(), 2u);
-    for (const auto& b : boxes.Boxes) EXPECT_EQ(b.Text, QStringLiteral("'12a' is not a valid integer value."));
+    for (const auto& b : boxes.Boxes) EXPECT_EQ(b.Text, testlang::NotAnInteger("12a"));
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(form.Edit1->Text(), QStringLiteral("12a"));
 }
@@ -222,7 +223,7 @@ TEST_F(StepdriveTest, StartLineThatFailsSkipsTheRestOfItsTick)
     SetStatus(0xB7); // Start and -50: -50 would fail as well
     form.Timer1Timer();
     ASSERT_EQ(boxes.Boxes.size(), 1u);
-    EXPECT_EQ(boxes.Boxes[0].Text, QStringLiteral("'x' is not a valid integer value."));
+    EXPECT_EQ(boxes.Boxes[0].Text, testlang::NotAnInteger("x"));
     EXPECT_EQ(form.Label3->Caption(), QStringLiteral("СТОП"));
 
     SetStatus(0xBF); // -50 alone: its own box

@@ -55,7 +55,7 @@ bool UseNamedPort(const char* lptPort, std::string& why)
 {
     lpt::PortChoice choice = lpt::ChoosePort(lptPort);
     if (!choice.port) {
-        why += "; " + choice.message;
+        why += "; " + choice.message.English();
         return false;
     }
     lpt::UsePort(std::move(choice.port));

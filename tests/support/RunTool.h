@@ -10,5 +10,8 @@ struct ToolRun {
     QString out, err;
 };
 
-// Runs BIN with ARGS, LPT_PORT set to `lptPort` (as a user would write it).
-ToolRun RunTool(const QString& bin, const std::string& lptPort, const QStringList& args);
+// Runs BIN with ARGS, LPT_PORT set to `lptPort` (as a user would write it), in no
+// language (LANG, LANGUAGE and LC_* unset, whatever the caller's are), then with
+// `environment`'s NAME=VALUE entries.
+ToolRun RunTool(const QString& bin, const std::string& lptPort, const QStringList& args,
+                const QStringList& environment = {});

@@ -3,6 +3,7 @@
 #include "Form.h"
 #include "PrivatePort.h"
 #include "SysUtils.h"
+#include "TestLanguage.h"
 #include "Timer.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,7 @@ TEST(Application, HandlerExceptionStopsTheHandlerAndShowsTheStopBox)
     });
     EXPECT_FALSE(after);
     ASSERT_EQ(boxes.Boxes.size(), 1u);
-    EXPECT_EQ(boxes.Boxes[0].Text, QStringLiteral("'' is not a valid integer value."));
+    EXPECT_EQ(boxes.Boxes[0].Text, testlang::NotAnInteger(""));
     EXPECT_EQ(boxes.Boxes[0].Caption, Application->Title());
     EXPECT_EQ(boxes.Boxes[0].Flags, unsigned(MB_OK | MB_ICONSTOP));
     // The program runs on: the next handler works.

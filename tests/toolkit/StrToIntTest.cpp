@@ -1,4 +1,5 @@
 #include "SysUtils.h"
+#include "TestLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST_P(StrToIntRejects, RaisesConversionErrorNamingTheText)
         StrToInt(text);
         FAIL() << "accepted '" << GetParam() << "'";
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
+        EXPECT_EQ(e.Message() + u'.', testlang::NotAnInteger(text));
     }
 }
 
@@ -59,12 +60,12 @@ TEST(FloatDivide, ZeroDivisorRaisesTheFloatingPointErrors)
         FloatDivide(500, 0);
         FAIL();
     } catch (const EZeroDivide& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Floating point division by zero"));
+        EXPECT_EQ(e.Message() + u'.', testlang::DivisionByZero());
     }
     try {
         FloatDivide(0, 0);
         FAIL();
     } catch (const EInvalidOp& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Invalid floating point operation"));
+        EXPECT_EQ(e.Message() + u'.', testlang::InvalidOperation());
     }
 }

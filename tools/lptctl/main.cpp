@@ -1,5 +1,6 @@
 // lptctl: reads, writes and watches the port LPT_PORT names, chosen exactly as
 // the programs choose it, to check wiring from a shell.
+#include "Language.h"
 #include "Decimal.h"
 #include "PortError.h"
 #include "QuoteArg.h"
@@ -9,6 +10,7 @@
 #include "select/PortSelect.h"
 
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +28,8 @@ constexpr int UsageError = 2;
 constexpr int DefaultIntervalMs = 50;
 constexpr int MaxIntervalMs = 60'000;
 
-const char* const Usage = "usage: lptctl show\n"
+const char* const Usage = QT_TRANSLATE_NOOP("lptctl",
+                          "usage: lptctl show\n"
                           "       lptctl read data|status|control\n"
                           "       lptctl write data|control VALUE   (0 to 255: decimal, $FF, 0xFF or xFF)\n"
                           "       lptctl watch [--interval MS]      (a line whenever a register changes)\n"
@@ -34,11 +37,17 @@ const char* const Usage = "usage: lptctl show\n"
                           "       lptctl --help | --version\n"
                           "The port is the one LPT_PORT names: /dev/parportN, io, io:BASE, sim, sim:NAME,\n"
                           "gpio, gpio:CHIP or gpio:CHIP:MAPFILE;\n"
-                          "unset, the first parallel port that can be claimed.\n";
+                          "unset, the first parallel port that can be claimed.\n");
+
+// One of lptctl's sentences in the reader's language, %1.. filled with `args`.
+std::string said(const std::string& translated, const std::vector<std::string>& args = {})
+{
+    return lpt::FillPlaceholders(translated, args);
+}
 
 int usage(const std::string& why)
 {
-    std::fprintf(stderr, "lptctl: %s\n%s", why.c_str(), Usage);
+    std::fprintf(stderr, "lptctl: %s\n%s", why.c_str(), language::TranslateUtf8("lptctl", Usage).c_str());
     return UsageError;
 }
 
@@ -58,16 +67,18 @@ std::optional<Command> parse(const std::vector<std::string>& args, std::string& 
     const size_t n = args.size();
     if (c.name == "show" || c.name == "gpio") {
         if (n == 1) return c;
-        error = "'" + c.name + "' takes no arguments";
+        error = said(language::TranslateUtf8("lptctl", "'%1' takes no arguments"), {c.name});
     } else if (c.name == "read" || c.name == "write") {
         const bool write = c.name == "write";
         if (n != (write ? 3u : 2u)) {
-            error = write ? "'write' takes a register and a value" : "'read' takes a register";
+            error = write ? language::TranslateUtf8("lptctl", "'write' takes a register and a value")
+                          : language::TranslateUtf8("lptctl", "'read' takes a register");
             return std::nullopt;
         }
         const auto reg = lpt::ParseRegister(args[1]);
-        if (!reg) error = "unknown register " + QuoteArg(args[1]);
-        else if (write && *reg == Register::Status) error = "the status register is input lines: it takes no writes";
+        if (!reg) error = said(language::TranslateUtf8("lptctl", "unknown register %1"), {QuoteArg(args[1])});
+        else if (write && *reg == Register::Status)
+            error = language::TranslateUtf8("lptctl", "the status register is input lines: it takes no writes");
         if (!error.empty()) return std::nullopt;
         c.reg = *reg;
         if (!write) return c;
@@ -76,7 +87,7 @@ std::optional<Command> parse(const std::vector<std::string>& args, std::string& 
             c.value = *value;
             return c;
         }
-        error = "value " + QuoteArg(args[2]) + " is not 0 to 255";
+        error = said(language::TranslateUtf8("lptctl", "value %1 is not 0 to 255"), {QuoteArg(args[2])});
     } else if (c.name == "watch") {
         if (n == 1) return c;
         if (n == 3 && args[1] == "--interval") {
@@ -85,12 +96,13 @@ std::optional<Command> parse(const std::vector<std::string>& args, std::string& 
                 c.intervalMs = static_cast<int>(ms.value);
                 return c;
             }
-            error = "interval " + QuoteArg(args[2]) + " is not 1 to " + std::to_string(MaxIntervalMs) + " ms";
+            error = said(language::TranslateUtf8("lptctl", "interval %1 is not 1 to %2 ms"),
+                         {QuoteArg(args[2]), std::to_string(MaxIntervalMs)});
         } else {
-            error = "'watch' takes only --interval MS";
+            error = language::TranslateUtf8("lptctl", "'watch' takes only --interval MS");
         }
     } else {
-        error = "unknown command " + QuoteArg(c.name);
+        error = said(language::TranslateUtf8("lptctl", "unknown command %1"), {QuoteArg(c.name)});
     }
     return std::nullopt;
 }
@@ -147,7 +159,8 @@ int gpio(const char* lptPort)
         std::fputs(survey.text.c_str(), stdout);
         return survey.taken ? 0 : 1;
     } catch (const lpt::PortError& e) {
-        std::fprintf(stderr, "lptctl: LPT_PORT=%s: %s\n", value.c_str(), e.what());
+        std::fprintf(stderr, "lptctl: %s\n",
+                     said(language::TranslateUtf8("lptctl", "LPT_PORT=%1: %2"), {value, lpt::ForReader(e.Message())}).c_str());
         return 1;
     }
 }
@@ -156,17 +169,22 @@ int gpio(const char* lptPort)
 
 int main(int argc, char** argv)
 {
+    language::Load({"lpt", "lptctl"});
+    // The system's own texts (strerror) in the reader's language too; numbers keep their point.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
+    lpt::SetReaderTranslator(language::TranslatorFor("lpt"));
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) return usage("no command given");
+    if (args.empty()) return usage(language::TranslateUtf8("lptctl", "no command given"));
     if (args[0] == "--help" || args[0] == "-h") {
-        std::fputs(Usage, stdout);
+        std::fputs(language::TranslateUtf8("lptctl", Usage).c_str(), stdout);
         return 0;
     }
     if (args[0] == "--version") {
         std::printf("%s\n", VersionLine("lptctl").c_str());
         return 0;
     }
-    if (args[0].rfind("-", 0) == 0) return usage("unknown option " + QuoteArg(args[0]));
+    if (args[0].rfind("-", 0) == 0) return usage(said(language::TranslateUtf8("lptctl", "unknown option %1"), {QuoteArg(args[0])}));
     std::string error;
     const auto command = parse(args, error);
     if (!command) return usage(error);
@@ -174,7 +192,7 @@ int main(int argc, char** argv)
     if (command->name == "gpio") return gpio(std::getenv("LPT_PORT"));
 
     lpt::PortChoice choice = lpt::ChoosePort(std::getenv("LPT_PORT"));
-    std::fprintf(stderr, "%s\n", choice.message.c_str());
+    std::fprintf(stderr, "%s\n", choice.message.Render(language::TranslatorFor("lpt")).c_str());
     if (!choice.port) return 1;
     PortBackend& port = *choice.port;
 

@@ -1,5 +1,6 @@
 // lptsim: shows, sets, logs and resets the simulated printer port named by
 // LPT_PORT (sim or sim:NAME; unset means the shared port "default").
+#include "Language.h"
 #include "Decimal.h"
 #include "QuoteArg.h"
 #include "RegisterText.h"
@@ -11,7 +12,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -28,7 +31,7 @@ namespace {
 
 constexpr int UsageError = 2;
 
-const char* const Usage =
+const char* const Usage = QT_TRANSLATE_NOOP("lptsim",
     "usage: lptsim show\n"
     "       lptsim set data|status|control VALUE   (0 to 255: decimal, $FF, 0xFF or xFF)\n"
     "       lptsim log [--follow]\n"
@@ -37,11 +40,20 @@ const char* const Usage =
     "       lptsim reset\n"
     "       lptsim remove [NAME]   (deletes the port's file in /dev/shm; it stays until then or a restart)\n"
     "       lptsim --help | --version\n"
-    "The port is LPT_PORT (sim or sim:NAME; unset: the simulated port 'default').\n";
+    "The port is LPT_PORT (sim or sim:NAME; unset: the simulated port 'default').\n");
 
-int usage(const char* why)
+// One of lptsim's sentences in the reader's language, %1.. filled with `args`.
+std::string said(const std::string& translated, const std::vector<std::string>& args = {})
 {
-    std::fprintf(stderr, "lptsim: %s\n%s", why, Usage);
+    return lpt::FillPlaceholders(translated, args);
+}
+
+void complain(const std::string& why) { std::fprintf(stderr, "lptsim: %s\n", why.c_str()); }
+
+int usage(const std::string& why)
+{
+    complain(why);
+    std::fputs(language::TranslateUtf8("lptsim", Usage).c_str(), stderr);
     return UsageError;
 }
 
@@ -77,10 +89,12 @@ lpt::JournalBatch printBatch(const SimPort& port, lpt::JournalCursor& cursor, ui
     const uint64_t shown = firstVisited >= end ? 0 : std::min<uint64_t>(batch.visited, end - firstVisited);
     const uint64_t lost = end == NoEnd ? batch.lost : batch.reset || from >= end ? 0 : std::min(batch.lost, end - from);
     if (batch.reset || lost) std::fflush(stdout);
-    if (batch.reset) std::fprintf(stderr, "lptsim: the journal was reset; going on from its new start\n");
-    if (lost)
-        std::fprintf(stderr, "lptsim: %llu entries lost: the journal overwrote them before they were read\n",
-                     (unsigned long long)lost);
+    if (batch.reset) complain(language::TranslateUtf8("lptsim", "the journal was reset; going on from its new start"));
+    if (lost) {
+        const int count = int(std::min<uint64_t>(lost, INT_MAX));
+        complain(language::TranslateUtf8("lptsim", "%n entries lost: the journal overwrote them before they were read",
+                                         nullptr, count));
+    }
     for (uint64_t i = 0; i < shown; ++i) printEntry(entries[i]);
     return batch;
 }
@@ -125,8 +139,11 @@ std::optional<std::string> parseSince(const std::string& text, uint64_t& ns)
 {
     const lpt::Decimal d = lpt::ParseDecimal(text, 9, UINT64_MAX);
     if (d.status == lpt::Decimal::TooLarge)
-        return "--since " + QuoteArg(text) + " is more than the journal's times can span (at most 18446744073.709551615 s)";
-    if (d.status != lpt::Decimal::Ok || d.value == 0) return "--since " + QuoteArg(text) + " is not a number of seconds above 0";
+        return said(language::TranslateUtf8("lptsim", "--since %1 is more than the journal's times can span (at most "
+                                                      "18446744073.709551615 s)"),
+                    {QuoteArg(text)});
+    if (d.status != lpt::Decimal::Ok || d.value == 0)
+        return said(language::TranslateUtf8("lptsim", "--since %1 is not a number of seconds above 0"), {QuoteArg(text)});
     ns = d.value;
     return std::nullopt;
 }
@@ -141,20 +158,22 @@ std::optional<std::string> parseLog(int argc, char** argv, LogOptions& opts)
         } else if (a == "--vcd") {
             opts.vcd = true;
         } else if (a == "--since") {
-            if (i + 1 >= argc) return "--since needs a number of seconds";
+            if (i + 1 >= argc) return language::TranslateUtf8("lptsim", "--since needs a number of seconds");
             opts.since.emplace();
             if (auto why = parseSince(argv[++i], *opts.since)) return why;
         } else if (a == "--timescale") {
-            if (i + 1 >= argc) return "--timescale needs a unit (1ns, 10ns, 100ns, 1us ... 1s)";
+            if (i + 1 >= argc) return language::TranslateUtf8("lptsim", "--timescale needs a unit (1ns, 10ns, 100ns, 1us ... 1s)");
             opts.unitNs = lpt::VcdWriter::ParseUnit(argv[++i]);
-            if (!opts.unitNs) return "--timescale " + QuoteArg(argv[i]) + " is not one of 1ns, 10ns, 100ns, 1us ... 1s";
+            if (!opts.unitNs)
+                return said(language::TranslateUtf8("lptsim", "--timescale %1 is not one of 1ns, 10ns, 100ns, 1us ... 1s"),
+                            {QuoteArg(argv[i])});
         } else {
-            return "'log' does not take " + QuoteArg(a);
+            return said(language::TranslateUtf8("lptsim", "'log' does not take %1"), {QuoteArg(a)});
         }
     }
-    if (opts.vcd && opts.follow) return "--vcd writes what the journal holds; it cannot --follow";
-    if (opts.since && !opts.vcd) return "--since goes with --vcd";
-    if (opts.unitNs && !opts.vcd) return "--timescale goes with --vcd";
+    if (opts.vcd && opts.follow) return language::TranslateUtf8("lptsim", "--vcd writes what the journal holds; it cannot --follow");
+    if (opts.since && !opts.vcd) return language::TranslateUtf8("lptsim", "--since goes with --vcd");
+    if (opts.unitNs && !opts.vcd) return language::TranslateUtf8("lptsim", "--timescale goes with --vcd");
     return std::nullopt;
 }
 
@@ -163,15 +182,19 @@ int removePort(const std::string& name)
 {
     const std::string file = SimPort::FileOf(name);
     const std::vector<lpt::PortFileUser> users = lpt::PortFileUsers(file);
-    const std::string what = lpt::RemovePortFile(file);
-    std::printf("removed the simulated port '%s': %s (%s)\n", name.c_str(), file.c_str(), what.c_str());
+    const std::string what = lpt::ForReader(lpt::RemovePortFile(file));
+    std::printf("%s\n", said(language::TranslateUtf8("lptsim", "removed the simulated port '%1': %2 (%3)"), {name, file, what})
+                            .c_str());
     if (users.empty()) return 0;
     std::string list;
-    for (const auto& u : users) list += (list.empty() ? "" : ", ") + u.name + " (pid " + std::to_string(u.pid) + ")";
-    std::fprintf(stderr,
-                 "lptsim: warning: the simulated port '%s' is still in use by %s; each notices within a second "
-                 "and says so, and joins a new port of that name when one is made\n",
-                 name.c_str(), list.c_str());
+    for (const auto& u : users) {
+        const std::string user = said(language::TranslateUtf8("lptsim", "%1 (pid %2)"), {u.name, std::to_string(u.pid)});
+        list = list.empty() ? user : said(language::TranslateUtf8("lptsim", "%1, %2"), {list, user});
+    }
+    complain(said(language::TranslateUtf8("lptsim", "warning: the simulated port '%1' is still in use by %2; each notices "
+                                                    "within a second and says so, and joins a new port of that name when "
+                                                    "one is made"),
+                  {name, list}));
     return 0;
 }
 
@@ -190,8 +213,8 @@ int run(SimPort& port, const std::string& cmd, std::optional<Register> reg, std:
         if (log.vcd) {
             try {
                 WriteJournalVcd(port, log.since, std::cout, {}, log.unitNs);
-            } catch (const std::range_error& e) {
-                std::fprintf(stderr, "lptsim: --timescale: %s\n", e.what());
+            } catch (const lpt::UnitTooFine& e) {
+                complain(said(language::TranslateUtf8("lptsim", "--timescale: %1"), {lpt::ForReader(e.Message())}));
                 return 1;
             }
             std::cout.flush();
@@ -210,47 +233,55 @@ int run(SimPort& port, const std::string& cmd, std::optional<Register> reg, std:
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) return usage("no command given");
+    language::Load({"lpt", "lptsim"});
+    // The system's own texts (strerror) in the reader's language too; numbers keep their point.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
+    lpt::SetReaderTranslator(language::TranslatorFor("lpt"));
+    if (argc < 2) return usage(language::TranslateUtf8("lptsim", "no command given"));
     const std::string cmd = argv[1];
+    const std::string takesNothing = said(language::TranslateUtf8("lptsim", "'%1' takes no arguments"), {cmd});
     if (cmd == "--help" || cmd == "--version") {
-        if (argc != 2) return usage(("'" + cmd + "' takes no arguments").c_str());
+        if (argc != 2) return usage(takesNothing);
         if (cmd == "--help")
-            std::fputs(Usage, stdout);
+            std::fputs(language::TranslateUtf8("lptsim", Usage).c_str(), stdout);
         else
             std::printf("%s\n", VersionLine("lptsim").c_str());
         return 0;
     }
     const auto name = portName();
-    if (!name) return usage("LPT_PORT must be sim or sim:NAME for lptsim");
+    if (!name) return usage(language::TranslateUtf8("lptsim", "LPT_PORT must be sim or sim:NAME for lptsim"));
 
     // Check the whole command line before touching the port.
     std::optional<Register> reg;
     std::optional<uint8_t> value;
     LogOptions log;
     if (cmd == "show" || cmd == "reset") {
-        if (argc != 2) return usage(("'" + cmd + "' takes no arguments").c_str());
+        if (argc != 2) return usage(takesNothing);
     } else if (cmd == "set") {
-        if (argc != 4) return usage("'set' takes a register and a value");
+        if (argc != 4) return usage(language::TranslateUtf8("lptsim", "'set' takes a register and a value"));
         reg = lpt::ParseRegister(argv[2]);
-        if (!reg) return usage(("unknown register " + QuoteArg(argv[2])).c_str());
+        if (!reg) return usage(said(language::TranslateUtf8("lptsim", "unknown register %1"), {QuoteArg(argv[2])}));
         value = lpt::ParseByte(argv[3]);
-        if (!value) return usage(("value " + QuoteArg(argv[3]) + " is not 0 to 255").c_str());
+        if (!value) return usage(said(language::TranslateUtf8("lptsim", "value %1 is not 0 to 255"), {QuoteArg(argv[3])}));
     } else if (cmd == "log") {
-        if (const auto why = parseLog(argc, argv, log)) return usage(why->c_str());
+        if (const auto why = parseLog(argc, argv, log)) return usage(*why);
     } else if (cmd == "remove") {
-        if (argc > 3) return usage("'remove' takes at most a port name");
+        if (argc > 3) return usage(language::TranslateUtf8("lptsim", "'remove' takes at most a port name"));
         const std::string target = argc == 3 ? argv[2] : *name;
-        if (!SimPort::ValidName(target)) return usage(("port name " + QuoteArg(target) + " is not 1 to 64 letters, digits, - or _").c_str());
+        if (!SimPort::ValidName(target))
+            return usage(said(language::TranslateUtf8("lptsim", "port name %1 is not 1 to 64 letters, digits, - or _"),
+                              {QuoteArg(target)}));
         try {
             return removePort(target);
         } catch (const lpt::PortError& e) {
-            std::fprintf(stderr, "lptsim: %s\n", e.what());
+            complain(lpt::ForReader(e.Message()));
             return 1;
         }
     } else if (cmd.size() > 1 && cmd[0] == '-') {
-        return usage(("unknown option " + QuoteArg(cmd)).c_str());
+        return usage(said(language::TranslateUtf8("lptsim", "unknown option %1"), {QuoteArg(cmd)}));
     } else {
-        return usage(("unknown command " + QuoteArg(cmd)).c_str());
+        return usage(said(language::TranslateUtf8("lptsim", "unknown command %1"), {QuoteArg(cmd)}));
     }
 
     try {
@@ -258,7 +289,7 @@ int main(int argc, char** argv)
         return run(port, cmd, reg, value, log);
     } catch (const lpt::PortError& e) {
         std::fflush(stdout);
-        std::fprintf(stderr, "lptsim: %s\n", e.what());
+        complain(lpt::ForReader(e.Message()));
         return 1;
     }
 }

@@ -1,5 +1,6 @@
 // lptwire: holds a real port and makes a shared simulated port its mirror, so
 // that every program on that shared port drives the hardware, all at once.
+#include "Language.h"
 #include "QuoteArg.h"
 #include "RealTime.h"
 #include "SuiteVersion.h"
@@ -12,6 +13,8 @@
 #include "Clock.h"
 
 #include <algorithm>
+#include <climits>
+#include <clocale>
 #include <csignal>
 #include <mutex>
 #include <pthread.h>
@@ -33,17 +36,40 @@ constexpr int UsageError = 2;
 // or while they sleep. Above them it cost stepdrive a tenth of its pass rate.
 constexpr int WirePriority = 10;
 
-const char* const Usage =
+const char* const Usage = QT_TRANSLATE_NOOP("lptwire",
     "usage: lptwire [--port NAME] PORT\n"
     "       lptwire --help | --version\n"
     "Holds the real port PORT (/dev/parportN, io, io:BASE, gpio, gpio:CHIP or gpio:CHIP:MAPFILE,\n"
     "as LPT_PORT names it) and makes the shared simulated port NAME ('default' when not given)\n"
-    "its mirror, until ended: every program on that shared port then drives the real one.\n";
+    "its mirror, until ended: every program on that shared port then drives the real one.\n");
+
+// One of lptwire's sentences in the reader's language, %1.. filled with `args`.
+std::string said(const std::string& translated, const std::vector<std::string>& args = {})
+{
+    return lpt::FillPlaceholders(translated, args);
+}
+
+void complain(const std::string& why) { std::fprintf(stderr, "lptwire: %s\n", why.c_str()); }
 
 int usage(const std::string& why)
 {
-    std::fprintf(stderr, "lptwire: %s\n%s", why.c_str(), Usage);
+    complain(why);
+    std::fputs(language::TranslateUtf8("lptwire", Usage).c_str(), stderr);
     return UsageError;
+}
+
+std::string microseconds(uint64_t ns)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", double(ns) / 1e3);
+    return text;
+}
+
+std::string hex(unsigned value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", value);
+    return text;
 }
 
 volatile std::sig_atomic_t stopSignal = 0;
@@ -59,14 +85,14 @@ public:
     std::string Summary()
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        if (lags_.empty()) return "no input edges";
+        if (lags_.empty()) return language::TranslateUtf8("lptwire", "no input edges");
         std::vector<uint64_t> sorted = lags_;
         std::sort(sorted.begin(), sorted.end());
-        char text[160];
-        std::snprintf(text, sizeof text, "%zu input edges; from the edge to its journal entry p50 %.1f us, p99 %.1f us",
-                      sorted.size(), double(sorted[sorted.size() / 2]) / 1e3,
-                      double(sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)]) / 1e3);
-        return text;
+        const int count = int(std::min<size_t>(sorted.size(), INT_MAX));
+        return said(language::TranslateUtf8("lptwire", "%n input edges; from the edge to its journal entry p50 %1 us, p99 %2 us",
+                                            nullptr, count),
+                    {microseconds(sorted[sorted.size() / 2]),
+                     microseconds(sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)])});
     }
 
 private:
@@ -88,30 +114,33 @@ std::optional<Options> parse(int argc, char** argv, std::string& error)
         const std::string a = argv[i];
         if (a == "--port") {
             if (i + 1 >= argc) {
-                error = "--port needs a shared port's name";
+                error = language::TranslateUtf8("lptwire", "--port needs a shared port's name");
                 return std::nullopt;
             }
             o.shared = argv[++i];
             if (!lpt::SimPort::ValidName(o.shared)) {
-                error = "shared port name " + QuoteArg(o.shared) + " is not 1 to 64 letters, digits, - or _";
+                error = said(language::TranslateUtf8("lptwire", "shared port name %1 is not 1 to 64 letters, digits, - or _"),
+                             {QuoteArg(o.shared)});
                 return std::nullopt;
             }
         } else if (a.rfind("-", 0) == 0) {
-            error = "unknown option " + QuoteArg(a);
+            error = said(language::TranslateUtf8("lptwire", "unknown option %1"), {QuoteArg(a)});
             return std::nullopt;
         } else if (!o.real.empty()) {
-            error = "one real port only (" + QuoteArg(o.real) + " and " + QuoteArg(a) + ")";
+            error = said(language::TranslateUtf8("lptwire", "one real port only (%1 and %2)"), {QuoteArg(o.real), QuoteArg(a)});
             return std::nullopt;
         } else {
             o.real = a;
         }
     }
     if (o.real.empty()) {
-        error = "no real port given";
+        error = language::TranslateUtf8("lptwire", "no real port given");
         return std::nullopt;
     }
     if (o.real == "sim" || o.real.rfind("sim:", 0) == 0) {
-        error = QuoteArg(o.real) + " is a simulated port: lptwire wires a real one (/dev/parportN, io, io:BASE or gpio...) to it";
+        error = said(language::TranslateUtf8("lptwire", "%1 is a simulated port: lptwire wires a real one (/dev/parportN, io, "
+                                                        "io:BASE or gpio...) to it"),
+                     {QuoteArg(o.real)});
         return std::nullopt;
     }
     return o;
@@ -121,8 +150,13 @@ std::optional<Options> parse(int argc, char** argv, std::string& error)
 
 int main(int argc, char** argv)
 {
+    language::Load({"lpt", "lptwire"});
+    // The system's own texts (strerror) in the reader's language too; numbers keep their point.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
+    lpt::SetReaderTranslator(language::TranslatorFor("lpt"));
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(Usage, stdout);
+        std::fputs(language::TranslateUtf8("lptwire", Usage).c_str(), stdout);
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -145,21 +179,22 @@ int main(int argc, char** argv)
     try {
         shared = std::make_unique<lpt::SimPort>(options->shared);
     } catch (const lpt::PortError& e) {
-        std::fprintf(stderr, "lptwire: %s\n", e.what());
+        complain(lpt::ForReader(e.Message()));
         return 1;
     }
     // Refused before the real port is touched: another lptwire wires this shared
     // port, or holds this real port.
     if (const lpt::WireStatus w = shared->Wire(); w.state == lpt::WireStatus::Wired) {
-        std::fprintf(stderr, "lptwire: the simulated port '%s' is wired already, by lptwire (pid %d) to %s; end that one "
-                             "first, or pick another shared port with --port NAME\n",
-                     options->shared.c_str(), w.pid, w.real.c_str());
+        complain(said(language::TranslateUtf8("lptwire", "the simulated port '%1' is wired already, by lptwire (pid %2) to %3; "
+                                                         "end that one first, or pick another shared port with --port NAME"),
+                      {options->shared, std::to_string(w.pid), w.real}));
         return 1;
     }
     const auto key = lpt::RealPortKey(options->real, lpt::RealGpioSys());
     if (const auto h = key ? lpt::FindWireHolder(*key) : std::nullopt) {
-        std::fprintf(stderr, "lptwire: %s is held already by lptwire (pid %d), which wires it to the simulated port '%s'\n",
-                     h->real.c_str(), h->pid, h->shared.c_str());
+        complain(said(language::TranslateUtf8("lptwire", "%1 is held already by lptwire (pid %2), which wires it to the "
+                                                         "simulated port '%3'"),
+                      {h->real, std::to_string(h->pid), h->shared}));
         return 1;
     }
     // Chosen as the programs choose it, so the same refusals with the same words;
@@ -168,10 +203,13 @@ int main(int argc, char** argv)
     system.gpioStatusEdges = true; // a GPIO chip's inputs come as edge events
     lpt::PortChoice choice = lpt::ChoosePort(options->real.c_str(), system);
     if (!choice.port) {
-        std::fprintf(stderr, "lptwire: %s\n", choice.message.c_str() + std::strlen("LPT port: "));
+        complain(lpt::ForReader(choice.what));
         return 1;
     }
+    // The shared port and the claim keep the description in English for every
+    // program that reads it; this one's own lines say it in the reader's language.
     const std::string real = choice.port->Describe();
+    const std::string realShown = lpt::ForReader(choice.port->Description());
     std::unique_ptr<lpt::WireClaim> claim;
     auto* gpio = dynamic_cast<lpt::GpioPort*>(choice.port.get());
     try {
@@ -179,7 +217,7 @@ int main(int argc, char** argv)
         const std::string claimKey = gpio ? "gpio:" + gpio->Path() : key.value_or("real:" + options->real);
         claim = std::make_unique<lpt::WireClaim>(claimKey, options->shared, real);
     } catch (const lpt::PortError& e) {
-        std::fprintf(stderr, "lptwire: %s\n", e.what());
+        complain(lpt::ForReader(e.Message()));
         return 1;
     }
 
@@ -189,7 +227,7 @@ int main(int argc, char** argv)
     try {
         wire.Start(real);
     } catch (const lpt::PortError& e) {
-        std::fprintf(stderr, "lptwire: %s\n", e.what());
+        complain(lpt::ForReader(e.Message()));
         return 1;
     }
     // A GPIO chip's inputs: each edge written into the shared port at the kernel's
@@ -213,13 +251,17 @@ int main(int argc, char** argv)
     }
     platform::RealTimeScope realTime(WirePriority);
     const std::string inputs =
-        gpio ? std::string("status lines from the chip's edge events")
-             : "status lines read every " + std::to_string(wireOptions.statusPollNs / 1'000'000) + " ms";
-    std::fprintf(stderr,
-                 "lptwire: %s is wired to the simulated port '%s' (%s); the safe state (data 0x%02X, control 0x%02X) "
-                 "is on it; %s%s\n",
-                 real.c_str(), options->shared.c_str(), shared->File().c_str(), lpt::PortWire::SafeData,
-                 lpt::PortWire::SafeControl, inputs.c_str(), realTime.Entered() ? "; real-time" : "");
+        gpio ? language::TranslateUtf8("lptwire", "status lines from the chip's edge events")
+             : said(language::TranslateUtf8("lptwire", "status lines read every %1 ms"),
+                    {std::to_string(wireOptions.statusPollNs / 1'000'000)});
+    const std::vector<std::string> wired{realShown, options->shared, shared->File(), hex(lpt::PortWire::SafeData),
+                                         hex(lpt::PortWire::SafeControl), inputs};
+    complain(said(realTime.Entered()
+                      ? language::TranslateUtf8("lptwire", "%1 is wired to the simulated port '%2' (%3); the safe state (data "
+                                                           "%4, control %5) is on it; %6; real-time")
+                      : language::TranslateUtf8("lptwire", "%1 is wired to the simulated port '%2' (%3); the safe state (data "
+                                                           "%4, control %5) is on it; %6"),
+                  wired));
 
     while (!stopSignal) {
         wire.Pass();
@@ -229,32 +271,39 @@ int main(int argc, char** argv)
     // A GPIO chip's lines go back to the kernel when lptwire ends, and what a freed
     // line does is the board's: what they carried before is read back from the
     // kernel now and said, so nobody has to take the safe state on trust.
-    std::string readBack;
+    // What the lines carried, read back: said within the closing line.
+    const char* safeState = QT_TRANSLATE_NOOP("lptwire", "the safe state (data %1, control %2) is on %3");
+    std::vector<std::string> ending{hex(lpt::PortWire::SafeData), hex(lpt::PortWire::SafeControl), realShown};
     bool safeReadBack = true;
     if (gpio) {
         const auto data = gpio->ReadBack(lpt::Register::Data);
         const auto control = gpio->ReadBack(lpt::Register::Control);
-        char text[96];
         if (data && control) {
             safeReadBack = *data == lpt::PortWire::SafeData && *control == lpt::PortWire::SafeControl;
-            std::snprintf(text, sizeof text, "%s lines read back data 0x%02X, control 0x%02X", safeReadBack ? "its" : "but its",
-                          *data, *control);
+            safeState = safeReadBack
+                            ? QT_TRANSLATE_NOOP("lptwire", "the safe state (data %1, control %2) is on %3; its lines read "
+                                                           "back data %4, control %5")
+                            : QT_TRANSLATE_NOOP("lptwire", "the safe state (data %1, control %2) was written to %3; but its "
+                                                           "lines read back data %4, control %5: check the board's wiring");
+            ending.push_back(hex(*data));
+            ending.push_back(hex(*control));
         } else {
             safeReadBack = false;
-            std::snprintf(text, sizeof text, "but its lines could not be read back");
+            safeState = QT_TRANSLATE_NOOP("lptwire", "the safe state (data %1, control %2) was written to %3; but its lines "
+                                                     "could not be read back: check the board's wiring");
         }
-        readBack = std::string(text) + (safeReadBack ? "" : ": check the board's wiring") + "; ";
     }
     const lpt::WireCounts& c = wire.Counts();
-    std::fprintf(stderr, "lptwire: %s: the safe state (data 0x%02X, control 0x%02X) %s %s; %sthe simulated port '%s' "
-                         "is no longer wired (%llu writes applied, %llu identical dropped, %llu lost)\n",
-                 sigabbrev_np(stopSignal) ? (std::string("SIG") + sigabbrev_np(stopSignal)).c_str() : "signal",
-                 lpt::PortWire::SafeData, lpt::PortWire::SafeControl, safeReadBack ? "is on" : "was written to",
-                 real.c_str(), readBack.c_str(),
-                 options->shared.c_str(), (unsigned long long)c.applied, (unsigned long long)c.identical,
-                 (unsigned long long)c.lost);
+    const std::string counts = said(
+        language::TranslateUtf8("lptwire", "%1 writes applied, %2 identical dropped, %3 lost"),
+        {std::to_string(c.applied), std::to_string(c.identical), std::to_string(c.lost)});
+    const std::string state = said(language::TranslateUtf8("lptwire", safeState), ending);
+    const std::string signal = sigabbrev_np(stopSignal) ? std::string("SIG") + sigabbrev_np(stopSignal)
+                                                        : language::TranslateUtf8("lptwire", "signal");
+    complain(said(language::TranslateUtf8("lptwire", "%1: %2; the simulated port '%3' is no longer wired (%4)"),
+                  {signal, state, options->shared, counts}));
     if (!gpio) return 0;
-    std::fprintf(stderr, "lptwire: %s\n", lags.Summary().c_str());
+    complain(lags.Summary());
     // The edge thread may be inside a write to the shared port: the process ends
     // here, the chip's lines freed by the kernel, rather than pull the port from under it.
     claim.reset();

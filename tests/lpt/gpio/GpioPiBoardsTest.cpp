@@ -69,9 +69,9 @@ TEST(GpioPiBoardsTest, EveryBoardsControllerOpensByBcmNumberAndAWriteReachesLine
         lpt::PortSystem choice;
         choice.gpio = &sys;
         lpt::PortChoice chosen = lpt::ChoosePort("gpio", choice);
-        ASSERT_TRUE(chosen.port) << board << ": " << chosen.message;
+        ASSERT_TRUE(chosen.port) << board << ": " << chosen.message.English();
         const std::string label = sys.Nodes["/dev/gpiochip0"].label;
-        EXPECT_EQ(chosen.message, "LPT port: GPIO chip /dev/gpiochip0 [" + label +
+        EXPECT_EQ(chosen.message.English(), "LPT port: GPIO chip /dev/gpiochip0 [" + label +
                                       "], the default Raspberry Pi map, lines taken by BCM number (the first chip "
                                       "with the map's lines)")
             << board;
@@ -96,8 +96,8 @@ TEST(GpioPiBoardsTest, OnAnotherChipTheDeviceTreesNamesAreFound)
         lpt::PortSystem choice;
         choice.gpio = &sys;
         lpt::PortChoice chosen = lpt::ChoosePort("gpio:gpio-sim.0-node0", choice);
-        ASSERT_TRUE(chosen.port) << board << ": " << chosen.message;
-        EXPECT_EQ(chosen.message,
+        ASSERT_TRUE(chosen.port) << board << ": " << chosen.message.English();
+        EXPECT_EQ(chosen.message.English(),
                   "LPT port: GPIO chip /dev/gpiochip0 [gpio-sim.0-node0], the default Raspberry Pi map, lines found by name")
             << board;
         for (int k = 0; k < lpt::LineCount; ++k) EXPECT_EQ(sys.LastRequest.offsets[k], unsigned(PiGpio[k])) << board;
@@ -193,7 +193,7 @@ TEST(GpioPiBoardsTest, The26PinPiAndThePi5OnDebiansKernelAreRefusedWithTheirReas
         choice.gpio = &sys;
         lpt::PortChoice chosen = lpt::ChoosePort(c.value, choice);
         EXPECT_FALSE(chosen.port) << c.value;
-        EXPECT_THAT(chosen.message, StartsWith(c.message));
+        EXPECT_THAT(chosen.message.English(), StartsWith(c.message));
         EXPECT_EQ(sys.OpenDescriptors(), 0u) << c.message;
     }
     // The vendor's kernel on a Pi 5: its RP1 chip, by BCM number.
@@ -203,8 +203,8 @@ TEST(GpioPiBoardsTest, The26PinPiAndThePi5OnDebiansKernelAreRefusedWithTheirReas
     lpt::PortSystem choice;
     choice.gpio = &vendor;
     const lpt::PortChoice chosen = lpt::ChoosePort("gpio", choice);
-    EXPECT_TRUE(chosen.port) << chosen.message;
-    EXPECT_THAT(chosen.message, HasSubstr("[pinctrl-rp1], the default Raspberry Pi map, lines taken by BCM number"));
+    EXPECT_TRUE(chosen.port) << chosen.message.English();
+    EXPECT_THAT(chosen.message.English(), HasSubstr("[pinctrl-rp1], the default Raspberry Pi map, lines taken by BCM number"));
 }
 
 } // namespace

@@ -257,8 +257,8 @@ TEST_F(GpioChoiceTest, TheChipByNodeNameOrLabelOrTheFirstThatHasTheMapsLines)
     };
     for (const Case& c : cases) {
         lpt::PortChoice chosen = lpt::ChoosePort(c.value, choice);
-        ASSERT_TRUE(chosen.port) << c.value << ": " << chosen.message;
-        EXPECT_EQ(chosen.message, c.message);
+        ASSERT_TRUE(chosen.port) << c.value << ": " << chosen.message.English();
+        EXPECT_EQ(chosen.message.English(), c.message);
         chosen.port.reset();
         EXPECT_EQ(sys.OpenDescriptors(), 0u) << c.value;
     }
@@ -340,7 +340,7 @@ TEST_F(GpioChoiceTest, EachRefusalSaysWhatIsWrongAndWhatToDo)
         choice.gpio = &fresh;
         lpt::PortChoice chosen = lpt::ChoosePort(c.value, choice);
         EXPECT_FALSE(chosen.port) << c.value;
-        EXPECT_THAT(chosen.message, StartsWith(c.message));
+        EXPECT_THAT(chosen.message.English(), StartsWith(c.message));
         EXPECT_EQ(fresh.OpenDescriptors(), 0u) << c.message;
     }
 }
@@ -356,7 +356,7 @@ TEST_F(GpioChoiceTest, AMapFilesErrorNamesTheFileAndLine)
     lpt::PortChoice chosen = lpt::ChoosePort(value.c_str(), choice);
     std::remove(path);
     EXPECT_FALSE(chosen.port);
-    EXPECT_THAT(chosen.message, StartsWith("LPT port: LPT_PORT=" + value + " cannot be used: " + path +
+    EXPECT_THAT(chosen.message.English(), StartsWith("LPT port: LPT_PORT=" + value + " cannot be used: " + path +
                                            ":3: 'D9' is not a signal; the signals are D0, D1"));
     EXPECT_THAT(sys.Calls(), ::testing::IsEmpty()) << "no chip is opened for a map that is wrong";
 }

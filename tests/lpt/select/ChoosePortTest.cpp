@@ -53,8 +53,8 @@ TEST_F(ChoosePortTest, AnExplicitPortIsUsedAsAsked)
     };
     for (const Case& c : cases) {
         lpt::PortChoice choice = lpt::ChoosePort(c.value, sys);
-        ASSERT_TRUE(choice.port) << c.value << ": " << choice.message;
-        EXPECT_EQ(choice.message, c.message);
+        ASSERT_TRUE(choice.port) << c.value << ": " << choice.message.English();
+        EXPECT_EQ(choice.message.English(), c.message);
         EXPECT_EQ("LPT port: " + choice.port->Describe(), c.message);
     }
     EXPECT_FALSE(SimExists(sys.defaultSim));
@@ -91,7 +91,7 @@ TEST_F(ChoosePortTest, APortAskedForThatCannotBeUsedIsRefusedNeverReplaced)
     for (const Case& c : cases) {
         lpt::PortChoice choice = lpt::ChoosePort(c.value, sys);
         EXPECT_FALSE(choice.port) << c.value;
-        EXPECT_THAT(choice.message, StartsWith(c.message));
+        EXPECT_THAT(choice.message.English(), StartsWith(c.message));
     }
     EXPECT_THAT(ppdev.CallsStartingWith("open"), ElementsAre("open /dev/parport1", "open /dev/parport7"));
     EXPECT_EQ(ppdev.OpenDescriptors(), 0u);
@@ -109,8 +109,8 @@ TEST_F(ChoosePortTest, UnsetTakesTheFirstParallelPortThatOpensAndClaims)
         fresh.Nodes = ppdev.Nodes;
         sys.ppdev = &fresh;
         lpt::PortChoice choice = lpt::ChoosePort(unset, sys);
-        ASSERT_TRUE(choice.port) << choice.message;
-        EXPECT_EQ(choice.message,
+        ASSERT_TRUE(choice.port) << choice.message.English();
+        EXPECT_EQ(choice.message.English(),
                   "LPT port: parallel port /dev/parport4 (ppdev) (LPT_PORT is not set: the first parallel port that "
                   "could be claimed)");
         EXPECT_THAT(fresh.CallsStartingWith("open"),
@@ -123,10 +123,10 @@ TEST_F(ChoosePortTest, UnsetTakesTheFirstParallelPortThatOpensAndClaims)
 TEST_F(ChoosePortTest, UnsetWithoutAParallelPortUsesTheSharedSimulatedPort)
 {
     lpt::PortChoice choice = lpt::ChoosePort(nullptr, sys);
-    ASSERT_TRUE(choice.port) << choice.message;
-    EXPECT_EQ(choice.message, "LPT port: " + choice.port->Describe() +
+    ASSERT_TRUE(choice.port) << choice.message.English();
+    EXPECT_EQ(choice.message.English(), "LPT port: " + choice.port->Describe() +
                                   " (LPT_PORT is not set and there is no parallel port device /dev/parportN)");
-    EXPECT_THAT(choice.message, HasSubstr("simulated port '" + sys.defaultSim + "'"));
+    EXPECT_THAT(choice.message.English(), HasSubstr("simulated port '" + sys.defaultSim + "'"));
     EXPECT_THAT(ppdev.CallsStartingWith("open"), ::testing::IsEmpty()) << "absent nodes are not opened";
     EXPECT_EQ(ppdev.CallsStartingWith("stat").size(), 16u);
 }
@@ -153,7 +153,7 @@ TEST_F(ChoosePortTest, UnsetWithPortsNoneOfWhichCanBeUsedIsRefusedNotSimulated)
         sys.ppdev = &fresh;
         lpt::PortChoice choice = lpt::ChoosePort(nullptr, sys);
         EXPECT_FALSE(choice.port) << c.reason;
-        EXPECT_EQ(choice.message, std::string("LPT port: LPT_PORT is not set and no parallel port could be used: ") +
+        EXPECT_EQ(choice.message.English(), std::string("LPT port: LPT_PORT is not set and no parallel port could be used: ") +
                                       c.reason + " (to use the simulated port instead, set LPT_PORT=sim)");
         EXPECT_EQ(fresh.OpenDescriptors(), 0u);
     }
@@ -166,8 +166,8 @@ TEST_F(ChoosePortTest, UnsetWithNodesButNoPortBehindThemUsesTheSimulatedPort)
     ppdev.Nodes["/dev/parport0"] = {.openErrno = ENXIO};
     ppdev.Nodes["/dev/parport1"] = {.claimErrno = ENODEV};
     lpt::PortChoice choice = lpt::ChoosePort(nullptr, sys);
-    ASSERT_TRUE(choice.port) << choice.message;
-    EXPECT_EQ(choice.message, "LPT port: " + choice.port->Describe() +
+    ASSERT_TRUE(choice.port) << choice.message.English();
+    EXPECT_EQ(choice.message.English(), "LPT port: " + choice.port->Describe() +
                                   " (LPT_PORT is not set and there is no parallel port device /dev/parportN)");
     EXPECT_EQ(ppdev.OpenDescriptors(), 0u);
 }
@@ -193,11 +193,11 @@ TEST_F(WiredChoiceTest, UnsetJoinsTheSharedPortThatLptwireWiresTheFirstParallelP
     ppdev.Nodes["/dev/parport0"] = {.claimErrno = EINTR}; // lptwire has it
     ppdev.Nodes["/dev/parport1"] = {};                    // not to be taken instead
     lpt::PortChoice choice = lpt::ChoosePort(nullptr, sys);
-    ASSERT_TRUE(choice.port) << choice.message;
-    EXPECT_EQ(choice.message, "LPT port: " + choice.port->Describe() +
+    ASSERT_TRUE(choice.port) << choice.message.English();
+    EXPECT_EQ(choice.message.English(), "LPT port: " + choice.port->Describe() +
                                   " (LPT_PORT is not set: /dev/parport0 is held by lptwire (pid 4242), so this program "
                                   "joins the port it wires)");
-    EXPECT_THAT(choice.message, HasSubstr("simulated port '" + wired + "'"));
+    EXPECT_THAT(choice.message.English(), HasSubstr("simulated port '" + wired + "'"));
     EXPECT_THAT(ppdev.CallsStartingWith("open"), ::testing::IsEmpty());
     EXPECT_FALSE(SimExists(sys.defaultSim));
 }
@@ -207,7 +207,7 @@ TEST_F(WiredChoiceTest, NamingTheRealPortLptwireHoldsIsRefusedNamingItAndHowToSh
     ppdev.Nodes["/dev/parport0"] = {};
     lpt::PortChoice choice = lpt::ChoosePort("/dev/parport0", sys);
     EXPECT_FALSE(choice.port);
-    EXPECT_EQ(choice.message, "LPT port: LPT_PORT=/dev/parport0 cannot be used: parallel port /dev/parport0 (ppdev) is "
+    EXPECT_EQ(choice.message.English(), "LPT port: LPT_PORT=/dev/parport0 cannot be used: parallel port /dev/parport0 (ppdev) is "
                               "held by lptwire (pid 4242), which wires it to the simulated port '" +
                                   wired + "'; to share the port, set LPT_PORT=sim:" + wired);
     EXPECT_THAT(ppdev.CallsStartingWith("open"), ::testing::IsEmpty());

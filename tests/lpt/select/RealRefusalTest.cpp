@@ -88,7 +88,7 @@ TEST_F(RealRefusal, NodesThatAreNotUsablePortsAreRefusedWithTheReason)
     for (const Case& c : cases) {
         lpt::PortChoice choice = lpt::ChoosePort(c.value.c_str(), sys);
         EXPECT_FALSE(choice.port) << c.value;
-        EXPECT_THAT(choice.message, StartsWith(c.message));
+        EXPECT_THAT(choice.message.English(), StartsWith(c.message));
     }
     EXPECT_FALSE(SimExists(sys.defaultSim));
     struct stat st{};
@@ -141,7 +141,7 @@ TEST_F(RealRefusal, ANodeTheUserMayNotOpenNamesTheGroupToJoin)
         // Root opens anything; without these it is held to the mode bits like anyone else.
         if (!DropCapabilities({CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})) _exit(ChildSetupFailed);
         lpt::PortChoice choice = lpt::ChoosePort(node.c_str(), sys);
-        return std::string(choice.port ? "OPENED " : "") + choice.message;
+        return std::string(choice.port ? "OPENED " : "") + choice.message.English();
     });
     ASSERT_EQ(child.exitCode, 0) << child.output;
     if (st.st_gid == 0) {
@@ -202,7 +202,7 @@ TEST_F(RealRefusal, AFileOrATerminalGivenAsThePortIsNeverOpened)
         OpenWatch watch(c.path);
         lpt::PortChoice choice = lpt::ChoosePort(c.path.c_str(), sys);
         EXPECT_FALSE(choice.port) << c.path;
-        EXPECT_EQ(choice.message, c.message);
+        EXPECT_EQ(choice.message.English(), c.message);
         EXPECT_EQ(watch.Opens(), 0) << c.path << " was opened";
     }
     close(master);
@@ -217,9 +217,9 @@ TEST_F(RealRefusal, DirectIoWithoutTheRawIoCapabilityIsRefused)
         lpt::PortChoice choice = lpt::ChoosePort("io", sys);
         if (choice.port) {
             choice.port.release(); // never destroyed, never used: no register is touched
-            return "OPENED " + choice.message;
+            return "OPENED " + choice.message.English();
         }
-        return choice.message;
+        return choice.message.English();
     });
     ASSERT_EQ(child.exitCode, 0) << "child could not drop CAP_SYS_RAWIO or crashed: " << child.output;
     EXPECT_THAT(child.output, StartsWith("LPT port: LPT_PORT=io cannot be used: ioperm(0x378, 3, 1): "));
@@ -236,8 +236,8 @@ TEST_F(RealRefusal, UnsetOnAMachineWithoutParallelPortsUsesTheSimulatedPort)
     // A claim would set a real port's control lines: only where there is none.
     if (AnyParportNode()) GTEST_SKIP() << "this machine has /dev/parport nodes";
     lpt::PortChoice choice = lpt::ChoosePort(nullptr, sys);
-    ASSERT_TRUE(choice.port) << choice.message;
-    EXPECT_EQ(choice.message, "LPT port: " + choice.port->Describe() +
+    ASSERT_TRUE(choice.port) << choice.message.English();
+    EXPECT_EQ(choice.message.English(), "LPT port: " + choice.port->Describe() +
                                   " (LPT_PORT is not set and there is no parallel port device /dev/parportN)");
     EXPECT_TRUE(SimExists(sys.defaultSim));
 }

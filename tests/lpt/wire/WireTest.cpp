@@ -376,7 +376,7 @@ TEST_F(WireClaimTest, AClaimNamesItsHolderWhileItLivesAndRefusesASecond)
         EXPECT_EQ(h->pid, getpid());
         EXPECT_EQ(h->shared, "lab");
         EXPECT_EQ(h->real, "parallel port /dev/parport0 (ppdev)");
-        EXPECT_THAT(lpt::HeldByWire(*h), HasSubstr("lptwire (pid " + std::to_string(getpid()) +
+        EXPECT_THAT(lpt::HeldByWire(*h).English(), HasSubstr("lptwire (pid " + std::to_string(getpid()) +
                                                    "), which wires it to the simulated port 'lab'; to share the port, "
                                                    "set LPT_PORT=sim:lab"));
         try {
