@@ -87,9 +87,8 @@ void printPrograms(lpt::SimPort& port, const char* indent, bool sayNone)
 
 void PrintPrograms(lpt::SimPort& port) { printPrograms(port, "", false); }
 
-int ListPorts()
+void ListPorts()
 {
-    int status = 0;
     for (const std::string& name : portNames()) {
         try {
             lpt::SimPort port(name, lpt::SimPort::Attach::Unlisted);
@@ -100,9 +99,8 @@ int ListPorts()
             std::printf("%s\n", said(QT_TRANSLATE_NOOP("lptsim", "%1: %2; %3"), {name, age, wireOf(port)}).c_str());
             printPrograms(port, "  ", true);
         } catch (const lpt::PortError& e) {
+            // In its place in the list: a port left by another version stops no class.
             std::printf("%s\n", said(QT_TRANSLATE_NOOP("lptsim", "%1: %2"), {name, lpt::ForReader(e.Message())}).c_str());
-            status = 1;
         }
     }
-    return status;
 }

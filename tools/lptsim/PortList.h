@@ -7,6 +7,6 @@
 void PrintPrograms(lpt::SimPort& port);
 
 // Each of the user's simulated ports (/dev/shm/lptsim.UID.*), by name: the age of
-// its last write, whether lptwire wires it, and its programs. 1 when one could not
-// be opened (said in its place), otherwise 0.
-int ListPorts();
+// its last write, whether lptwire wires it, and its programs; one that cannot be
+// opened with the reason in its place.
+void ListPorts();

@@ -275,7 +275,8 @@ int main(int argc, char** argv)
         if (argc != 2) return usage(takesNothing);
     } else if (cmd == "list") {
         if (argc != 2) return usage(takesNothing);
-        return ListPorts();
+        ListPorts();
+        return 0;
     } else if (cmd == "reset") {
         if (argc > 3) return usage(language::TranslateUtf8("lptsim", "'reset' takes at most a port name"));
         if (argc == 3) {
