@@ -541,6 +541,10 @@ hdr %2</source>
         <source>wired by lptwire (pid %1) to %2 — lag %3 µs, peak %4 µs</source>
         <translation>соединён через lptwire (процесс %1) с %2 — задержка %3 мкс, пик %4 мкс</translation>
     </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
 </context>
 <context>
     <name>lab::LabWindow</name>
