@@ -31,7 +31,9 @@ class LabWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int FrameMs = 16; // about one screen refresh
-    static constexpr int PanelsLeast = 120; // the panels above the analyser, scrolled, at the least
+    // The panels above the analyser, scrolled, at the least: a strip of the connector, so that on a
+    // desktop 704 px high the analyser and its readout are whole beneath it.
+    static constexpr int PanelsLeast = 60;
 
     explicit LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent = nullptr);
 
