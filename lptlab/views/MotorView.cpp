@@ -1,6 +1,7 @@
 #include "MotorView.h"
 
 #include "Colours.h"
+#include "DecodedLanes.h"
 #include "DrawnTexts.h"
 #include "capture/MotorModel.h"
 
@@ -34,6 +35,7 @@ QString figure(const MotorState& s, int line)
             .arg(s.stepsPerSecond, 0, 'f', 0)
             .arg(Rpm(s.stepsPerSecond, perRevolution(s)), 0, 'f', 1);
     case 1: return MotorView::tr("position %1 steps").arg(s.steps, 0, 'f', 1);
+    case 3: return s.lastInvalid ? MotorView::tr("last: %1").arg(DecodedLanes::InvalidText(*s.lastInvalid)) : QString();
     default: {
         // The plural's form by a count that fits an int; the count itself as it is.
         const int n = int(std::min<long long>(s.invalid, 1'000'000'000));

@@ -48,7 +48,9 @@ TEST_P(ScreenFit, TheAnalyserAndBothReadoutLinesShowWithoutScrolling)
     window.Tick();
     lab::AnalyserView* view = window.Analyser();
     QTest::keyClick(view, Qt::Key_S);
+    QTest::qWait(200); // the button's shortcut clicks it a moment later
     window.Tick();
+    ASSERT_EQ(view->CaptureState().Mode(), lab::CaptureMode::Stopped);
     view->Fit();
     const uint64_t from = window.Lanes().FirstNs(), to = window.Lanes().LastNs();
     view->SetCursors(from + (to - from) / 4, from + (to - from) * 3 / 4);
