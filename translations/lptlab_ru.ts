@@ -74,10 +74,6 @@
         <translation>двигатель D3–D0: катушки %1, %2, %3, %4</translation>
     </message>
     <message>
-        <source>a jump from %1 to %2, past a phase</source>
-        <translation>скачок с %1 на %2 через фазу</translation>
-    </message>
-    <message>
         <source>%1 and %2 on at once</source>
         <translation>%1 и %2 включены вместе</translation>
     </message>
@@ -87,11 +83,15 @@
     </message>
     <message>
         <source>all four coils on at once</source>
-        <translation>все четыре катушки включены вместе</translation>
+        <translation>все четыре катушки вместе</translation>
     </message>
     <message>
         <source>invalid: %1</source>
         <translation>недопустимо: %1</translation>
+    </message>
+    <message>
+        <source>%1 → %2, past a phase</source>
+        <translation>%1 → %2 через фазу</translation>
     </message>
 </context>
 <context>
@@ -720,8 +720,8 @@ hdr %2</source>
         </translation>
     </message>
     <message>
-        <source>last: %1</source>
-        <translation>последняя: %1</translation>
+        <source>the last of them:</source>
+        <translation>последняя из них:</translation>
     </message>
 </context>
 <context>

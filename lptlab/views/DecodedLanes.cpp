@@ -385,7 +385,7 @@ QString DecodedLanes::InvalidText(const InvalidChange& change)
         return on;
     };
     if (change.Jump())
-        return tr("a jump from %1 to %2, past a phase")
+        return tr("%1 → %2, past a phase")
             .arg(names(change.from).join(QLatin1Char('+')), names(change.coils).join(QLatin1Char('+')));
     const QStringList on = names(change.coils);
     switch (on.size()) {

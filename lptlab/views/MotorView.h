@@ -30,7 +30,7 @@ public:
     // Shows `state` at `nowNs` (any steady clock): the coils and the marker at
     // once, the figures at most every FigureRefreshNs while they keep changing.
     void SetState(const MotorState& state, uint64_t nowNs);
-    static constexpr int FigureLines = 4;
+    static constexpr int FigureLines = 5;
     // A line of figures as it is on show.
     QString Figure(int line) const { return drawn_.figures[size_t(line)]; }
     QSize sizeHint() const override { return {230, 300}; }

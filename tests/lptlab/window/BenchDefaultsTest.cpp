@@ -209,12 +209,13 @@ TEST_P(ResetView, BringsTheBenchBackToItsStartAndCountsTheMotorAfresh)
     GetParam().press(w);
     // A button's key clicks it a moment later, as it shows the press; the motor's figures follow ten times a second.
     const auto* motor = w.findChild<lab::MotorView*>();
-    QTest::qWaitFor([&] { return w.Motor().InvalidPatterns() == 0 && motor->Figure(3).isEmpty(); }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.Motor().InvalidPatterns() == 0 && motor->Figure(4).isEmpty(); }, 2000));
     expectStart(w, GetParam().name);
     EXPECT_EQ(w.Motor().InvalidPatterns(), 0);
     EXPECT_DOUBLE_EQ(w.Motor().Steps(), 0);
     EXPECT_EQ(motor->Figure(2), lab::MotorView::tr("%1 invalid patterns", nullptr, 0).arg(0));
     EXPECT_EQ(motor->Figure(3), QString()) << "nothing said of an invalid pattern now counted away";
+    EXPECT_EQ(motor->Figure(4), QString());
     EXPECT_EQ(motor->Figure(1), lab::MotorView::tr("position %1 steps").arg(0.0, 0, 'f', 1));
     // The capture runs on from now at 10 ms a division, and counts the next invalid pattern.
     port.Port().Set(Register::Data, 10);
@@ -255,9 +256,9 @@ INSTANTIATE_TEST_SUITE_P(Table, InvalidPatterns,
                                            Said{{1, 7}, "D0, D1 and D2 on at once"},
                                            Said{{2, 14}, "D1, D2 and D3 on at once"},
                                            Said{{8, 15}, "all four coils on at once"},
-                                           Said{{1, 4}, "a jump from D0 to D2, past a phase"},
-                                           Said{{3, 12}, "a jump from D0+D1 to D2+D3, past a phase"},
-                                           Said{{1, 6}, "a jump from D0 to D1+D2, past a phase"}));
+                                           Said{{1, 4}, "D0 → D2, past a phase"},
+                                           Said{{3, 12}, "D0+D1 → D2+D3, past a phase"},
+                                           Said{{1, 6}, "D0 → D1+D2, past a phase"}));
 
 TEST(InvalidPatterns, TheMotorAndTheStepRowSayWhichCoils)
 {
@@ -272,9 +273,10 @@ TEST(InvalidPatterns, TheMotorAndTheStepRowSayWhichCoils)
     }
     const auto* motor = w.findChild<lab::MotorView*>();
     // The figures follow ten times a second.
-    QTest::qWaitFor([&] { return !motor->Figure(3).isEmpty(); }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !motor->Figure(4).isEmpty(); }, 2000));
     EXPECT_EQ(motor->Figure(2).toStdString(), "2 invalid patterns");
-    EXPECT_EQ(motor->Figure(3).toStdString(), "last: a jump from D0 to D2, past a phase");
+    EXPECT_EQ(motor->Figure(3).toStdString(), "the last of them:");
+    EXPECT_EQ(motor->Figure(4).toStdString(), "D0 → D2, past a phase");
     // The step row under the mouse at the opposing coils' write.
     AnalyserView* view = w.Analyser();
     stop(w);

@@ -6,6 +6,7 @@
 #include "sources/JournalFeed.h"
 #include "views/AnalyserView.h"
 #include "views/DrawnTexts.h"
+#include "views/MotorView.h"
 #include "window/LabWindow.h"
 
 #include <QAbstractScrollArea>
@@ -101,5 +102,34 @@ INSTANTIATE_TEST_SUITE_P(Desktops, ScreenFit,
                              return std::string(info.param.language) + "_" + std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
+
+// What the last invalid pattern was fits the motor's panel, each kind in either
+// language (the widest names: three and four coils, a jump between two pairs).
+class MotorFigures : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MotorFigures, SayTheLastInvalidPatternWithinThePanel)
+{
+    words::InLanguage language(GetParam());
+    for (const lab::InvalidChange change : {lab::InvalidChange{0, 5}, lab::InvalidChange{1, 7}, lab::InvalidChange{2, 14},
+                                            lab::InvalidChange{8, 15}, lab::InvalidChange{3, 12}, lab::InvalidChange{9, 6}}) {
+        lab::MotorView motor;
+        motor.resize(motor.minimumSize());
+        lab::MotorState state;
+        state.invalid = 12345;
+        state.lastInvalid = change;
+        lab::DrawnTexts drawn;
+        motor.SetState(state, 0);
+        int said = 0;
+        for (const lab::DrawnText& d : drawn.Texts()) {
+            said += d.text == lab::DecodedLanes::InvalidText(change);
+            EXPECT_LE(QFontMetrics(d.font).horizontalAdvance(d.text), d.box.width() + 1)
+                << "\"" << d.text.toStdString() << "\" is cut";
+            EXPECT_LE(d.box.bottom(), motor.height());
+        }
+        EXPECT_GE(said, 1) << lab::DecodedLanes::InvalidText(change).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MotorFigures, ::testing::Values("en", "ru"));
 
 } // namespace
