@@ -238,6 +238,40 @@ INSTANTIATE_TEST_SUITE_P(
                       ResetWay{"Menu", resetFromTheMenu}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ResetViewInAFile, ShowsTheWholeFileAsItOpens)
+{
+    PrivateSettings settings;
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/steps.vcd";
+    {
+        PrivatePort port;
+        LabWindow live(std::make_unique<lab::JournalFeed>(std::make_unique<lpt::SimPort>(port.Name())));
+        live.Tick();
+        for (uint8_t coils : {1, 2, 4, 8, 1, 2, 4, 8}) {
+            port.Port().Set(Register::Data, coils);
+            QTest::qWait(3);
+        }
+        live.Tick();
+        live.SetExportScope(lab::ExportScope::Whole);
+        ASSERT_EQ(live.ExportVcdTo(path), QString());
+        QFile::remove(lab::SessionPathFor(path));
+    }
+    LabWindow file(lab::OpenVcdFeed(path.toStdString()));
+    const auto& c = file.Analyser()->CaptureState();
+    const uint64_t division = c.DivisionNs(), left = c.LeftNs(), span = c.SpanNs();
+    for (int k = 0; k < 4; ++k) QTest::keyClick(file.Analyser(), Qt::Key_Plus);
+    emit barOf(file).SingleClicked(); // the first trigger in the file, shown
+    file.Analyser()->SetCursors(left + span / 3, left + span / 2);
+    ASSERT_NE(c.DivisionNs(), division);
+    file.ResetView();
+    EXPECT_EQ(c.DivisionNs(), division);
+    EXPECT_EQ(c.LeftNs(), left);
+    EXPECT_EQ(c.SpanNs(), span);
+    EXPECT_EQ(c.Mode(), lab::CaptureMode::Stopped);
+    EXPECT_FALSE(c.Triggered());
+    EXPECT_EQ(file.Analyser()->CursorA(), 0u);
+}
+
 // The invalid patterns said by their coils, D0 to D3 as the motor and the lanes name them.
 struct Said {
     lab::InvalidChange change;
