@@ -192,6 +192,7 @@ void LabWindow::Tick()
     m.stepsPerSecond = motor_.StepsPerSecond(now);
     m.stepsPerRevolution = stepsPerRev_->value();
     m.invalid = motor_.InvalidPatterns();
+    m.lastInvalid = motor_.LastInvalid();
     motorView_->SetState(m, frameNs);
     capture_.Update(lanes_, now);
     // Nothing more comes in a saved capture: a search or a window still open at its end is over.
