@@ -22,6 +22,7 @@ public:
     bool Sampled() const override { return false; }
     std::string Describe() const override { return port_->Describe(); }
     lpt::Text Description() const override { return port_->Description(); }
+    std::string ShortName() const override { return port_->ShortName(); }
     lpt::Text Notice() const override;
     lpt::Text Wire() const override { return wire_; }
 
