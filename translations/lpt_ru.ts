@@ -465,7 +465,7 @@
     </message>
     <message>
         <source>made by another version of the LPT suite</source>
-        <translation>создан другой версией набора LPT</translation>
+        <translation>создан другой версией пакета LPT</translation>
     </message>
     <message>
         <source>simulated port %1 is not a port file, or is damaged; remove %1</source>
