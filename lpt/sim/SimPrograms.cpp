@@ -11,7 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace lpt {
@@ -21,9 +21,19 @@ namespace {
 // whether it is a zombie; 0 when it cannot be read.
 uint64_t startTicks(int pid, bool* zombie = nullptr)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return 0;
+    // Read by a path relative to /proc, as every reader reads it: an emulator running
+    // the program (qemu-user) answers "/proc/self" and "/proc/<own pid>" with figures
+    // of its own, and a claimer's own start would then never match what others read.
+    const int proc = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (proc < 0) return 0;
+    const int fd = openat(proc, (std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    close(proc);
+    if (fd < 0) return 0;
+    char buf[1024];
+    const ssize_t n = read(fd, buf, sizeof buf - 1);
+    close(fd);
+    if (n <= 0) return 0;
+    const std::string line(buf, static_cast<size_t>(n));
     // The name in parentheses may hold spaces; the fields after its last ')' do not.
     const size_t close = line.rfind(')');
     if (close == std::string::npos) return 0;
@@ -51,13 +61,10 @@ bool alive(int pid, uint64_t claimedTicks)
     return !zombie && (claimedTicks == 0 || ticks == claimedTicks);
 }
 
-std::string ownName()
-{
-    std::ifstream comm("/proc/self/comm");
-    std::string name;
-    std::getline(comm, name);
-    return name;
-}
+// The name the program was started by (its argv[0]'s last part), which is what
+// /proc/PID/comm says too, but for a program run by an emulator, whose comm is the
+// emulator's.
+std::string ownName() { return program_invocation_short_name; }
 
 bool recent(uint64_t stampNs, uint64_t nowNs)
 {
