@@ -55,7 +55,7 @@ struct SimWire {
 struct ProgramSlot {
     std::atomic<int32_t> pid;          // 0: free; minus the claimer's pid while it fills the slot in
     std::atomic<uint64_t> startTicks;  // the process's start (/proc/PID/stat), so a reused pid is not taken for it
-    char name[16];                     // as the kernel knows it (comm)
+    char name[16];                     // as it was started (argv[0]'s last part), cut to 16 bytes
     std::atomic<uint64_t> wroteNs[3];  // per register, its last stamp (CLOCK_MONOTONIC); 0: never written
 };
 

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <csignal>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -214,8 +213,8 @@ TEST(WatchPortFile, TheTitleNamesAnotherProgramDrivingTheSameRegisterWhileItDoes
         pause();
         _exit(0);
     }
-    std::string name;
-    for (int i = 0; i < 2000 && name.empty(); ++i, usleep(1000)) std::getline(std::ifstream("/proc/" + std::to_string(child) + "/comm"), name);
+    // The child is this program too, listed by the name it was started by.
+    const std::string name = program_invocation_short_name;
     QWidget window;
     window.setWindowTitle(QStringLiteral("pulsegen"));
     WatchPortFile(&window, false);
