@@ -35,6 +35,12 @@ const char* RegisterName(Register r)
     return "?";
 }
 
+std::string TitlePortName(const PortBackend& port)
+{
+    const std::string name = port.ShortName();
+    return name == "sim:default" ? std::string() : name;
+}
+
 void UsePort(std::unique_ptr<PortBackend> p) { port() = std::move(p); }
 PortBackend* CurrentPort() { return port().get(); }
 

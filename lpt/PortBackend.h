@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace lpt {
 
@@ -33,6 +34,14 @@ struct WireStatus {
     uint64_t lagPeakNs = 0; // the largest in the last whole second
 };
 
+// Another program writing a register this one wrote within the last second (a
+// shared simulated port's): its pid and name, for a title to say.
+struct PortRival {
+    int pid = 0;
+    std::string name;
+    bool operator==(const PortRival&) const = default;
+};
+
 class PortBackend {
 public:
     virtual ~PortBackend() = default;
@@ -50,6 +59,15 @@ public:
     virtual void Rejoin() {}
     // For a shared port that lptwire may wire to a real one; the others are real.
     virtual WireStatus Wire() { return {}; }
+    // The other programs on a shared port that drive a register this one drove,
+    // both within the last second; none on a port of one program's own.
+    virtual std::vector<PortRival> Rivals() { return {}; }
+    // The port as LPT_PORT names it, in short: "sim:anna", "/dev/parport0", "io:0x378", "gpio".
+    virtual std::string ShortName() const { return {}; }
 };
+
+// The port's short name for a window's title, after the program's caption; empty
+// on the default simulated port, where titles stay as they always were.
+std::string TitlePortName(const PortBackend& port);
 
 } // namespace lpt

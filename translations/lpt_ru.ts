@@ -465,11 +465,7 @@
     </message>
     <message>
         <source>made by another version of the LPT suite</source>
-        <translation>создан другой версией набора LPT</translation>
-    </message>
-    <message>
-        <source>simulated port name %1: use 1 to 64 letters, digits, - or _</source>
-        <translation>имя имитируемого порта %1: допустимы от 1 до 64 латинских букв, цифр, - или _</translation>
+        <translation>создан другой версией пакета LPT</translation>
     </message>
     <message>
         <source>simulated port %1 is not a port file, or is damaged; remove %1</source>
@@ -630,6 +626,38 @@
     <message>
         <source>%1 is held already by lptwire (pid %2), which wires it to the simulated port &apos;%3&apos;</source>
         <translation>%1 уже удерживает lptwire (pid %2), который транслирует на него имитируемый порт &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>%1, pid %2</source>
+        <translation>%1, pid %2</translation>
+    </message>
+    <message>
+        <source>   [also driven by %1]</source>
+        <translation>   [в тот же регистр пишет также %1]</translation>
+    </message>
+    <message>
+        <source>simulated port name %1: use 1 to 64 Latin letters, digits, - or _</source>
+        <translation>имя имитируемого порта %1: допустимы от 1 до 64 латинских букв, цифр, - или _</translation>
+    </message>
+    <message numerus="yes">
+        <source>simulated port %1 lists %n programs already, as many as it can: this one works as usual, unlisted, and the others do not see it write</source>
+        <translation>
+            <numerusform>имитируемый порт %1 уже перечисляет %n программу, больше он не вмещает: эта работает как обычно, но в списке её нет, и другие не видят её записей</numerusform>
+            <numerusform>имитируемый порт %1 уже перечисляет %n программы, больше он не вмещает: эта работает как обычно, но в списке её нет, и другие не видят её записей</numerusform>
+            <numerusform>имитируемый порт %1 уже перечисляет %n программ, больше он не вмещает: эта работает как обычно, но в списке её нет, и другие не видят её записей</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n programs write the %1 register at once: %2</source>
+        <translation>
+            <numerusform>в регистр %1 одновременно пишет %n программа: %2</numerusform>
+            <numerusform>в регистр %1 одновременно пишут %n программы: %2</numerusform>
+            <numerusform>в регистр %1 одновременно пишут %n программ: %2</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

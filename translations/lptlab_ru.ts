@@ -73,6 +73,26 @@
         <source>stepper D3–D0: coils %1, %2, %3, %4</source>
         <translation>двигатель D3–D0: катушки %1, %2, %3, %4</translation>
     </message>
+    <message>
+        <source>%1 and %2 on at once</source>
+        <translation>%1 и %2 включены вместе</translation>
+    </message>
+    <message>
+        <source>%1, %2 and %3 on at once</source>
+        <translation>%1, %2 и %3 включены вместе</translation>
+    </message>
+    <message>
+        <source>all four coils on at once</source>
+        <translation>все четыре катушки вместе</translation>
+    </message>
+    <message>
+        <source>invalid: %1</source>
+        <translation>недопустимо: %1</translation>
+    </message>
+    <message>
+        <source>%1 → %2, past a phase</source>
+        <translation>%1 → %2 через фазу</translation>
+    </message>
 </context>
 <context>
     <name>lab::AnalyserBar</name>
@@ -264,6 +284,14 @@
         <source>◇ normal: waiting for trigger</source>
         <translation>◇ ждущий: ожидание запуска</translation>
     </message>
+    <message>
+        <source>Reset view</source>
+        <translation>Сброс вида</translation>
+    </message>
+    <message>
+        <source>Back to how the bench starts: 10 ms/div, running, the trigger on D0&apos;s rising edge in the middle, no cursors; the motor&apos;s position and invalid patterns counted afresh (Ctrl+0)</source>
+        <translation>Как при запуске стенда: 10 мс/дел, идёт запись, запуск по фронту D0 посередине окна, без курсоров; положение двигателя и недопустимые комбинации считаются заново (Ctrl+0)</translation>
+    </message>
 </context>
 <context>
     <name>lab::AnalyserView</name>
@@ -443,6 +471,10 @@
         <source>−width %1</source>
         <translation>−длительность %1</translation>
     </message>
+    <message>
+        <source>Reset view</source>
+        <translation>Сброс вида</translation>
+    </message>
 </context>
 <context>
     <name>lab::ConnectorView</name>
@@ -540,6 +572,10 @@ hdr %2</source>
     <message>
         <source>wired by lptwire (pid %1) to %2 — lag %3 µs, peak %4 µs</source>
         <translation>соединён через lptwire (процесс %1) с %2 — задержка %3 мкс, пик %4 мкс</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
     </message>
 </context>
 <context>
@@ -686,6 +722,10 @@ hdr %2</source>
             <numerusform>%1 недопустимые комбинации</numerusform>
             <numerusform>%1 недопустимых комбинаций</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>the last of them:</source>
+        <translation>последняя из них:</translation>
     </message>
 </context>
 <context>

@@ -4,28 +4,6 @@
 <context>
     <name>lptsim</name>
     <message>
-        <source>usage: lptsim show
-       lptsim set data|status|control VALUE   (0 to 255: decimal, $FF, 0xFF or xFF)
-       lptsim log [--follow]
-       lptsim log --vcd [--since SECONDS] [--timescale UNIT]   (a Value Change Dump of the journal;
-                                                  UNIT 1ns, 10ns ... 1s, chosen from the span when not given)
-       lptsim reset
-       lptsim remove [NAME]   (deletes the port&apos;s file in /dev/shm; it stays until then or a restart)
-       lptsim --help | --version
-The port is LPT_PORT (sim or sim:NAME; unset: the simulated port &apos;default&apos;).
-</source>
-        <translation>использование: lptsim show
-       lptsim set data|status|control ЗНАЧЕНИЕ   (от 0 до 255: десятичное, $FF, 0xFF или xFF)
-       lptsim log [--follow]
-       lptsim log --vcd [--since СЕКУНДЫ] [--timescale ЕДИНИЦА]   (журнал в формате VCD;
-                                                  ЕДИНИЦА 1ns, 10ns ... 1s, если не задана, выбирается по длительности)
-       lptsim reset
-       lptsim remove [ИМЯ]   (удаляет файл порта в /dev/shm; иначе он остаётся до перезагрузки)
-       lptsim --help | --version
-Порт задаётся в LPT_PORT (sim или sim:ИМЯ; если не задан — имитируемый порт &apos;default&apos;).
-</translation>
-    </message>
-    <message>
         <source>the journal was reset; going on from its new start</source>
         <translation>журнал сброшен; чтение продолжается с его нового начала</translation>
     </message>
@@ -122,16 +100,102 @@ The port is LPT_PORT (sim or sim:NAME; unset: the simulated port &apos;default&a
         <translation>&apos;remove&apos; принимает не больше одного имени порта</translation>
     </message>
     <message>
-        <source>port name %1 is not 1 to 64 letters, digits, - or _</source>
-        <translation>имя порта %1 — не от 1 до 64 латинских букв, цифр, - или _</translation>
-    </message>
-    <message>
         <source>unknown option %1</source>
         <translation>неизвестный параметр %1</translation>
     </message>
     <message>
         <source>unknown command %1</source>
         <translation>неизвестная команда %1</translation>
+    </message>
+    <message>
+        <source>usage: lptsim show
+       lptsim set data|status|control VALUE   (0 to 255: decimal, $FF, 0xFF or xFF)
+       lptsim log [--follow]
+       lptsim log --vcd [--since SECONDS] [--timescale UNIT]   (a Value Change Dump of the journal;
+                                                  UNIT 1ns, 10ns ... 1s, chosen from the span when not given)
+       lptsim list   (every simulated port of yours: its last write, lptwire, its programs)
+       lptsim reset [NAME]
+       lptsim remove [NAME]   (deletes the port&apos;s file in /dev/shm; it stays until then or a restart)
+       lptsim --help | --version
+The port is LPT_PORT (sim or sim:NAME; unset: the simulated port &apos;default&apos;), or NAME where a
+command takes one. A NAME is 1 to 64 Latin letters, digits, - or _, and case-sensitive: Anna is
+not anna. show prints the registers in its first line, then each program on the port, writing
+or watching.
+</source>
+        <translation>использование: lptsim show
+       lptsim set data|status|control ЗНАЧЕНИЕ   (от 0 до 255: десятичное, $FF, 0xFF или xFF)
+       lptsim log [--follow]
+       lptsim log --vcd [--since СЕКУНДЫ] [--timescale ЕДИНИЦА]   (журнал в формате VCD;
+                                                  ЕДИНИЦА 1ns, 10ns ... 1s, если не задана, выбирается по длительности)
+       lptsim list   (все ваши имитируемые порты: последняя запись, lptwire, программы)
+       lptsim reset [ИМЯ]
+       lptsim remove [ИМЯ]   (удаляет файл порта в /dev/shm; иначе он остаётся до перезагрузки)
+       lptsim --help | --version
+Порт задаётся в LPT_PORT (sim или sim:ИМЯ; если не задан — имитируемый порт &apos;default&apos;), или
+ИМЕНЕМ, где команда его принимает. ИМЯ — от 1 до 64 латинских букв, цифр, &apos;-&apos; или &apos;_&apos;, регистр
+букв различается: &apos;Anna&apos; и &apos;anna&apos; — разные порты. show выводит регистры первой строкой, затем каждую
+программу на порту: пишет она или наблюдает.
+</translation>
+    </message>
+    <message>
+        <source>port name %1 is not 1 to 64 Latin letters, digits, - or _</source>
+        <translation>имя порта %1 — не от 1 до 64 латинских букв, цифр, - или _</translation>
+    </message>
+    <message>
+        <source>&apos;reset&apos; takes at most a port name</source>
+        <translation>&apos;reset&apos; принимает не больше одного имени порта</translation>
+    </message>
+    <message>
+        <source>no simulated port at %1: nothing to reset</source>
+        <translation>имитируемого порта %1 нет: сбрасывать нечего</translation>
+    </message>
+    <message>
+        <source>wired by lptwire (pid %1) to %2</source>
+        <translation>транслируется lptwire (pid %1) на %2</translation>
+    </message>
+    <message>
+        <source>wired by lptwire (pid %1) to %2, which has stopped answering</source>
+        <translation>транслировался lptwire (pid %1) на %2, но lptwire перестал отвечать</translation>
+    </message>
+    <message>
+        <source>not wired</source>
+        <translation>не транслируется</translation>
+    </message>
+    <message>
+        <source>no program attached</source>
+        <translation>ни одна программа не подключена</translation>
+    </message>
+    <message>
+        <source>%1 (pid %2): writing</source>
+        <translation>%1 (pid %2): пишет</translation>
+    </message>
+    <message>
+        <source>%1 (pid %2): watching</source>
+        <translation>%1 (pid %2): наблюдает</translation>
+    </message>
+    <message numerus="yes">
+        <source>the port lists %n programs, as many as it can: more may use it, unlisted</source>
+        <translation>
+            <numerusform>в списке порта %n программа, больше он не вмещает: другие могут работать с ним вне списка</numerusform>
+            <numerusform>в списке порта %n программы, больше он не вмещает: другие могут работать с ним вне списка</numerusform>
+            <numerusform>в списке порта %n программ, больше он не вмещает: другие могут работать с ним вне списка</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no write since it was made or reset</source>
+        <translation>записей нет с создания или сброса</translation>
+    </message>
+    <message>
+        <source>last write %1 s ago</source>
+        <translation>последняя запись %1 с назад</translation>
+    </message>
+    <message>
+        <source>%1: %2; %3</source>
+        <translation>%1: %2; %3</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 </TS>

@@ -34,8 +34,8 @@ its mirror, until ended: every program on that shared port then drives the real 
         <translation>--port требует имя общего порта</translation>
     </message>
     <message>
-        <source>shared port name %1 is not 1 to 64 letters, digits, - or _</source>
-        <translation>имя общего порта %1 — не от 1 до 64 латинских букв, цифр, - или _</translation>
+        <source>shared port name %1 is not 1 to 64 Latin letters, digits, - or _ (case-sensitive)</source>
+        <translation>имя общего порта %1 — не от 1 до 64 латинских букв, цифр, - или _ (регистр букв различается)</translation>
     </message>
     <message>
         <source>unknown option %1</source>

@@ -56,6 +56,7 @@ public:
     uint8_t Read(Register r) override;
     std::string Describe() const override { return Description().English(); }
     Text Description() const override;
+    std::string ShortName() const override { return "gpio"; }
 
     // What carries a signal, for a bench that labels its pins: the line's name
     // on the chip ("GPIO4", or "line 5" when it has none) and its pin on the

@@ -122,6 +122,13 @@ uint8_t DirectIoPort::Read(Register r)
     return haveAccess() ? sys_.Inb(static_cast<uint16_t>(base_ + at.offset)) : 0xFF;
 }
 
+std::string DirectIoPort::ShortName() const
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "io:0x%x", unsigned(base_));
+    return name;
+}
+
 Text DirectIoPort::Description() const
 {
     return Text(QT_TRANSLATE_NOOP("lpt", "direct I/O at %1-%2"), {hex(base_), hex(base_ + RegisterCount - 1)});

@@ -29,6 +29,7 @@ public:
     uint8_t Read(Register r) override;
     std::string Describe() const override { return Description().English(); }
     Text Description() const override;
+    std::string ShortName() const override;
 
     // The base in "io:BASE": hexadecimal, 0x optional (as /proc/ioports and
     // lspci print it), a multiple of 4 from 0x100 up. Raises PortError.

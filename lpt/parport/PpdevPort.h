@@ -28,6 +28,7 @@ public:
     uint8_t Read(Register r) override;
     std::string Describe() const override { return Description().English(); }
     Text Description() const override;
+    std::string ShortName() const override { return path_; }
 
 private:
     void reportFailure(const char* request);

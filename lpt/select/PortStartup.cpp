@@ -6,6 +6,7 @@
 #include "PortSelect.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -31,7 +32,11 @@ void WatchPortFile(QWidget* window, bool rejoinAtOnce)
     // What CheckPortFile says on standard error, in the language of the title's note.
     lpt::SetReaderTranslator(language::TranslatorFor("lpt"));
     auto* timer = new QTimer(window);
-    const QString caption = window->windowTitle();
+    // Any port but the default simulated one is named after the program's own caption.
+    QString caption = window->windowTitle();
+    if (auto* port = lpt::CurrentPort(); port && !lpt::TitlePortName(*port).empty())
+        caption = QCoreApplication::translate("lpt", "%1 — %2").arg(caption, QString::fromStdString(lpt::TitlePortName(*port)));
+    window->setWindowTitle(caption);
     QObject::connect(timer, &QTimer::timeout, window, [=] {
         lpt::PortFileState state = lpt::CheckPortFile();
         if (state == lpt::PortFileState::Replaced && rejoinAtOnce && lpt::RejoinPortFile()) state = lpt::PortFileState::Same;
@@ -48,6 +53,12 @@ void WatchPortFile(QWidget* window, bool rejoinAtOnce)
                 notice += (wire.ended ? QCoreApplication::translate("lpt", "   [not wired to %1 any more: lptwire ended]")
                                       : QCoreApplication::translate("lpt", "   [not wired to %1 any more: lptwire stopped answering]"))
                               .arg(QString::fromStdString(wire.real));
+            // Another program driving what this one drives: both titles say so while it lasts.
+            QStringList others;
+            for (const lpt::PortRival& r : port->Rivals())
+                others << QCoreApplication::translate("lpt", "%1, pid %2").arg(QString::fromStdString(r.name)).arg(r.pid);
+            if (!others.isEmpty())
+                notice += QCoreApplication::translate("lpt", "   [also driven by %1]").arg(others.join(QStringLiteral("; ")));
         }
         if (window->windowTitle() != caption + notice) window->setWindowTitle(caption + notice);
     });

@@ -13,5 +13,7 @@ class QWidget;
 // (the monitors) a new file is joined as soon as it is there; otherwise the program
 // joins it when that keeps its promises (at its next Start) with lpt::RejoinPortFile.
 // A shared port that lptwire wired and no longer does is said there too (and on
-// standard error), within a second of lptwire's end.
+// standard error), within a second of lptwire's end. Any port but the default
+// simulated one is named in the caption at once ("— sim:anna"); another program
+// writing a register this one writes is named there within a second, while it does.
 void WatchPortFile(QWidget* window, bool rejoinAtOnce);

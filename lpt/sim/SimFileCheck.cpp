@@ -75,6 +75,13 @@ void SimPort::Rejoin()
         guard_ = oldGuard;
         throw;
     }
+    // Out of the old file's table of programs, into the new one's.
+    SimShared* const joined = shared_;
+    shared_ = old;
+    detach();
+    shared_ = joined;
+    for (auto& note : stampedNs_) note.store(0, std::memory_order_relaxed);
+    attach();
     UnguardMapping(oldGuard);
     munmap(old, sizeof(SimShared));
     Notice(Text(QT_TRANSLATE_NOOP("lpt", "joined the new simulated port %1"), {File()}));

@@ -117,7 +117,7 @@ void RepairAfterDeadHolder(SimShared& s)
 
 void SimPort::SetJournalWriteHook(void (*hook)(JournalWriteStage)) { writeHook.store(hook); }
 
-bool SimPort::journal(Register r, uint8_t value, uint64_t timeNs)
+bool SimPort::journal(Register r, uint8_t value, uint64_t& timeNs)
 {
     SimShared& s = *shared_;
     // Unseal, fill, seal, set the register, count: a writer killed anywhere in between

@@ -110,12 +110,13 @@ bool SimPort::ValidName(const std::string& name)
     return true;
 }
 
-SimPort::SimPort(const std::string& name) : name_(name)
+SimPort::SimPort(const std::string& name, Attach attach) : name_(name), attach_(attach)
 {
     if (!ValidName(name))
-        throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "simulated port name %1: use 1 to 64 letters, digits, - or _"),
+        throw PortError(Text(QT_TRANSLATE_NOOP("lpt", "simulated port name %1: use 1 to 64 Latin letters, digits, - or _"),
                              {QuoteArg(name)}));
     open();
+    this->attach();
 }
 
 void SimPort::open()
@@ -174,6 +175,7 @@ void SimPort::open()
 
 SimPort::~SimPort()
 {
+    detach();
     UnguardMapping(guard_);
     if (shared_) munmap(shared_, sizeof(SimShared));
 }
@@ -198,6 +200,17 @@ void SimPort::store(Register r, uint8_t value, uint64_t timeNs, bool wait)
     }
     // Outside the lock: lptwire, woken, reads the journal without it anyway.
     if (changed && r != Register::Status) wakeWire();
+    stamp(r, timeNs);
+}
+
+void SimPort::stamp(Register r, uint64_t timeNs)
+{
+    // The journal's own time, against this handle's note: the table in shared memory
+    // is touched a few times a second, however fast the writes come.
+    std::atomic<uint64_t>& note = stampedNs_[static_cast<int>(r)];
+    if (timeNs < note.load(std::memory_order_relaxed) + StampEveryNs) return;
+    note.store(timeNs, std::memory_order_relaxed);
+    stampSlot(r, timeNs);
 }
 
 void SimPort::outageBegins(const PortError& e, uint64_t sinceNs)

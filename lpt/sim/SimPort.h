@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace lpt {
 
@@ -40,6 +41,20 @@ struct JournalBatch {
     RegisterValues levels{};
 };
 
+// A program attached to the port, as its table of programs lists it.
+struct PortProgram {
+    int pid = 0;
+    std::string name;
+    std::array<uint64_t, 3> wroteNs{}; // per register, about when it last wrote it (CLOCK_MONOTONIC); 0: never
+    bool Writing(uint64_t nowNs) const; // wrote any register within the last second
+};
+
+// Two programs or more writing one register within the same second.
+struct PortClash {
+    Register reg;
+    std::vector<PortProgram> programs; // one per process, by slot
+};
+
 // Points inside a journal write where a test may stop or kill the writer.
 enum class JournalWriteStage {
     Filled, // the entry is written but not yet sealed nor counted
@@ -53,8 +68,21 @@ public:
     static constexpr uint8_t IdleControl = 0x00;
     static constexpr uint32_t JournalCapacity = 1u << 18;
 
+    // How many programs the port's table lists; more still use the port, unlisted.
+    static constexpr uint32_t ProgramSlots = 16;
+    // A writer's stamp in the table is at most this old while it writes a register:
+    // a write changes shared memory beyond the journal only this often.
+    static constexpr uint64_t StampEveryNs = 250'000'000;
+    // A program that has not written a register for this long (and the stamp's
+    // lateness) no longer drives it.
+    static constexpr uint64_t QuietNs = 1'000'000'000;
+
+    // Whether a handle is listed in the port's table of programs. A tool that only
+    // looks (lptsim) stays out of it.
+    enum class Attach { Listed, Unlisted };
+
     // Opens (creating when needed) the port NAME; raises PortError with the reason.
-    explicit SimPort(const std::string& name = "default");
+    explicit SimPort(const std::string& name = "default", Attach attach = Attach::Listed);
     ~SimPort() override;
     SimPort(const SimPort&) = delete;
     SimPort& operator=(const SimPort&) = delete;
@@ -135,6 +163,20 @@ public:
     // lptwire's heartbeat older than this: it has stopped answering.
     static constexpr uint64_t WireSilenceNs = 500'000'000;
 
+    // The table of programs: the live ones attached, oldest slot first; the slots of
+    // processes that are gone are freed on the way. A few system calls a slot.
+    std::vector<PortProgram> Programs();
+    // Whether this handle has a slot in the table (false once it is full).
+    bool Listed() const { return slot_ >= 0; }
+    // Other live programs writing a register this handle wrote, both within the
+    // last second; nothing at all while this one writes nothing.
+    std::vector<PortRival> Rivals() override;
+    // Every register that two programs or more write within the same second.
+    std::vector<PortClash> Clashes();
+    // The clashes said in one line (for lptlab's status line); empty when none.
+    static Text ClashNoticeText(const std::vector<PortClash>& clashes);
+
+    std::string ShortName() const override { return "sim:" + name_; }
     const std::string& Name() const { return name_; }
     std::string File() const; // where the port lives: /dev/shm/lptsim.<uid>.<name>
     static std::string FileOf(const std::string& name);
@@ -146,9 +188,13 @@ private:
     class Lock;
     static constexpr uint64_t FileCheckEveryNs = 250'000'000;
     void open();
+    void attach();
+    void detach();
+    void stamp(Register r, uint64_t timeNs);
+    void stampSlot(Register r, uint64_t timeNs);
     void noticeFile();
     void store(Register r, uint8_t value, uint64_t timeNs = 0, bool wait = true);
-    bool journal(Register r, uint8_t value, uint64_t timeNs); // inside the lock; true when the value changed
+    bool journal(Register r, uint8_t value, uint64_t& timeNs); // inside the lock; true when the value changed; the time it took
     void wakeWire();
     void probeLock() const;
     void outageBegins(const PortError& e, uint64_t sinceNs);
@@ -166,6 +212,12 @@ private:
     std::mutex wireMutex_;   // Wire() from any thread
     WireStatus wireSeen_;    // as Wire() last found it
     bool wireLooked_ = false;
+    Attach attach_;
+    int slot_ = -1;   // this handle's slot in the table of programs; -1: none
+    int slotPid_ = 0; // the process that claimed it (a forked child is not it)
+    // When this handle last stamped its slot for each register: a write compares, and
+    // touches the table only when the stamp is StampEveryNs old.
+    std::array<std::atomic<uint64_t>, 3> stampedNs_{};
 };
 
 } // namespace lpt

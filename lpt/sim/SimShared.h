@@ -13,7 +13,7 @@
 
 namespace lpt {
 
-constexpr uint64_t SimMagic = 0x4c505453494d3034ull; // "LPTSIM04": this layout
+constexpr uint64_t SimMagic = 0x4c505453494d3035ull; // "LPTSIM05": this layout
 
 // What made a port file, at the same place in every build of the suite: a file
 // made by a program built for another architecture (whose lock, and so whose
@@ -49,6 +49,16 @@ struct SimWire {
     char real[160];                    // the real port, as lptwire describes it
 };
 
+// One program attached to the port, for the others to name when two drive the same
+// register. Claimed at open and released at close; a slot whose process is gone is
+// taken again. A writer stamps `wroteNs` at most every SimPort::StampEveryNs a register.
+struct ProgramSlot {
+    std::atomic<int32_t> pid;          // 0: free; minus the claimer's pid while it fills the slot in
+    std::atomic<uint64_t> startTicks;  // the process's start (/proc/PID/stat), so a reused pid is not taken for it
+    char name[16];                     // as it was started (argv[0]'s last part), cut to 16 bytes
+    std::atomic<uint64_t> wroteNs[3];  // per register, its last stamp (CLOCK_MONOTONIC); 0: never written
+};
+
 struct SimShared {
     SimHeader header;
     pthread_mutex_t lock; // writers only; process-shared and robust: a crashed writer does not wedge the port
@@ -57,6 +67,7 @@ struct SimShared {
     std::atomic<uint64_t> start;    // index of the first entry since the last reset
     std::atomic<uint64_t> life;     // 2 × resets so far, odd while a reset is under way
     SimWire wire;
+    ProgramSlot programs[SimPort::ProgramSlots];
     JournalSlot journal[SimPort::JournalCapacity];
 };
 

@@ -36,6 +36,15 @@ void Capture::Run()
     triggerNs_ = 0;
 }
 
+void Capture::Reset()
+{
+    // The time of the last frame stays: a Stop before the next one holds what is on screen.
+    const uint64_t now = nowNs_;
+    *this = Capture{};
+    nowNs_ = now;
+    rightNs_ = std::max(now, spanNs_);
+}
+
 void Capture::Stop()
 {
     if (mode_ != CaptureMode::Stopped) stopAt(nowNs_);

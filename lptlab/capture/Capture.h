@@ -34,6 +34,8 @@ public:
     // A fitted window may hold more divisions than ten: a file of two minutes
     // or more is seen whole on the longest step.
     static constexpr uint64_t MaxFitNs = 3 * MaxSpanNs;
+    // How a capture starts, and where Reset brings it back: 10 ms a division.
+    static constexpr uint64_t StartDivisionNs = 10'000'000;
 
     CaptureMode Mode() const { return mode_; }
     uint64_t SpanNs() const { return spanNs_; }
@@ -56,6 +58,9 @@ public:
 
     void Run();
     void Stop();
+    // Back to the start: running at StartDivisionNs, the trigger in the middle,
+    // no hold-off, no auto, nothing triggered.
+    void Reset();
     // Waits for `edge` on `line` after `armedNs`.
     void Single(lpt::Line line, TriggerEdge edge, uint64_t armedNs);
     // Waits for `trigger` after `armedNs`.
@@ -119,8 +124,8 @@ private:
     void keepRecordInView();
 
     CaptureMode mode_ = CaptureMode::Running;
-    uint64_t spanNs_ = 100'000'000; // 10 ms a division to begin with
-    uint64_t divisionNs_ = 10'000'000;
+    uint64_t spanNs_ = Divisions * StartDivisionNs;
+    uint64_t divisionNs_ = StartDivisionNs;
     uint64_t rightNs_ = 0;
     double position_ = 0.5;
     TriggerSearch search_;

@@ -116,6 +116,12 @@ int HalfStepPosition(uint8_t coils)
     return Position[coils & 0x0F];
 }
 
+uint8_t HalfStepPattern(int position)
+{
+    static constexpr uint8_t Pattern[8] = {1, 3, 2, 6, 4, 12, 8, 9};
+    return Pattern[position & 7];
+}
+
 Step ClassifyStep(std::optional<uint8_t> previous, uint8_t coils)
 {
     constexpr int Turn = 8;
@@ -146,10 +152,17 @@ StepperReading StepperAt(const LaneModel& model, uint64_t t)
     std::optional<uint8_t> before;
     if (last && *last > 0)
         if (const std::optional<LineMask> w = WordAt(model, CoilLines, *last - 1)) before = uint8_t(*w);
-    r.step = ClassifyStep(last ? before : std::nullopt, *r.coils);
+    if (last) r.before = before;
+    r.step = ClassifyStep(r.before, *r.coils);
     const std::optional<uint64_t> next = NextChange(model, CoilLines, t);
     if (last && next && *next > *last) r.stepsPerSecond = 1e9 / double(*next - *last);
     return r;
+}
+
+std::optional<InvalidChange> InvalidIn(const StepperReading& r)
+{
+    if (r.step.phase != StepPhase::Invalid || !r.coils) return std::nullopt;
+    return InvalidChange{uint8_t(r.before.value_or(0) & 0x0F), *r.coils};
 }
 
 const char* PhaseName(StepPhase phase)

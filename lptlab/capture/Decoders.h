@@ -37,6 +37,17 @@ std::optional<uint64_t> NextRise(const Lane& lane, uint64_t t);
 // The half-step position 0 to 7 the coils hold (1 at 0, 3 at 1, 2 at 2 ... 9 at
 // 7), or -1 when they hold none: no coil, opposing coils, three or four.
 int HalfStepPosition(uint8_t coils);
+// The coils that hold half-step position `position` (0 to 7): HalfStepPosition's inverse.
+uint8_t HalfStepPattern(int position);
+
+// An invalid change of the coils, kept to say what it was: `coils` alone where
+// they hold no position (opposing coils on at once, three or four of them),
+// else a jump past a phase from `from`, the pattern held before.
+struct InvalidChange {
+    uint8_t from = 0, coils = 0;
+    bool Jump() const { return HalfStepPosition(coils) >= 0; }
+    bool operator==(const InvalidChange&) const = default;
+};
 
 enum class StepPhase { Off, OneCoil, TwoCoils, HalfStep, Invalid };
 enum class StepDirection { None, Forward, Back };
@@ -53,12 +64,15 @@ Step ClassifyStep(std::optional<uint8_t> previous, uint8_t coils);
 
 struct StepperReading {
     std::optional<uint8_t> coils; // nothing: unknown at that time
+    std::optional<uint8_t> before; // the coils before the change that set them, where known
     Step step;                    // the change that set the coils
     double stepsPerSecond = 0;    // from the stretch between that change and the next; 0 if either is missing
 };
 
 // The stepper on D0 to D3 at `t`.
 StepperReading StepperAt(const LaneModel& model, uint64_t t);
+// What was invalid in the change `r` read, when it was.
+std::optional<InvalidChange> InvalidIn(const StepperReading& r);
 
 // In English, marked for translation in the context "lab::Decoders".
 const char* PhaseName(StepPhase phase);

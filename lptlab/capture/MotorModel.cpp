@@ -12,15 +12,25 @@ constexpr int HalfStepsPerTurn = 8;
 
 void MotorModel::Reset() { *this = MotorModel{}; }
 
+void MotorModel::ClearCounts()
+{
+    halfSteps_ = 0;
+    invalid_ = 0;
+    lastInvalid_.reset();
+    moves_.clear();
+}
+
 void MotorModel::Feed(uint64_t timeNs, uint8_t value)
 {
     const uint8_t coils = value & 0x0F;
     if (coils == coils_) return;
+    const uint8_t before = coils_;
     coils_ = coils;
     if (coils == 0) return;
     const int pos = HalfStepPosition(coils);
     if (pos < 0) {
         ++invalid_;
+        lastInvalid_ = InvalidChange{before, coils};
         return;
     }
     if (held_ < 0) { // the first pattern pulls the rotor in: no step counted
@@ -31,6 +41,7 @@ void MotorModel::Feed(uint64_t timeNs, uint8_t value)
     if (delta > HalfStepsPerTurn / 2) delta -= HalfStepsPerTurn;
     if (delta < -2 || delta > 2) { // skipped past a phase: which way is anyone's guess
         ++invalid_;
+        lastInvalid_ = InvalidChange{HalfStepPattern(held_), coils};
         return;
     }
     held_ = pos;

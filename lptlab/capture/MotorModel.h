@@ -5,8 +5,11 @@
 // at most one full step, in the direction of the sequence 1, 2, 4, 8 or back;
 // a jump further than that, or opposing coils on together, is an invalid
 // pattern, which a real motor answers by missing steps: the rotor stays.
+#include "Decoders.h"
+
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 namespace lab {
 
@@ -15,11 +18,16 @@ public:
     // The coils are set to `coils` (the low 4 bits count) at `timeNs`.
     void Feed(uint64_t timeNs, uint8_t coils);
     void Reset();
+    // The counts from now on: position 0, no invalid pattern, no speed until the
+    // next steps; the coils and the phase they hold stay.
+    void ClearCounts();
 
     uint8_t Coils() const { return coils_; }
     // The rotor's position in steps (halves count), positive in the 1, 2, 4, 8 direction.
     double Steps() const { return halfSteps_ / 2.0; }
     long long InvalidPatterns() const { return invalid_; }
+    // The last of them, to say what it was.
+    std::optional<InvalidChange> LastInvalid() const { return lastInvalid_; }
     // Full steps a second over the last `windowNs` before `nowNs`, signed by direction;
     // 0 once the rotor has stood still for the window.
     double StepsPerSecond(uint64_t nowNs, uint64_t windowNs = 250'000'000ull) const;
@@ -33,6 +41,7 @@ private:
     int held_ = -1; // the half-step position 0 to 7 the coils hold, -1 before any
     long long halfSteps_ = 0;
     long long invalid_ = 0;
+    std::optional<InvalidChange> lastInvalid_;
     std::deque<Move> moves_; // recent moves, for the speed
 };
 

@@ -24,6 +24,7 @@ void JournalFeed::checkFile(LaneModel& lanes)
     if (now < nextFileCheckNs_) return;
     nextFileCheckNs_ = now + 250'000'000;
     checkWire();
+    clash_ = lpt::SimPort::ClashNoticeText(port_->Clashes());
     lpt::PortFileState state = port_->CheckFile();
     notice_ = port_->FileNoticeText(state);
     noticed_ = !notice_.Empty();
@@ -52,6 +53,13 @@ void JournalFeed::checkWire()
                            Fixed(double(w.lagPeakNs) / 1000.0, 0)});
     else if (w.state == lpt::WireStatus::Lost)
         wireNotice_ = port_->WireNoticeText(w);
+}
+
+lpt::Text JournalFeed::Notice() const
+{
+    if (noticed_) return notice_;
+    if (wireNotice_.Empty() || clash_.Empty()) return wireNotice_.Empty() ? clash_ : wireNotice_;
+    return lpt::Text(QT_TRANSLATE_NOOP("lab::JournalFeed", "%1; %2"), {wireNotice_, clash_});
 }
 
 uint64_t JournalFeed::Pump(LaneModel& lanes, MotorModel& motor)

@@ -22,12 +22,14 @@ public:
     bool Sampled() const override { return false; }
     std::string Describe() const override { return port_->Describe(); }
     lpt::Text Description() const override { return port_->Description(); }
-    lpt::Text Notice() const override { return noticed_ ? notice_ : wireNotice_; }
+    std::string ShortName() const override { return port_->ShortName(); }
+    lpt::Text Notice() const override;
     lpt::Text Wire() const override { return wire_; }
 
 private:
     // Every 250 ms: the port's file removed (said) or replaced (joined at once:
-    // the trace goes on from the new port's state after a gap), and the wire.
+    // the trace goes on from the new port's state after a gap), the wire, and
+    // the programs that write one register at once.
     void checkFile(LaneModel& lanes);
     void checkWire();
 
@@ -40,6 +42,7 @@ private:
     bool noticed_ = false;   // notice_ says something
     lpt::Text wire_;         // wired: to what, and the lag
     lpt::Text wireNotice_;   // no longer wired: the status line says so
+    lpt::Text clash_;        // two programs or more write one register at once
 };
 
 } // namespace lab

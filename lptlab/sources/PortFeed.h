@@ -34,6 +34,9 @@ public:
     virtual std::string Describe() const = 0;
     // The same for a person to read, in the port layer's words.
     virtual lpt::Text Description() const { return lpt::Text::Verbatim(Describe()); }
+    // The name the window's title gives it ("sim:anna", "/dev/parport0", a file's path),
+    // for telling benches apart at a glance.
+    virtual std::string ShortName() const { return Describe(); }
     // What the user must know about the port beyond its description (its file
     // removed under the program), or none. Its sentences are in the context
     // "lab::JournalFeed", the port's own in "lpt".

@@ -75,4 +75,6 @@ std::string SampledFeed::Describe() const { return port_->Describe(); }
 
 lpt::Text SampledFeed::Description() const { return port_->Description(); }
 
+std::string SampledFeed::ShortName() const { return port_->ShortName(); }
+
 } // namespace lab

@@ -23,6 +23,7 @@ public:
     bool Sampled() const override { return true; }
     std::string Describe() const override;
     lpt::Text Description() const override;
+    std::string ShortName() const override;
 
 private:
     void sample();

@@ -77,6 +77,10 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
     auto* fit = new QPushButton(tr("Fit"));
     fit->setMaximumWidth(fit->fontMetrics().horizontalAdvance(fit->text()) + 24);
     fit->setToolTip(tr("Shows the whole capture or file (F); Home: the trigger or the start, End: the end"));
+    auto* reset = new QPushButton(tr("Reset view"));
+    reset->setShortcut(QKeySequence(QStringLiteral("Ctrl+0")));
+    reset->setToolTip(tr("Back to how the bench starts: 10 ms/div, running, the trigger on D0's rising edge "
+                         "in the middle, no cursors; the motor's position and invalid patterns counted afresh (Ctrl+0)"));
     mode_ = new QLabel;
     mode_->setMinimumWidth(150);
     find_ = new QLineEdit;
@@ -116,6 +120,7 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
     triggerRow->addWidget(auto_);
     triggerRow->addStretch();
     row->addWidget(fit);
+    row->addWidget(reset);
     row->addWidget(mode_);
     row->addStretch();
     row->addWidget(find_);
@@ -128,6 +133,7 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
     connect(normal_, &QPushButton::clicked, this, &AnalyserBar::NormalClicked);
     connect(open, &QPushButton::clicked, this, &AnalyserBar::OpenVcd);
     connect(fit, &QPushButton::clicked, this, &AnalyserBar::FitClicked);
+    connect(reset, &QPushButton::clicked, this, &AnalyserBar::ResetClicked);
     connect(line_, &QComboBox::currentIndexChanged, this, [this](int index) {
         pattern_->setVisible(index == lpt::LineCount);
         edge_->setVisible(index != lpt::LineCount);

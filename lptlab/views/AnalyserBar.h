@@ -44,6 +44,7 @@ signals:
     void NormalClicked();
     void OpenVcd();
     void FitClicked();
+    void ResetClicked();    // Reset view (Ctrl+0)
     void FindChanged();     // the pattern to find was edited
     void FindNext();        // Enter in the find field
     void TriggerPositionChanged(double fraction); // 0 (left) to 1 (right)

@@ -70,6 +70,10 @@ void AnalyserView::contextMenuEvent(QContextMenuEvent* event)
     menu.addAction(layout_.HeightFactor() == 1 ? tr("Taller lanes") : tr("Normal lanes"),
                    [this, &next] { next.SetHeightFactor(layout_.HeightFactor() == 1 ? 2 : 1); });
     menu.addAction(tr("Show all lanes"), [&next] { next.ShowAll(); });
+    menu.addSeparator();
+    // Its key is the bar's button's: here it is only shown.
+    QAction* reset = menu.addAction(tr("Reset view"), this, &AnalyserView::ResetAsked);
+    reset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     menu.exec(event->globalPos());
     if (!(next == layout_)) SetLayout(next);
 }

@@ -140,6 +140,13 @@ void AnalyserView::SetReadoutChoices(bool betweenCursors, bool periodFrequency)
     Redraw();
 }
 
+void AnalyserView::ResetView()
+{
+    cursorA_ = cursorB_ = 0;
+    searchNote_.clear();
+    SetReadoutChoices(false, false);
+}
+
 void AnalyserView::SetMarkers(std::vector<Marker> markers)
 {
     markers_ = std::move(markers);

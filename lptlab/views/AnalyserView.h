@@ -67,6 +67,9 @@ public:
     bool BetweenCursors() const { return betweenCursors_; }
     bool PeriodFrequency() const { return periodFrequency_; }
     void SetReadoutChoices(bool betweenCursors, bool periodFrequency);
+    // The view's part of Reset view: no cursors, the figures over the window, the
+    // periods as lengths. The lanes' layout and the markers are the user's work: kept.
+    void ResetView();
     // The cursors' times, 0 where not placed.
     uint64_t CursorA() const { return cursorA_; }
     uint64_t CursorB() const { return cursorB_; }
@@ -76,6 +79,10 @@ public:
     // Which lanes show, in what order, named how, how tall, and the bus row's lines.
     const LaneLayout& Layout() const { return layout_; }
     void SetLayout(const LaneLayout& layout);
+
+signals:
+    // Reset view, from the lanes' menu: the window puts the whole bench back.
+    void ResetAsked();
 
 protected:
     void Render(QImage& image) override;

@@ -376,6 +376,25 @@ void DecodedLanes::drawSegment(QPainter& p, Row row, const WordSegment& s, std::
     }
 }
 
+QString DecodedLanes::InvalidText(const InvalidChange& change)
+{
+    const auto names = [](uint8_t coils) {
+        QStringList on;
+        for (int k = 0; k < 4; ++k)
+            if (coils >> k & 1) on << QStringLiteral("D%1").arg(k);
+        return on;
+    };
+    if (change.Jump())
+        return tr("%1 → %2, past a phase")
+            .arg(names(change.from).join(QLatin1Char('+')), names(change.coils).join(QLatin1Char('+')));
+    const QStringList on = names(change.coils);
+    switch (on.size()) {
+    case 2: return tr("%1 and %2 on at once").arg(on[0], on[1]);
+    case 3: return tr("%1, %2 and %3 on at once").arg(on[0], on[1], on[2]);
+    default: return tr("all four coils on at once");
+    }
+}
+
 QString DecodedLanes::Describe(Row row, uint64_t t, Units units) const
 {
     if (row == Period) {
@@ -400,7 +419,8 @@ QString DecodedLanes::Describe(Row row, uint64_t t, Units units) const
     const StepperReading r = StepperAt(model_, t);
     if (!r.coils) return tr("stepper D3–D0: not known here (entries lost)");
     const QString coils = binary(*r.coils, 4);
-    const QString phase = phaseName(r.step.phase);
+    const std::optional<InvalidChange> invalid = InvalidIn(r);
+    const QString phase = invalid ? tr("invalid: %1").arg(InvalidText(*invalid)) : phaseName(r.step.phase);
     // Which way, what the coils hold, how fast: the parts there are, in one sentence each way.
     QString speed;
     if (r.stepsPerSecond > 0) {

@@ -57,6 +57,10 @@ public:
     const QImage& Image() const { return image_; }
     // What the row shows at `t`, said in full.
     QString Describe(Row row, uint64_t t, Units units = Units::Reader) const;
+    // What was invalid in a change of the coils, said as the bench names them
+    // ("D0 and D2 on at once", "D0 → D2, past a phase"), short enough
+    // for a line of the motor's figures.
+    static QString InvalidText(const InvalidChange& change);
     // Device columns drawn so far: what the reuse saves shows here.
     uint64_t DrawnColumns() const { return drawnColumns_; }
 

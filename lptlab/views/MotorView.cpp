@@ -1,6 +1,7 @@
 #include "MotorView.h"
 
 #include "Colours.h"
+#include "DecodedLanes.h"
 #include "DrawnTexts.h"
 #include "capture/MotorModel.h"
 
@@ -34,6 +35,9 @@ QString figure(const MotorState& s, int line)
             .arg(s.stepsPerSecond, 0, 'f', 0)
             .arg(Rpm(s.stepsPerSecond, perRevolution(s)), 0, 'f', 1);
     case 1: return MotorView::tr("position %1 steps").arg(s.steps, 0, 'f', 1);
+    // What the last invalid pattern was, on two lines: it is as wide as the panel.
+    case 3: return s.lastInvalid ? MotorView::tr("the last of them:") : QString();
+    case 4: return s.lastInvalid ? DecodedLanes::InvalidText(*s.lastInvalid) : QString();
     default: {
         // The plural's form by a count that fits an int; the count itself as it is.
         const int n = int(std::min<long long>(s.invalid, 1'000'000'000));
@@ -157,9 +161,12 @@ void MotorView::drawFigure(QPainter& p, int line)
 {
     QFont f = p.font();
     f.setPixelSize(13);
+    // A count of many digits, in a language of long words, takes a smaller size rather than lose its ends.
+    const QString& text = drawn_.figures[size_t(line)];
+    while (f.pixelSize() > 9 && QFontMetrics(f).horizontalAdvance(text) > figureArea(line).width()) f.setPixelSize(f.pixelSize() - 1);
     p.setFont(f);
     p.setPen(colours::Text);
-    DrawText(p, figureArea(line), Qt::AlignHCenter | Qt::AlignTop, drawn_.figures[size_t(line)]);
+    DrawText(p, figureArea(line), Qt::AlignHCenter | Qt::AlignTop, text);
 }
 
 } // namespace lab

@@ -2,9 +2,10 @@
 // The stepper as seen from its shaft: four coils around the rotor, lit while
 // energised (bit 0 on top, then clockwise), the rotor with a marker at its
 // angle, and the figures: speed in steps a second and rpm, position, invalid
-// patterns.
+// patterns and what the last one was.
 #include "ImageWidget.h"
 #include "TextCache.h"
+#include "capture/Decoders.h"
 
 #include <QString>
 #include <array>
@@ -18,6 +19,7 @@ struct MotorState {
     double stepsPerSecond = 0;
     int stepsPerRevolution = 200;
     long long invalid = 0;
+    std::optional<InvalidChange> lastInvalid; // what the last invalid pattern was
     bool operator==(const MotorState&) const = default;
 };
 
@@ -28,7 +30,7 @@ public:
     // Shows `state` at `nowNs` (any steady clock): the coils and the marker at
     // once, the figures at most every FigureRefreshNs while they keep changing.
     void SetState(const MotorState& state, uint64_t nowNs);
-    static constexpr int FigureLines = 3;
+    static constexpr int FigureLines = 5;
     // A line of figures as it is on show.
     QString Figure(int line) const { return drawn_.figures[size_t(line)]; }
     QSize sizeHint() const override { return {230, 300}; }

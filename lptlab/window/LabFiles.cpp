@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QUrl>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -43,38 +44,55 @@ void LabWindow::showSavedCapture(const VcdFeed& file)
                               TimeText(double(span))));
 }
 
+namespace {
+// The group of one port's defaults: the port as the port layer names it in English ("simulated port
+// 'lesson' (shared memory …)", "parallel port /dev/parport0 (ppdev)"), so that a bench on one port
+// does not steer the next one on another port of the same account, whatever the language.
+// Escaped: a path's slashes would nest groups.
+QString portGroup(const PortFeed& feed)
+{
+    return QStringLiteral("ports/") + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(feed.Describe())));
+}
+} // namespace
+
 void LabWindow::LoadDefaults()
 {
+    // A saved capture is no port: it opens as its file and session say.
+    if (!feed_->Live()) return;
     QSettings settings(QStringLiteral("lptsuite"), QStringLiteral("lptlab"));
-    if (!settings.contains("defaults/division_ns")) return;
+    // The one group of every port kept before is not read: it was whichever bench closed last.
+    settings.beginGroup(portGroup(*feed_));
+    if (!settings.contains("division_ns")) return; // a port never seen starts as the bench does
     TriggerSettings t = bar_->Settings();
-    t.line = settings.value("defaults/trigger_line", t.line).toInt();
-    t.edge = settings.value("defaults/trigger_edge", t.edge).toInt();
-    t.pattern = settings.value("defaults/trigger_pattern", t.pattern).toString();
-    t.widthUs = settings.value("defaults/trigger_width_us", t.widthUs).toDouble();
-    t.position = settings.value("defaults/trigger_position", t.position).toInt();
-    t.holdOffMs = settings.value("defaults/trigger_hold_off_ms", t.holdOffMs).toDouble();
-    t.autoMode = settings.value("defaults/trigger_auto", t.autoMode).toBool();
+    t.line = settings.value("trigger_line", t.line).toInt();
+    t.edge = settings.value("trigger_edge", t.edge).toInt();
+    t.pattern = settings.value("trigger_pattern", t.pattern).toString();
+    t.widthUs = settings.value("trigger_width_us", t.widthUs).toDouble();
+    t.position = settings.value("trigger_position", t.position).toInt();
+    t.holdOffMs = settings.value("trigger_hold_off_ms", t.holdOffMs).toDouble();
+    t.autoMode = settings.value("trigger_auto", t.autoMode).toBool();
     bar_->Apply(t);
-    capture_.SetDivision(settings.value("defaults/division_ns").toULongLong());
-    analyser_->SetReadoutChoices(settings.value("defaults/between_cursors").toBool(),
-                                 settings.value("defaults/period_frequency").toBool());
+    capture_.SetDivision(settings.value("division_ns").toULongLong());
+    analyser_->SetReadoutChoices(settings.value("between_cursors").toBool(), settings.value("period_frequency").toBool());
 }
 
 void LabWindow::SaveDefaults() const
 {
+    if (!feed_->Live()) return;
     QSettings settings(QStringLiteral("lptsuite"), QStringLiteral("lptlab"));
+    settings.remove(QStringLiteral("defaults")); // the one group kept before for every port
+    settings.beginGroup(portGroup(*feed_));
     const TriggerSettings t = bar_->Settings();
-    settings.setValue("defaults/division_ns", quint64(capture_.DivisionNs()));
-    settings.setValue("defaults/trigger_line", t.line);
-    settings.setValue("defaults/trigger_edge", t.edge);
-    settings.setValue("defaults/trigger_pattern", t.pattern);
-    settings.setValue("defaults/trigger_width_us", t.widthUs);
-    settings.setValue("defaults/trigger_position", t.position);
-    settings.setValue("defaults/trigger_hold_off_ms", t.holdOffMs);
-    settings.setValue("defaults/trigger_auto", t.autoMode);
-    settings.setValue("defaults/between_cursors", analyser_->BetweenCursors());
-    settings.setValue("defaults/period_frequency", analyser_->PeriodFrequency());
+    settings.setValue("division_ns", quint64(capture_.DivisionNs()));
+    settings.setValue("trigger_line", t.line);
+    settings.setValue("trigger_edge", t.edge);
+    settings.setValue("trigger_pattern", t.pattern);
+    settings.setValue("trigger_width_us", t.widthUs);
+    settings.setValue("trigger_position", t.position);
+    settings.setValue("trigger_hold_off_ms", t.holdOffMs);
+    settings.setValue("trigger_auto", t.autoMode);
+    settings.setValue("between_cursors", analyser_->BetweenCursors());
+    settings.setValue("period_frequency", analyser_->PeriodFrequency());
 }
 
 void LabWindow::saveSessionBeside(const QString& vcdPath, uint64_t dumpStartNs)

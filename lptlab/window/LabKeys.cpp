@@ -62,6 +62,8 @@ void LabWindow::connectControls()
         AskAndExportVcd();
     });
     connect(bar_, &AnalyserBar::FitClicked, analyser_, &AnalyserView::Fit);
+    connect(bar_, &AnalyserBar::ResetClicked, this, &LabWindow::ResetView);
+    connect(analyser_, &AnalyserView::ResetAsked, this, &LabWindow::ResetView);
     connect(bar_, &AnalyserBar::HoldOffChanged, this, [this](uint64_t ns) { capture_.SetHoldOff(ns); });
     connect(bar_, &AnalyserBar::AutoChanged, this, [this](bool on) { capture_.SetAuto(on); });
     connect(bar_, &AnalyserBar::FindChanged, this, [this] { analyser_->SetSearch(bar_->FindPattern()); });
@@ -71,6 +73,18 @@ void LabWindow::connectControls()
     copy->setShortcut(QKeySequence::Copy);
     connect(copy, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(Readout()); });
     addAction(copy);
+}
+
+void LabWindow::ResetView()
+{
+    capture_.Reset();
+    // The bar's fields put their values into the capture as they change: the same start.
+    bar_->Apply(TriggerSettings{});
+    // A file opens whole: there is no live trace to run.
+    if (!feed_->Live()) capture_.View(lanes_.FirstNs(), lanes_.LastNs());
+    analyser_->ResetView();
+    motor_.ClearCounts();
+    Tick();
 }
 
 void LabWindow::nextTriggerInFile(const Trigger& trigger)

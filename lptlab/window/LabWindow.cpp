@@ -25,7 +25,7 @@ namespace lab {
 
 LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(parent), feed_(std::move(feed))
 {
-    setWindowTitle(tr("lptlab — %1").arg(Said(feed_->Description())));
+    setWindowTitle(tr("lptlab — %1").arg(QString::fromStdString(feed_->ShortName())));
     QPalette dark = palette();
     dark.setColor(QPalette::Window, QColor(32, 34, 40));
     dark.setColor(QPalette::WindowText, QColor(220, 222, 228));
@@ -175,8 +175,8 @@ void LabWindow::Tick()
     }
     // The title says what the shared port is wired to, and lptwire's lag.
     const QString wire = said(feed_->Wire());
-    const QString title = wire.isEmpty() ? tr("lptlab — %1").arg(Said(feed_->Description()))
-                                         : tr("lptlab — %1 — %2").arg(Said(feed_->Description()), wire);
+    const QString port = QString::fromStdString(feed_->ShortName());
+    const QString title = wire.isEmpty() ? tr("lptlab — %1").arg(port) : tr("lptlab — %1 — %2").arg(port, wire);
     if (windowTitle() != title) setWindowTitle(title);
     if (const QString notice = said(feed_->Notice()); notice != portNotice_) {
         // The port's own word takes the status line while it lasts.
@@ -192,6 +192,7 @@ void LabWindow::Tick()
     m.stepsPerSecond = motor_.StepsPerSecond(now);
     m.stepsPerRevolution = stepsPerRev_->value();
     m.invalid = motor_.InvalidPatterns();
+    m.lastInvalid = motor_.LastInvalid();
     motorView_->SetState(m, frameNs);
     capture_.Update(lanes_, now);
     // Nothing more comes in a saved capture: a search or a window still open at its end is over.

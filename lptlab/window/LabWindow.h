@@ -31,7 +31,9 @@ class LabWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int FrameMs = 16; // about one screen refresh
-    static constexpr int PanelsLeast = 120; // the panels above the analyser, scrolled, at the least
+    // The panels above the analyser, scrolled, at the least: a strip of the connector, so that on a
+    // desktop 704 px high the analyser and its readout are whole beneath it.
+    static constexpr int PanelsLeast = 60;
 
     explicit LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent = nullptr);
 
@@ -54,10 +56,15 @@ public:
     // documents), then the export.
     void AskAndExportVcd();
     // The time base, the trigger and the readout's choices as the user left them
-    // last time (QSettings: lptsuite/lptlab), for a bench on a port.
+    // last time on this port (QSettings: lptsuite/lptlab, a group per port); a port
+    // never seen keeps the bench's start. A saved capture neither reads nor writes them.
     void LoadDefaults();
     void SaveDefaults() const;
     void AskAndExportPng();
+    // Reset view (Ctrl+0, the bar's button, the lanes' menu): the time base, Run, the
+    // trigger and the cursors as the bench starts (a saved capture: the whole file,
+    // as it opens), and the motor's counts afresh.
+    void ResetView();
 
     const LaneModel& Lanes() const { return lanes_; }
     const MotorModel& Motor() const { return motor_; }

@@ -39,7 +39,7 @@ start_program() {
 }
 
 # data_value: the data register as lptsim shows it (0x..).
-data_value() { lptsim show | awk '{print $2}'; }
+data_value() { lptsim show | awk 'NR == 1 {print $2}'; }
 # wait_data CONDITION VALUE: waits until the data register is (= or !=) VALUE.
 wait_data() {
   for _ in $(seq 1 100); do

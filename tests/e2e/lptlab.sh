@@ -71,8 +71,8 @@ lptsim log | awk '$2 == "data" {print $3}' | tail -n +"$((before + 1))" | sort -
 [ "$(wc -l <"$TMP/patterns")" -ge 4 ] || fail "stepdrive did not start from pin 15: $(tr '\n' ' ' <"$TMP/patterns")"
 grep -vqx -e 0x01 -e 0x02 -e 0x04 -e 0x08 "$TMP/patterns" && fail "phase patterns: $(tr '\n' ' ' <"$TMP/patterns")"
 # A tap holds the pin low for one poll period, 100 ms, then lets it go.
-for _ in $(seq 1 30); do [ "$(lptsim show | awk '{print $4}')" = "0x7F" ] && break; sleep 0.1; done
-[ "$(lptsim show | awk '{print $4}')" = "0x7F" ] || fail "pin 15 still held 3 s after the press: $(lptsim show)"
+for _ in $(seq 1 30); do [ "$(lptsim show | awk 'NR == 1 {print $4}')" = "0x7F" ] && break; sleep 0.1; done
+[ "$(lptsim show | awk 'NR == 1 {print $4}')" = "0x7F" ] || fail "pin 15 still held 3 s after the press: $(lptsim show)"
 shot "$lab" "$TMP/stepdrive.png"
 
 xdotool key 2 # pin 13's push-button: stepdrive's Stop

@@ -64,7 +64,7 @@ while [ "${EPOCHREALTIME/./}" -lt "$aim" ]; do :; done
 echo "key 3" >&4 # a tap: down and up again within milliseconds
 exec 4>&-
 sleep 0.5
-[ "$(lptsim show | awk '{print $4}')" = "0x7F" ] || fail "pin 12 still held 0.5 s after a tap: $(lptsim show)"
+[ "$(lptsim show | awk 'NR == 1 {print $4}')" = "0x7F" ] || fail "pin 12 still held 0.5 s after a tap: $(lptsim show)"
 lptsim log | awk '$2 == "status"' >"$TMP/status"
 [ "$(grep -c 0x5F "$TMP/status")" -eq 1 ] || fail "the tap is not one grounding of pin 12: $(tr '\n' ' ' <"$TMP/status")"
 read -r pressed held < <(awk '$3 == "0x5F" {t = $1} $3 == "0x7F" && t {printf "%s %.3f\n", t, ($1 - t) * 1000; exit}' "$TMP/status")

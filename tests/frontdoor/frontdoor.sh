@@ -3,7 +3,7 @@
 # programs: ./run PROGRAM ARGS... starts that program with those arguments, on this
 #           (built) tree; every program and tool answers --version in one form.
 # usage:    ./run with no command or an unknown one prints its usage, status 2.
-# commands: what ./run test, package, bench and PROGRAM install and run (--dry-run:
+# commands: what ./run test, package, bench, worksheets and PROGRAM install and run (--dry-run:
 #           ./run test cannot run inside a test, and nothing here may install).
 # twice:    two ./run PROGRAM --version typed at once in a fresh copy of the source, as the
 #           README's quick start has a user start lptlab and a program: one builds, the
@@ -65,6 +65,7 @@ building=(cmake g++ qt6-base-dev)
 testing=(libgtest-dev libgmock-dev xvfb xdotool qemu-system-x86 busybox-static)
 benching=(libbenchmark-dev)
 packaging=(dpkg-dev man-db appstream desktop-file-utils python3-dev)
+printing=(python3-markdown weasyprint poppler-utils)
 
 case "$case" in
 programs)
@@ -195,7 +196,7 @@ run: exec $build/bin/$p -a two\\ words"
     # shellcheck disable=SC2086 # an option or none
     typed -- --dry-run test $sanitize -R frontdoor
     packages=$(field packages)
-    has "$packages" "${building[@]}" "${testing[@]}" "${benching[@]}" "${packaging[@]}" ||
+    has "$packages" "${building[@]}" "${testing[@]}" "${benching[@]}" "${packaging[@]}" "${printing[@]}" ||
       fail "./run test $sanitize does not install everything the tests need: $packages"
     want="$configured
 run: cmake --build $dir -j$jobs
@@ -215,7 +216,18 @@ run: exec ctest --test-dir $dir -j$jobs --output-on-failure -R frontdoor"
   typed -- --dry-run bench
   packages=$(field packages)
   has "$packages" "${building[@]}" "${benching[@]}" || fail "./run bench lacks the benchmark library: $packages"
-  extra=$(lacks "$packages" "${testing[@]}" "${packaging[@]}") || fail "./run bench installs $extra" ;;
+  extra=$(lacks "$packages" "${testing[@]}" "${packaging[@]}") || fail "./run bench installs $extra"
+
+  # ./run worksheets: the printing packages only, nothing built; the sheets into the build folder.
+  typed LPT_BUILD_DIR="$build" -- --dry-run worksheets
+  packages=$(field packages)
+  has "$packages" "${printing[@]}" || fail "./run worksheets lacks the printing packages: $packages"
+  extra=$(lacks "$packages" "${building[@]}" "${testing[@]}" "${benching[@]}" "${packaging[@]}") ||
+    fail "./run worksheets installs $extra"
+  want="run: exec /usr/bin/python3 tools/worksheets.py docs/teaching $build/worksheets"
+  [ "$(grep '^run: ' "$TMP/out")" = "$want" ] || { show --dry-run worksheets; fail "./run worksheets runs other commands"; }
+  typed -- --dry-run worksheets extra
+  [ "$status" = 2 ] || fail "./run worksheets took an argument it has no use for (status $status)" ;;
 
 *)
   echo "unknown case $case"; exit 2 ;;

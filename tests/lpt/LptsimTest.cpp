@@ -11,7 +11,9 @@ TEST(Lptsim, ShowSetAndLogSpeakTheSamePortAsThePrograms)
 {
     PrivatePort port;
     port.Port().Write(lpt::Register::Data, 0x12);
-    EXPECT_EQ(lptsim(port.Name(), {"show"}).out, "data 0x12 status 0x7F control 0x00\n");
+    // The registers' line first, as scripts read it; then the programs on the port (this test).
+    const QString me = QString::fromStdString("lpt_tests (pid " + std::to_string(getpid()) + "): writing\n");
+    EXPECT_EQ(lptsim(port.Name(), {"show"}).out, "data 0x12 status 0x7F control 0x00\n" + me);
 
     EXPECT_EQ(lptsim(port.Name(), {"set", "status", "0xF7"}).exitCode, 0);
     EXPECT_EQ(lptsim(port.Name(), {"set", "control", "200"}).exitCode, 0);
@@ -27,7 +29,7 @@ TEST(Lptsim, ShowSetAndLogSpeakTheSamePortAsThePrograms)
     EXPECT_TRUE(lines[2].endsWith("control 0xC8"));
 
     EXPECT_EQ(lptsim(port.Name(), {"reset"}).exitCode, 0);
-    EXPECT_EQ(lptsim(port.Name(), {"show"}).out, "data 0x00 status 0x7F control 0x00\n");
+    EXPECT_EQ(lptsim(port.Name(), {"show"}).out, "data 0x00 status 0x7F control 0x00\n" + me);
     EXPECT_EQ(lptsim(port.Name(), {"log"}).out, "");
 }
 

@@ -23,7 +23,7 @@ const QStringList English = {"LANG=en_US.UTF-8", "LANGUAGE=en"};
 // --help's synopsis a user types.
 const QSet<QString> Names = {
     "lptsim", "lptctl", "lptwire", "LPT", "LPT_PORT", "sim", "NAME", "io", "BASE", "gpio", "CHIP", "MAPFILE", "parportN",
-    "gpiochipN", "data", "status", "control", "show", "set", "log", "follow", "vcd", "since", "timescale", "reset", "remove",
+    "gpiochipN", "data", "status", "control", "show", "set", "log", "follow", "vcd", "since", "timescale", "reset", "remove", "list",
     "help", "version", "read", "write", "watch", "interval", "port", "default", "ns", "us", "ms", "s", "FF", "xFF", "VCD",
     "GPIO", "parport", "parport_pc", "ppdev", "modprobe", "ls"};
 

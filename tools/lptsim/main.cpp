@@ -5,6 +5,7 @@
 #include "QuoteArg.h"
 #include "RegisterText.h"
 #include "SuiteVersion.h"
+#include "PortList.h"
 #include "VcdLog.h"
 #include "sim/SimPort.h"
 #include "sim/SimPortFile.h"
@@ -22,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using lpt::Register;
@@ -37,10 +39,14 @@ const char* const Usage = QT_TRANSLATE_NOOP("lptsim",
     "       lptsim log [--follow]\n"
     "       lptsim log --vcd [--since SECONDS] [--timescale UNIT]   (a Value Change Dump of the journal;\n"
     "                                                  UNIT 1ns, 10ns ... 1s, chosen from the span when not given)\n"
-    "       lptsim reset\n"
+    "       lptsim list   (every simulated port of yours: its last write, lptwire, its programs)\n"
+    "       lptsim reset [NAME]\n"
     "       lptsim remove [NAME]   (deletes the port's file in /dev/shm; it stays until then or a restart)\n"
     "       lptsim --help | --version\n"
-    "The port is LPT_PORT (sim or sim:NAME; unset: the simulated port 'default').\n");
+    "The port is LPT_PORT (sim or sim:NAME; unset: the simulated port 'default'), or NAME where a\n"
+    "command takes one. A NAME is 1 to 64 Latin letters, digits, - or _, and case-sensitive: Anna is\n"
+    "not anna. show prints the registers in its first line, then each program on the port, writing\n"
+    "or watching.\n");
 
 // One of lptsim's sentences in the reader's language, %1.. filled with `args`.
 std::string said(const std::string& translated, const std::vector<std::string>& args = {})
@@ -49,6 +55,12 @@ std::string said(const std::string& translated, const std::vector<std::string>& 
 }
 
 void complain(const std::string& why) { std::fprintf(stderr, "lptsim: %s\n", why.c_str()); }
+
+std::string badName(const std::string& name)
+{
+    return said(language::TranslateUtf8("lptsim", "port name %1 is not 1 to 64 Latin letters, digits, - or _"),
+                {QuoteArg(name)});
+}
 
 int usage(const std::string& why)
 {
@@ -204,6 +216,8 @@ int run(SimPort& port, const std::string& cmd, std::optional<Register> reg, std:
     if (cmd == "show") {
         const auto r = port.Registers();
         std::printf("data 0x%02X status 0x%02X control 0x%02X\n", r[0], r[1], r[2]);
+        // After the line scripts read: the programs on the port.
+        PrintPrograms(port);
     } else if (cmd == "set") {
         port.Set(*reg, *value);
     } else if (cmd == "reset") {
@@ -256,8 +270,25 @@ int main(int argc, char** argv)
     std::optional<Register> reg;
     std::optional<uint8_t> value;
     LogOptions log;
-    if (cmd == "show" || cmd == "reset") {
+    std::string target = *name;
+    if (cmd == "show") {
         if (argc != 2) return usage(takesNothing);
+    } else if (cmd == "list") {
+        if (argc != 2) return usage(takesNothing);
+        ListPorts();
+        return 0;
+    } else if (cmd == "reset") {
+        if (argc > 3) return usage(language::TranslateUtf8("lptsim", "'reset' takes at most a port name"));
+        if (argc == 3) {
+            target = argv[2];
+            if (!SimPort::ValidName(target)) return usage(badName(target));
+            // A name given is a port that is there: a slip of the keyboard makes no new port.
+            if (access(SimPort::FileOf(target).c_str(), F_OK) != 0) {
+                complain(said(language::TranslateUtf8("lptsim", "no simulated port at %1: nothing to reset"),
+                              {SimPort::FileOf(target)}));
+                return 1;
+            }
+        }
     } else if (cmd == "set") {
         if (argc != 4) return usage(language::TranslateUtf8("lptsim", "'set' takes a register and a value"));
         reg = lpt::ParseRegister(argv[2]);
@@ -268,10 +299,8 @@ int main(int argc, char** argv)
         if (const auto why = parseLog(argc, argv, log)) return usage(*why);
     } else if (cmd == "remove") {
         if (argc > 3) return usage(language::TranslateUtf8("lptsim", "'remove' takes at most a port name"));
-        const std::string target = argc == 3 ? argv[2] : *name;
-        if (!SimPort::ValidName(target))
-            return usage(said(language::TranslateUtf8("lptsim", "port name %1 is not 1 to 64 letters, digits, - or _"),
-                              {QuoteArg(target)}));
+        if (argc == 3) target = argv[2];
+        if (!SimPort::ValidName(target)) return usage(badName(target));
         try {
             return removePort(target);
         } catch (const lpt::PortError& e) {
@@ -285,7 +314,8 @@ int main(int argc, char** argv)
     }
 
     try {
-        SimPort port(*name);
+        // lptsim only looks, or sets and is gone: it stays out of the port's table of programs.
+        SimPort port(target, SimPort::Attach::Unlisted);
         return run(port, cmd, reg, value, log);
     } catch (const lpt::PortError& e) {
         std::fflush(stdout);

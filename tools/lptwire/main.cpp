@@ -119,7 +119,7 @@ std::optional<Options> parse(int argc, char** argv, std::string& error)
             }
             o.shared = argv[++i];
             if (!lpt::SimPort::ValidName(o.shared)) {
-                error = said(language::TranslateUtf8("lptwire", "shared port name %1 is not 1 to 64 letters, digits, - or _"),
+                error = said(language::TranslateUtf8("lptwire", "shared port name %1 is not 1 to 64 Latin letters, digits, - or _ (case-sensitive)"),
                              {QuoteArg(o.shared)});
                 return std::nullopt;
             }

@@ -44,20 +44,31 @@ TEST_F(ChoosePortTest, AnExplicitPortIsUsedAsAsked)
     struct Case {
         const char* value;
         const char* message;
+        const char* title; // the port's short name, as a window's title names it
     };
+    const std::string sim = "sim:" + sys.defaultSim;
     const Case cases[] = {
-        {"/dev/parport3", "LPT port: parallel port /dev/parport3 (ppdev)"},
-        {"io", "LPT port: direct I/O at 0x378-0x37A"},
-        {"io:0xd010", "LPT port: direct I/O at 0xD010-0xD012"},
-        {"io:278", "LPT port: direct I/O at 0x278-0x27A"},
+        {"/dev/parport3", "LPT port: parallel port /dev/parport3 (ppdev)", "/dev/parport3"},
+        {"io", "LPT port: direct I/O at 0x378-0x37A", "io:0x378"},
+        {"io:0xd010", "LPT port: direct I/O at 0xD010-0xD012", "io:0xd010"},
+        {"io:278", "LPT port: direct I/O at 0x278-0x27A", "io:0x278"},
     };
     for (const Case& c : cases) {
         lpt::PortChoice choice = lpt::ChoosePort(c.value, sys);
         ASSERT_TRUE(choice.port) << c.value << ": " << choice.message.English();
         EXPECT_EQ(choice.message.English(), c.message);
         EXPECT_EQ("LPT port: " + choice.port->Describe(), c.message);
+        EXPECT_EQ(lpt::TitlePortName(*choice.port), c.title);
     }
     EXPECT_FALSE(SimExists(sys.defaultSim));
+    // A simulated port is named as LPT_PORT names it; the default one not at all.
+    lpt::SimPort named(sys.defaultSim);
+    EXPECT_EQ(lpt::TitlePortName(named), sim);
+    struct Default : lpt::SimPort {
+        using SimPort::SimPort;
+        std::string ShortName() const override { return "sim:default"; }
+    };
+    EXPECT_EQ(lpt::TitlePortName(Default(sys.defaultSim)), "");
 }
 
 TEST_F(ChoosePortTest, APortAskedForThatCannotBeUsedIsRefusedNeverReplaced)

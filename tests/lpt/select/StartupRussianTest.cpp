@@ -76,11 +76,12 @@ TEST(StartupInRussian, TheTitleSaysInRussianThatThePortFileWasRemoved)
     QWidget window;
     window.setWindowTitle(QStringLiteral("lptregs"));
     WatchPortFile(&window, false);
+    const QString caption = QString::fromStdString("lptregs — sim:" + port.Name());
     ::testing::internal::CaptureStderr();
     lpt::SimPort::Unlink(port.Name());
-    EXPECT_TRUE(eventsUntil([&] { return window.windowTitle() != QStringLiteral("lptregs"); }));
+    EXPECT_TRUE(eventsUntil([&] { return window.windowTitle() != caption; }));
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("lptregs   [файл порта LPT удалён: программа одна на старой копии]"));
+    EXPECT_EQ(window.windowTitle(), caption + QStringLiteral("   [файл порта LPT удалён: программа одна на старой копии]"));
     EXPECT_EQ(err, "Порт LPT: имитируемый порт " + port.Port().File() +
                        " удалён: эта программа осталась одна на его старой копии\n");
 }

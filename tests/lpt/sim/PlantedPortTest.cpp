@@ -191,6 +191,8 @@ TEST_F(PlantedPort, APortFileMadeForAnotherArchitectureOrVersionIsSaidToBeSo)
           "remove it, or pick another sim:NAME"}},
         {"a port file of an earlier version", madeBy(0x4c505453494d3032ull, mine, 6291536),
          {"made by another version of the LPT suite", "remove it, or pick another sim:NAME"}},
+        {"a port file of the version before the table of programs", madeBy(0x4c505453494d3034ull, mine, 6291760),
+         {"made by another version of the LPT suite", "remove it, or pick another sim:NAME"}},
         {"a file of the port's size with another architecture's header", madeBy(lpt::SimMagic, theirs, Size),
          {"made by a program built for another architecture (" + theirs + ")", "remove it, or pick another sim:NAME"}},
     });

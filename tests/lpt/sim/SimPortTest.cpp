@@ -81,6 +81,14 @@ TEST(SimPort, ResetReturnsToIdleAndEmptiesTheJournal)
 
 TEST(SimPort, NamesThatCouldEscapeTheirPlaceAreRefused)
 {
-    for (const char* bad : {"", "../x", "a/b", "a b", ".", "x\n"})
-        EXPECT_THROW(SimPort{bad}, lpt::PortError) << bad;
+    for (const char* bad : {"", "../x", "a/b", "a b", ".", "x\n", "анна"}) {
+        try {
+            SimPort refused{bad};
+            ADD_FAILURE() << bad << " was taken";
+        } catch (const lpt::PortError& e) {
+            // "letters" alone would promise Cyrillic ones too.
+            EXPECT_NE(e.Message().English().find(": use 1 to 64 Latin letters, digits, - or _"), std::string::npos)
+                << e.Message().English();
+        }
+    }
 }

@@ -17,7 +17,8 @@ TEST(WiredPort, TheTitleSaysWhatThePortIsWiredToWithTheLagAndTheStatusLineWhenTh
     lab::LabWindow window{std::make_unique<lab::JournalFeed>(std::make_unique<lpt::SimPort>(port.Name()))};
     window.Tick();
     const QString plain = window.windowTitle();
-    EXPECT_FALSE(plain.contains("wired"));
+    // The short name a teacher reads across the room, not the long description.
+    EXPECT_EQ(plain, QString::fromStdString("lptlab — sim:" + port.Name()));
     port.Port().ClaimWire("parallel port /dev/parport0 (ppdev)");
     port.Port().WireBeat(platform::MonotonicNs(), 42'000, 180'000);
     QTest::qWait(300); // the wire is looked at every 250 ms

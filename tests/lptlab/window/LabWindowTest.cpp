@@ -3,6 +3,7 @@
 // journal, with a gap where the journal lapped them.
 #include "Clock.h"
 #include "PrivatePort.h"
+#include "PrivateSettings.h"
 #include "sources/JournalFeed.h"
 #include "views/AnalyserView.h"
 #include "views/Colours.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QSettings>
 #include <QSlider>
-#include <QStandardPaths>
 #include <QSpinBox>
 #include <functional>
 #include <QApplication>
@@ -386,11 +386,10 @@ TEST_F(LabWindowTest, AfterAnyControlIsUsedPlusStillZooms)
 }
 
 // The time base, the trigger and the readout's choices a bench was left with are
-// where the next bench on a port starts (QSettings, in the tests' own place).
+// where the next bench on a port starts (QSettings, in the test's own folder).
 TEST_F(LabWindowTest, TheNextBenchStartsWithTheDefaultsTheLastOneLeft)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings(QStringLiteral("lptsuite"), QStringLiteral("lptlab")).clear();
+    PrivateSettings settings;
     QTest::keyClick(window.Analyser(), Qt::Key_Minus); // 20 ms a division
     QTest::keyClick(window.Analyser(), Qt::Key_P);
     auto* edge = window.findChildren<QComboBox*>().value(1);
@@ -404,7 +403,6 @@ TEST_F(LabWindowTest, TheNextBenchStartsWithTheDefaultsTheLastOneLeft)
     EXPECT_EQ(next.Analyser()->CaptureState().DivisionNs(), 20'000'000u);
     EXPECT_TRUE(next.Analyser()->PeriodFrequency());
     EXPECT_EQ(next.findChildren<QComboBox*>().value(1)->currentIndex(), 2);
-    QSettings(QStringLiteral("lptsuite"), QStringLiteral("lptlab")).clear();
 }
 
 } // namespace

@@ -200,7 +200,7 @@ void readLiveBench(Seen& seen)
     window.Tick();
     // The port's file is a name; the description around it is the port layer's
     // sentence, and must be in Russian too.
-    seen.names << QString::fromStdString(port.Port().File());
+    seen.names << QString::fromStdString(port.Port().File()) << QString::fromStdString(port.Port().ShortName());
     readAll(window, seen, dir.path());
 }
 
