@@ -21,12 +21,14 @@
 namespace {
 const ProgramAbout About{
     "lptlab",
-    "Opens the bench on the port named by LPT_PORT (as the other programs of the suite): the connector's\n"
-    "pins, push-buttons on the status inputs, a logic analyser and a 4-phase stepper motor on data bits 0 to 3.",
-    "On the simulated port the trace is exact (every write, from the port's journal); on a real port it is\n"
-    "sampled at about 1 kHz. Given FILE.vcd, it shows that saved capture instead, and opens no port.\n"
-    "Every key and mouse action (Run R, Stop S, Single T, zoom, cursors, the inputs' keys 1-5 and\n"
-    "Ctrl+1-5...) is listed in its manual page: man lptlab, section KEYS AND MOUSE.",
+    QT_TRANSLATE_NOOP("lptlab",
+                      "Opens the bench on the port named by LPT_PORT (as the other programs of the suite): the connector's\n"
+                      "pins, push-buttons on the status inputs, a logic analyser and a 4-phase stepper motor on data bits 0 to 3."),
+    QT_TRANSLATE_NOOP("lptlab",
+                      "On the simulated port the trace is exact (every write, from the port's journal); on a real port it is\n"
+                      "sampled at about 1 kHz. Given FILE.vcd, it shows that saved capture instead, and opens no port.\n"
+                      "Every key and mouse action (Run R, Stop S, Single T, zoom, cursors, the inputs' keys 1-5 and\n"
+                      "Ctrl+1-5...) is listed in its manual page: man lptlab, section KEYS AND MOUSE."),
     "[FILE.vcd]"};
 
 // On a GPIO chip each pin is labelled with the line behind it and, where the

@@ -935,4 +935,23 @@ hdr %2</source>
         <translation>%1: не обычный файл (FIFO, устройство или сокет): lptlab открывает только сохранённые файлы</translation>
     </message>
 </context>
+<context>
+    <name>lptlab</name>
+    <message>
+        <source>Opens the bench on the port named by LPT_PORT (as the other programs of the suite): the connector&apos;s
+pins, push-buttons on the status inputs, a logic analyser and a 4-phase stepper motor on data bits 0 to 3.</source>
+        <translation>Открывает стенд на порту, который задаёт LPT_PORT (как у других программ пакета): выводы
+разъёма, кнопки на входах состояния, логический анализатор и 4-фазный шаговый двигатель на битах данных 0–3.</translation>
+    </message>
+    <message>
+        <source>On the simulated port the trace is exact (every write, from the port&apos;s journal); on a real port it is
+sampled at about 1 kHz. Given FILE.vcd, it shows that saved capture instead, and opens no port.
+Every key and mouse action (Run R, Stop S, Single T, zoom, cursors, the inputs&apos; keys 1-5 and
+Ctrl+1-5...) is listed in its manual page: man lptlab, section KEYS AND MOUSE.</source>
+        <translation>На имитируемом порту запись точная (каждая запись из журнала порта); на реальном порту регистры
+опрашиваются примерно 1000 раз в секунду. С файлом FILE.vcd показывает эту сохранённую запись и не открывает порт.
+Все действия клавиатурой и мышью (Пуск R, Стоп S, Однократно T, масштаб, курсоры, клавиши входов 1-5 и
+Ctrl+1-5...) перечислены в странице руководства: man lptlab, раздел КЛАВИШИ И МЫШЬ.</translation>
+    </message>
+</context>
 </TS>

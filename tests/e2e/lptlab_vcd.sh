@@ -49,4 +49,10 @@ PIDS+=($!)
 # Said on standard error as the box opens (whose Cyrillic title xdotool does not match).
 for _ in $(seq 1 100); do grep -q "other.vcd:2: неизвестный сигнал 'clock'" "$TMP/refused-ru.out" && break; sleep 0.1; done
 grep -q "other.vcd:2: неизвестный сигнал 'clock'" "$TMP/refused-ru.out" || fail "the Russian refusal: $(cat "$TMP/refused-ru.out")"
+# --help in Russian: the usage line and both of its lines on the bench, none left in English.
+help=$(LANG=ru_RU.UTF-8 lptlab --help)
+grep -q "^использование: lptlab" <<<"$help" || fail "the Russian --help has no usage line: $help"
+grep -q "^Открывает стенд" <<<"$help" || fail "the Russian --help does not say what lptlab is: $help"
+grep -q "КЛАВИШИ И МЫШЬ" <<<"$help" || fail "the Russian --help does not name its manual's section: $help"
+! grep -q "Opens the bench\|the trace is exact" <<<"$help" || fail "the Russian --help is left in English: $help"
 echo "ok"
