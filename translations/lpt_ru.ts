@@ -41,11 +41,11 @@
     </message>
     <message>
         <source>no line at offset %1 (it has %2) for %3 in %4</source>
-        <translation>нет линии со смещением %1 (всего линий: %2) для %3 из %4</translation>
+        <translation>нет линии со смещением %1 (всего линий: %2) для %3 (%4)</translation>
     </message>
     <message>
         <source>no line named %1 for %2 in %3</source>
-        <translation>нет линии с именем %1 для %2 из %3</translation>
+        <translation>нет линии с именем %1 для %2 (%3)</translation>
     </message>
     <message numerus="yes">
         <source>, nor %n more of the map&apos;s lines</source>
@@ -73,11 +73,11 @@
     </message>
     <message>
         <source>%1: this board&apos;s header carries only %2 of the 17 lines of %3 (line %4, %5&apos;s, is named %6, not %7%8), as a 26-pin Raspberry Pi 1 A or B; give the 17 signals lines of its header in a map file: LPT_PORT=gpio:CHIP:MAPFILE</source>
-        <translation>%1: на разъём этой платы выведено только %2 из 17 линий из %3 (линия %4, для %5, называется %6, а не %7%8), как у 26-контактной Raspberry Pi 1 A или B; назначьте 17 сигналам линии её разъёма в файле карты: LPT_PORT=gpio:CHIP:MAPFILE</translation>
+        <translation>%1: на разъём этой платы выведено только %2 из 17 линий (%3; линия %4, для %5, называется %6, а не %7%8), как у 26-контактной Raspberry Pi 1 A или B; назначьте 17 сигналам линии её разъёма в файле карты: LPT_PORT=gpio:CHIP:MAPFILE</translation>
     </message>
     <message>
         <source>%1 does not fit: this board&apos;s header carries only %2 of the 17 lines of %3 (line %4, %5&apos;s, is named %6, not %7%8), as a 26-pin Raspberry Pi 1 A or B; give the 17 signals lines of its header in a map file: LPT_PORT=gpio:CHIP:MAPFILE</source>
-        <translation>%1 не подходит: на разъём этой платы выведено только %2 из 17 линий из %3 (линия %4, для %5, называется %6, а не %7%8), как у 26-контактной Raspberry Pi 1 A или B; назначьте 17 сигналам линии её разъёма в файле карты: LPT_PORT=gpio:CHIP:MAPFILE</translation>
+        <translation>%1 не подходит: на разъём этой платы выведено только %2 из 17 линий (%3; линия %4, для %5, называется %6, а не %7%8), как у 26-контактной Raspberry Pi 1 A или B; назначьте 17 сигналам линии её разъёма в файле карты: LPT_PORT=gpio:CHIP:MAPFILE</translation>
     </message>
     <message>
         <source>%1 gives the same line (offset %2) to %3 and %4</source>
@@ -197,7 +197,7 @@
     </message>
     <message>
         <source>no GPIO chip has every line of %1: %2</source>
-        <translation>ни у одного GPIO-чипа нет всех линий из %1: %2</translation>
+        <translation>ни у одного GPIO-чипа нет всех линий (%1): %2</translation>
     </message>
     <message>
         <source>LPT_PORT=%1 takes no chip: %2</source>
@@ -237,7 +237,7 @@
     </message>
     <message>
         <source>no chip has every line of %1</source>
-        <translation>ни у одного чипа нет всех линий из %1</translation>
+        <translation>ни у одного чипа нет всех линий (%1)</translation>
     </message>
     <message>
         <source>LPT_PORT=%1 takes %2:</source>
@@ -585,7 +585,7 @@
     </message>
     <message>
         <source>the simulated port &apos;%1&apos; is wired already, by lptwire (pid %2) to %3; end that one first, or pick another shared port with --port NAME</source>
-        <translation>имитируемый порт &apos;%1&apos; уже транслируется: lptwire (pid %2) на %3; сначала завершите тот lptwire или выберите другой общий порт через --port NAME</translation>
+        <translation>имитируемый порт &apos;%1&apos; уже транслируется: lptwire (pid %2) на %3; сначала завершите тот lptwire или выберите другой общий порт через --port ИМЯ</translation>
     </message>
     <message>
         <source>the simulated port &apos;%1&apos; is wired by lptwire (pid %2) to %3</source>
