@@ -88,11 +88,37 @@ void Capture::Normal(const Trigger& trigger, uint64_t armedNs)
 {
     mode_ = CaptureMode::Normal;
     search_.Arm(trigger, armedNs);
-    triggerNs_ = pendingNs_ = captures_ = 0;
+    triggerNs_ = pendingNs_ = captures_ = lastTriggerNs_ = 0;
     waitFromNs_ = armedNs;
 }
 
 uint64_t Capture::afterTriggerNs() const { return uint64_t(std::llround((1 - position_) * double(spanNs_))); }
+
+uint64_t Capture::holdOffEndNs() const
+{
+    const uint64_t last = captures_ != 0 ? lastTriggerNs_ : 0;
+    return last != 0 ? last + std::max(afterTriggerNs(), holdOffNs_) : 0;
+}
+
+void Capture::SetTrigger(const Trigger& trigger, uint64_t nowNs)
+{
+    if (mode_ == CaptureMode::Armed) {
+        search_.Arm(trigger, nowNs);
+        triggerNs_ = 0;
+    } else if (mode_ == CaptureMode::Normal) {
+        search_.Arm(trigger, std::max(nowNs, holdOffEndNs()));
+        pendingNs_ = 0;
+    }
+}
+
+void Capture::SetHoldOff(uint64_t ns)
+{
+    holdOffNs_ = ns;
+    if (mode_ != CaptureMode::Normal || captures_ == 0) return;
+    // A trigger found within the new hold-off is dropped; a shorter one lets the search start sooner.
+    if (pendingNs_ != 0 && pendingNs_ < holdOffEndNs()) pendingNs_ = 0;
+    if (pendingNs_ == 0) search_.Arm(search_.Armed(), std::max(holdOffEndNs(), std::min(nowNs_, search_.FromNs())));
+}
 
 void Capture::updateNormal(const LaneModel& model, uint64_t nowNs)
 {
@@ -100,14 +126,16 @@ void Capture::updateNormal(const LaneModel& model, uint64_t nowNs)
     for (;;) {
         if (pendingNs_ == 0) pendingNs_ = search_.Poll(model);
         if (pendingNs_ == 0 || nowNs < pendingNs_ + afterTriggerNs()) break;
-        triggerNs_ = waitFromNs_ = pendingNs_;
+        triggerNs_ = waitFromNs_ = lastTriggerNs_ = pendingNs_;
         ++captures_;
-        search_.Arm(search_.Armed(), triggerNs_ + std::max(afterTriggerNs(), holdOffNs_));
+        search_.Arm(search_.Armed(), holdOffEndNs());
         pendingNs_ = 0;
     }
     // Auto: a screen's time without a trigger shows the live picture meanwhile.
     if (auto_ && pendingNs_ == 0 && nowNs >= waitFromNs_ + autoWaitNs()) triggerNs_ = 0;
-    rightNs_ = triggerNs_ != 0 ? triggerNs_ + afterTriggerNs() : nowNs;
+    if (triggerNs_ != 0) rightNs_ = triggerNs_ + afterTriggerNs();
+    else if (AutoRunning()) rightNs_ = nowNs;
+    // else no trigger and no auto: the screen holds where it stands
 }
 
 void Capture::ShowTrigger(uint64_t triggerNs)
@@ -118,7 +146,11 @@ void Capture::ShowTrigger(uint64_t triggerNs)
     keepRecordInView();
 }
 
-void Capture::SetTriggerPosition(double fraction) { position_ = std::clamp(fraction, 0.0, 1.0); }
+void Capture::SetTriggerPosition(double fraction)
+{
+    position_ = std::clamp(fraction, 0.0, 1.0);
+    followTrigger();
+}
 
 uint64_t DivisionStep(int k)
 {

@@ -69,11 +69,21 @@ public:
     // and the search goes on from its right edge; until the next window is
     // filled the last one stays on screen.
     void Normal(const Trigger& trigger, uint64_t armedNs);
+    // The trigger changed while one is awaited (Single or Normal): the search
+    // starts again at `nowNs` with it, so edges of the old trigger no longer
+    // count. A Single window already filling waits afresh; Normal keeps the
+    // last window on screen, dropping one still filling on the old trigger, and
+    // keeps its hold-off after the last trigger. Running and stopped captures
+    // have no trigger armed: nothing changes.
+    void SetTrigger(const Trigger& trigger, uint64_t nowNs);
     // Normal mode: after a trigger none is taken for `ns` (at least the window
     // after the trigger), so a burst's later edges do not each make a screen.
-    void SetHoldOff(uint64_t ns) { holdOffNs_ = ns; }
+    // A change takes effect at once: the search goes on from the new hold-off's end.
+    void SetHoldOff(uint64_t ns);
     // Normal mode's auto: when no trigger has come for a screen's time (100 ms at
-    // least) the live picture shows, until the next trigger.
+    // least) the live picture shows, until the next trigger. Without auto the
+    // screen holds until a trigger comes: what was shown when Normal began, then
+    // the latest triggered window; it never scrolls.
     void SetAuto(bool on) { auto_ = on; }
     // Auto mode showing the live picture for want of a trigger.
     bool AutoRunning() const { return mode_ == CaptureMode::Normal && auto_ && triggerNs_ == 0 && nowNs_ >= waitFromNs_ + autoWaitNs(); }
@@ -117,6 +127,7 @@ public:
 
 private:
     uint64_t afterTriggerNs() const;
+    uint64_t holdOffEndNs() const;
     uint64_t autoWaitNs() const { return std::max<uint64_t>(spanNs_, 100'000'000); }
     void updateNormal(const LaneModel& model, uint64_t nowNs);
     void stopAt(uint64_t toNs);
@@ -135,6 +146,7 @@ private:
     uint64_t holdOffNs_ = 0;
     bool auto_ = false;
     uint64_t waitFromNs_ = 0; // Normal: since when no trigger has shown
+    uint64_t lastTriggerNs_ = 0; // Normal: the latest trigger taken, for its hold-off
     uint64_t nowNs_ = 0;               // the last Update's time
     uint64_t heldFromNs_ = UINT64_MAX; // UINT64_MAX: nothing held (yet)
     uint64_t heldToNs_ = 0;            // the end of a stopped capture's record

@@ -55,6 +55,8 @@ public:
     // The trigger's time once it has fired, else 0.
     uint64_t Poll(const LaneModel& model);
     const Trigger& Armed() const { return trigger_; }
+    // Where the search stands: nothing at or before this time fires.
+    uint64_t FromNs() const { return fromNs_; }
 
 private:
     Trigger trigger_;

@@ -138,12 +138,19 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
         pattern_->setVisible(index == lpt::LineCount);
         edge_->setVisible(index != lpt::LineCount);
         width_->setVisible(index != lpt::LineCount && edge_->currentIndex() >= HighShorter);
+        emit TriggerChanged();
     });
-    connect(edge_, &QComboBox::currentIndexChanged, this, [this](int index) { width_->setVisible(index >= HighShorter); });
+    connect(edge_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        width_->setVisible(index >= HighShorter);
+        emit TriggerChanged();
+    });
+    connect(width_, &QDoubleSpinBox::valueChanged, this, &AnalyserBar::TriggerChanged);
     connect(holdOff_, &QDoubleSpinBox::valueChanged, this, [this](double ms) { emit HoldOffChanged(uint64_t(ms * 1e6)); });
     connect(auto_, &QCheckBox::toggled, this, &AnalyserBar::AutoChanged);
     connect(pattern_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        pattern_->setStyleSheet(ParsePattern(text.toStdString()) ? QString() : QStringLiteral("color: #ff6060"));
+        const bool valid = ParsePattern(text.toStdString()).has_value();
+        pattern_->setStyleSheet(valid ? QString() : QStringLiteral("color: #ff6060"));
+        if (valid) emit TriggerChanged();
     });
 
     connect(find_, &QLineEdit::textChanged, this, [this](const QString& text) {

@@ -50,6 +50,8 @@ signals:
     void TriggerPositionChanged(double fraction); // 0 (left) to 1 (right)
     void ExportVcd(ExportScope scope);
     void HoldOffChanged(uint64_t ns);
+    // The trigger's line, edge, pulse width or pattern changed (a pattern only once it is one).
+    void TriggerChanged();
     void AutoChanged(bool on);
     void ExportPng();
 

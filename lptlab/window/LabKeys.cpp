@@ -64,6 +64,10 @@ void LabWindow::connectControls()
     connect(bar_, &AnalyserBar::FitClicked, analyser_, &AnalyserView::Fit);
     connect(bar_, &AnalyserBar::ResetClicked, this, &LabWindow::ResetView);
     connect(analyser_, &AnalyserView::ResetAsked, this, &LabWindow::ResetView);
+    // A trigger changed while one is awaited applies at once, from now.
+    connect(bar_, &AnalyserBar::TriggerChanged, this, [this] {
+        if (const auto trigger = bar_->ChosenTrigger(); trigger && feed_->Live()) capture_.SetTrigger(*trigger, armAt());
+    });
     connect(bar_, &AnalyserBar::HoldOffChanged, this, [this](uint64_t ns) { capture_.SetHoldOff(ns); });
     connect(bar_, &AnalyserBar::AutoChanged, this, [this](bool on) { capture_.SetAuto(on); });
     connect(bar_, &AnalyserBar::FindChanged, this, [this] { analyser_->SetSearch(bar_->FindPattern()); });

@@ -122,7 +122,7 @@ TEST_F(NormalMode, KeepsTheLastTriggeredScreenAndUpdatesOnEachNewTrigger)
     c.Normal(Trigger::OnEdge(Line::D0, TriggerEdge::Rising), 0);
     at(500);
     EXPECT_FALSE(c.Triggered());
-    EXPECT_EQ(c.RightNs(), 500 * Ms) << "live until the first trigger";
+    EXPECT_EQ(c.RightNs(), 0u) << "held where it stood, not live, until the first trigger";
     pulse(1000);
     at(1030);
     EXPECT_FALSE(c.Triggered()) << "its window is still filling";
@@ -211,6 +211,79 @@ TEST_F(NormalMode, AutoShowsTheLivePictureWhileNoTriggerComes)
     c.SetAuto(false);
     at(5000);
     EXPECT_EQ(c.TriggerNs(), 500 * Ms);
+}
+
+// nInit rising every 15 ms from 10 ms, added up to `toMs`; D5 pulses on its own.
+class ChangedTrigger : public NormalMode {
+protected:
+    uint64_t nextMs = 10;
+    void nInitUpTo(uint64_t toMs)
+    {
+        for (; nextMs < toMs; nextMs += 15) {
+            m.Add({nextMs * Ms, Register::Control, 0x04});
+            m.Add({(nextMs + 2) * Ms, Register::Control, 0x00});
+        }
+        at(toMs);
+    }
+};
+
+TEST_F(ChangedTrigger, InNormalTheNewLineTriggersAndTheOldOneNoLonger)
+{
+    c.Normal(Trigger::OnEdge(Line::D5, TriggerEdge::Rising), 0);
+    nInitUpTo(100);
+    ASSERT_FALSE(c.Triggered()) << "nothing on D5";
+    c.SetTrigger(Trigger::OnEdge(Line::nInit, TriggerEdge::Rising), 100 * Ms);
+    nInitUpTo(200);
+    EXPECT_EQ(c.TriggerNs(), 115 * Ms) << "nInit's first rise after the change";
+    EXPECT_EQ(c.NormalCaptures(), 1u);
+    // Back to D5: nInit's 175 ms window was filling; neither it nor later rises count.
+    c.SetTrigger(Trigger::OnEdge(Line::D5, TriggerEdge::Rising), 200 * Ms);
+    nInitUpTo(600);
+    EXPECT_EQ(c.TriggerNs(), 115 * Ms) << "the last window stays";
+    EXPECT_EQ(c.NormalCaptures(), 1u);
+    m.Add({640 * Ms, Register::Data, 0x20});
+    m.Add({641 * Ms, Register::Data, 0x00});
+    nInitUpTo(700);
+    EXPECT_EQ(c.TriggerNs(), 640 * Ms);
+    EXPECT_EQ(c.NormalCaptures(), 2u);
+    EXPECT_EQ(c.Mode(), CaptureMode::Normal);
+}
+
+TEST_F(ChangedTrigger, InSingleTheNewLineTriggers)
+{
+    c.Single(Line::D5, TriggerEdge::Rising, 0);
+    nInitUpTo(100);
+    c.SetTrigger(Trigger::OnEdge(Line::nInit, TriggerEdge::Falling), 100 * Ms);
+    nInitUpTo(200);
+    EXPECT_EQ(c.TriggerNs(), 102 * Ms) << "nInit's first fall after the change";
+    EXPECT_EQ(c.Mode(), CaptureMode::Stopped) << "its window filled by 152 ms";
+}
+
+TEST_F(ChangedTrigger, ALongerHoldOffAppliesToTheSearchUnderWay)
+{
+    c.Normal(Trigger::OnEdge(Line::nInit, TriggerEdge::Rising), 0);
+    nInitUpTo(70);
+    ASSERT_EQ(c.TriggerNs(), 10 * Ms);
+    c.SetHoldOff(295 * Ms); // the next trigger taken is the first rise after 305 ms
+    nInitUpTo(600);
+    EXPECT_EQ(c.TriggerNs(), 310 * Ms);
+}
+
+// Normal without auto: until a trigger comes the screen holds; with auto it goes live.
+TEST_F(ChangedTrigger, NormalWithoutAutoHoldsTheScreenUntilATrigger)
+{
+    at(300);
+    ASSERT_EQ(c.RightNs(), 300 * Ms) << "running";
+    c.Normal(Trigger::OnEdge(Line::D5, TriggerEdge::Rising), 300 * Ms);
+    for (uint64_t t : {400, 900, 2000}) {
+        nInitUpTo(t);
+        EXPECT_EQ(c.RightNs(), 300 * Ms) << "at " << t << " ms the view has not moved";
+        EXPECT_FALSE(c.AutoRunning());
+    }
+    c.SetAuto(true);
+    nInitUpTo(2100);
+    EXPECT_TRUE(c.AutoRunning());
+    EXPECT_EQ(c.RightNs(), 2100 * Ms) << "auto: live";
 }
 
 // Either edge, and pulses shorter or longer than a time, high or low, each

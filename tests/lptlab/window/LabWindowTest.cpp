@@ -338,6 +338,38 @@ TEST_F(LabWindowTest, ASingleCaptureSurvivesZoomingOutAndBackWhileTheWaveGoesOn)
     EXPECT_EQ(readoutEdges(view), shown);
 }
 
+// The trigger's line chosen in the bar while Normal waits applies at once, both ways.
+TEST_F(LabWindowTest, ATriggerLineChosenInNormalModeAppliesAtOnce)
+{
+    const lab::Capture& c = window.Analyser()->CaptureState();
+    QComboBox* line = nullptr;
+    for (QComboBox* box : window.findChildren<QComboBox*>())
+        if (box->count() > 0 && box->itemText(0) == QStringLiteral("D0")) line = box;
+    ASSERT_NE(line, nullptr);
+    QPushButton* normal = nullptr;
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Normal")) normal = b;
+    ASSERT_NE(normal, nullptr);
+    line->setCurrentIndex(5); // D5, which stays low
+    SquareWave wave(port.Name()); // D0 rises every 2 ms
+    QTest::mouseClick(normal, Qt::LeftButton);
+    QTest::qWait(300);
+    ASSERT_EQ(c.Mode(), lab::CaptureMode::Normal);
+    ASSERT_FALSE(c.Triggered());
+    line->setCurrentIndex(0); // D0
+    for (int k = 0; k < 100 && !c.Triggered(); ++k) QTest::qWait(20);
+    ASSERT_TRUE(c.Triggered()) << "D0 triggers once chosen";
+    const auto& d0 = window.Lanes().LaneOf(lpt::Line::D0).Edges();
+    EXPECT_TRUE(std::binary_search(d0.begin(), d0.end(), c.TriggerNs()));
+    line->setCurrentIndex(5); // back to D5: D0's edges no longer count
+    window.Tick();
+    const uint64_t captures = c.NormalCaptures(), last = c.TriggerNs();
+    QTest::qWait(400);
+    window.Tick();
+    EXPECT_EQ(c.NormalCaptures(), captures);
+    EXPECT_EQ(c.TriggerNs(), last);
+}
+
 // The trace's keys work whatever control of the bench was used last: a button,
 // the trigger's list and slider, a field typed into and left with Enter.
 TEST_F(LabWindowTest, AfterAnyControlIsUsedPlusStillZooms)
