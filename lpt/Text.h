@@ -69,7 +69,7 @@ private:
 
 // %1..%9 in `pattern` replaced by `args`, in one pass (an argument's own "%2" is
 // left as it is); %n by `count` when it is not -1.
-std::string FillPlaceholders(const std::string& pattern, const std::vector<std::string>& args, int count = -1);
+std::string FillPlaceholders(const std::string& pattern, const std::vector<std::string>& args = {}, int count = -1);
 
 // A failed system call as the system says it: "open(/dev/parport0): Permission denied".
 Text SystemError(const std::string& call, int err);

@@ -39,12 +39,6 @@ const char* const Usage = QT_TRANSLATE_NOOP("lptctl",
                           "gpio, gpio:CHIP or gpio:CHIP:MAPFILE;\n"
                           "unset, the first parallel port that can be claimed.\n");
 
-// One of lptctl's sentences in the reader's language, %1.. filled with `args`.
-std::string said(const std::string& translated, const std::vector<std::string>& args = {})
-{
-    return lpt::FillPlaceholders(translated, args);
-}
-
 int usage(const std::string& why)
 {
     std::fprintf(stderr, "lptctl: %s\n%s", why.c_str(), language::TranslateUtf8("lptctl", Usage).c_str());
@@ -67,7 +61,7 @@ std::optional<Command> parse(const std::vector<std::string>& args, std::string& 
     const size_t n = args.size();
     if (c.name == "show" || c.name == "gpio") {
         if (n == 1) return c;
-        error = said(language::TranslateUtf8("lptctl", "'%1' takes no arguments"), {c.name});
+        error = lpt::FillPlaceholders(language::TranslateUtf8("lptctl", "'%1' takes no arguments"), {c.name});
     } else if (c.name == "read" || c.name == "write") {
         const bool write = c.name == "write";
         if (n != (write ? 3u : 2u)) {
@@ -76,7 +70,7 @@ std::optional<Command> parse(const std::vector<std::string>& args, std::string& 
             return std::nullopt;
         }
         const auto reg = lpt::ParseRegister(args[1]);
-        if (!reg) error = said(language::TranslateUtf8("lptctl", "unknown register %1"), {QuoteArg(args[1])});
+        if (!reg) error = lpt::FillPlaceholders(language::TranslateUtf8("lptctl", "unknown register %1"), {QuoteArg(args[1])});
         else if (write && *reg == Register::Status)
             error = language::TranslateUtf8("lptctl", "the status register is input lines: it takes no writes");
         if (!error.empty()) return std::nullopt;
@@ -87,7 +81,7 @@ std::optional<Command> parse(const std::vector<std::string>& args, std::string& 
             c.value = *value;
             return c;
         }
-        error = said(language::TranslateUtf8("lptctl", "value %1 is not 0 to 255"), {QuoteArg(args[2])});
+        error = lpt::FillPlaceholders(language::TranslateUtf8("lptctl", "value %1 is not 0 to 255"), {QuoteArg(args[2])});
     } else if (c.name == "watch") {
         if (n == 1) return c;
         if (n == 3 && args[1] == "--interval") {
@@ -96,13 +90,13 @@ std::optional<Command> parse(const std::vector<std::string>& args, std::string& 
                 c.intervalMs = static_cast<int>(ms.value);
                 return c;
             }
-            error = said(language::TranslateUtf8("lptctl", "interval %1 is not 1 to %2 ms"),
+            error = lpt::FillPlaceholders(language::TranslateUtf8("lptctl", "interval %1 is not 1 to %2 ms"),
                          {QuoteArg(args[2]), std::to_string(MaxIntervalMs)});
         } else {
             error = language::TranslateUtf8("lptctl", "'watch' takes only --interval MS");
         }
     } else {
-        error = said(language::TranslateUtf8("lptctl", "unknown command %1"), {QuoteArg(c.name)});
+        error = lpt::FillPlaceholders(language::TranslateUtf8("lptctl", "unknown command %1"), {QuoteArg(c.name)});
     }
     return std::nullopt;
 }
@@ -160,7 +154,7 @@ int gpio(const char* lptPort)
         return survey.taken ? 0 : 1;
     } catch (const lpt::PortError& e) {
         std::fprintf(stderr, "lptctl: %s\n",
-                     said(language::TranslateUtf8("lptctl", "LPT_PORT=%1: %2"), {value, lpt::ForReader(e.Message())}).c_str());
+                     lpt::FillPlaceholders(language::TranslateUtf8("lptctl", "LPT_PORT=%1: %2"), {value, lpt::ForReader(e.Message())}).c_str());
         return 1;
     }
 }
@@ -184,7 +178,7 @@ int main(int argc, char** argv)
         std::printf("%s\n", VersionLine("lptctl").c_str());
         return 0;
     }
-    if (args[0].rfind("-", 0) == 0) return usage(said(language::TranslateUtf8("lptctl", "unknown option %1"), {QuoteArg(args[0])}));
+    if (args[0].rfind("-", 0) == 0) return usage(lpt::FillPlaceholders(language::TranslateUtf8("lptctl", "unknown option %1"), {QuoteArg(args[0])}));
     std::string error;
     const auto command = parse(args, error);
     if (!command) return usage(error);

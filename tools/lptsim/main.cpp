@@ -48,17 +48,11 @@ const char* const Usage = QT_TRANSLATE_NOOP("lptsim",
     "not anna. show prints the registers in its first line, then each program on the port, writing\n"
     "or watching.\n");
 
-// One of lptsim's sentences in the reader's language, %1.. filled with `args`.
-std::string said(const std::string& translated, const std::vector<std::string>& args = {})
-{
-    return lpt::FillPlaceholders(translated, args);
-}
-
 void complain(const std::string& why) { std::fprintf(stderr, "lptsim: %s\n", why.c_str()); }
 
 std::string badName(const std::string& name)
 {
-    return said(language::TranslateUtf8("lptsim", "port name %1 is not 1 to 64 Latin letters, digits, - or _"),
+    return lpt::FillPlaceholders(language::TranslateUtf8("lptsim", "port name %1 is not 1 to 64 Latin letters, digits, - or _"),
                 {QuoteArg(name)});
 }
 
@@ -151,11 +145,11 @@ std::optional<std::string> parseSince(const std::string& text, uint64_t& ns)
 {
     const lpt::Decimal d = lpt::ParseDecimal(text, 9, UINT64_MAX);
     if (d.status == lpt::Decimal::TooLarge)
-        return said(language::TranslateUtf8("lptsim", "--since %1 is more than the journal's times can span (at most "
+        return lpt::FillPlaceholders(language::TranslateUtf8("lptsim", "--since %1 is more than the journal's times can span (at most "
                                                       "18446744073.709551615 s)"),
                     {QuoteArg(text)});
     if (d.status != lpt::Decimal::Ok || d.value == 0)
-        return said(language::TranslateUtf8("lptsim", "--since %1 is not a number of seconds above 0"), {QuoteArg(text)});
+        return lpt::FillPlaceholders(language::TranslateUtf8("lptsim", "--since %1 is not a number of seconds above 0"), {QuoteArg(text)});
     ns = d.value;
     return std::nullopt;
 }
@@ -177,10 +171,10 @@ std::optional<std::string> parseLog(int argc, char** argv, LogOptions& opts)
             if (i + 1 >= argc) return language::TranslateUtf8("lptsim", "--timescale needs a unit (1ns, 10ns, 100ns, 1us ... 1s)");
             opts.unitNs = lpt::VcdWriter::ParseUnit(argv[++i]);
             if (!opts.unitNs)
-                return said(language::TranslateUtf8("lptsim", "--timescale %1 is not one of 1ns, 10ns, 100ns, 1us ... 1s"),
+                return lpt::FillPlaceholders(language::TranslateUtf8("lptsim", "--timescale %1 is not one of 1ns, 10ns, 100ns, 1us ... 1s"),
                             {QuoteArg(argv[i])});
         } else {
-            return said(language::TranslateUtf8("lptsim", "'log' does not take %1"), {QuoteArg(a)});
+            return lpt::FillPlaceholders(language::TranslateUtf8("lptsim", "'log' does not take %1"), {QuoteArg(a)});
         }
     }
     if (opts.vcd && opts.follow) return language::TranslateUtf8("lptsim", "--vcd writes what the journal holds; it cannot --follow");
@@ -195,15 +189,15 @@ int removePort(const std::string& name)
     const std::string file = SimPort::FileOf(name);
     const std::vector<lpt::PortFileUser> users = lpt::PortFileUsers(file);
     const std::string what = lpt::ForReader(lpt::RemovePortFile(file));
-    std::printf("%s\n", said(language::TranslateUtf8("lptsim", "removed the simulated port '%1': %2 (%3)"), {name, file, what})
+    std::printf("%s\n", lpt::FillPlaceholders(language::TranslateUtf8("lptsim", "removed the simulated port '%1': %2 (%3)"), {name, file, what})
                             .c_str());
     if (users.empty()) return 0;
     std::string list;
     for (const auto& u : users) {
-        const std::string user = said(language::TranslateUtf8("lptsim", "%1 (pid %2)"), {u.name, std::to_string(u.pid)});
-        list = list.empty() ? user : said(language::TranslateUtf8("lptsim", "%1, %2"), {list, user});
+        const std::string user = lpt::FillPlaceholders(language::TranslateUtf8("lptsim", "%1 (pid %2)"), {u.name, std::to_string(u.pid)});
+        list = list.empty() ? user : lpt::FillPlaceholders(language::TranslateUtf8("lptsim", "%1, %2"), {list, user});
     }
-    complain(said(language::TranslateUtf8("lptsim", "warning: the simulated port '%1' is still in use by %2; each notices "
+    complain(lpt::FillPlaceholders(language::TranslateUtf8("lptsim", "warning: the simulated port '%1' is still in use by %2; each notices "
                                                     "within a second and says so, and joins a new port of that name when "
                                                     "one is made"),
                   {name, list}));
@@ -228,7 +222,7 @@ int run(SimPort& port, const std::string& cmd, std::optional<Register> reg, std:
             try {
                 WriteJournalVcd(port, log.since, std::cout, {}, log.unitNs);
             } catch (const lpt::UnitTooFine& e) {
-                complain(said(language::TranslateUtf8("lptsim", "--timescale: %1"), {lpt::ForReader(e.Message())}));
+                complain(lpt::FillPlaceholders(language::TranslateUtf8("lptsim", "--timescale: %1"), {lpt::ForReader(e.Message())}));
                 return 1;
             }
             std::cout.flush();
@@ -254,7 +248,7 @@ int main(int argc, char** argv)
     lpt::SetReaderTranslator(language::TranslatorFor("lpt"));
     if (argc < 2) return usage(language::TranslateUtf8("lptsim", "no command given"));
     const std::string cmd = argv[1];
-    const std::string takesNothing = said(language::TranslateUtf8("lptsim", "'%1' takes no arguments"), {cmd});
+    const std::string takesNothing = lpt::FillPlaceholders(language::TranslateUtf8("lptsim", "'%1' takes no arguments"), {cmd});
     if (cmd == "--help" || cmd == "--version") {
         if (argc != 2) return usage(takesNothing);
         if (cmd == "--help")
@@ -284,7 +278,7 @@ int main(int argc, char** argv)
             if (!SimPort::ValidName(target)) return usage(badName(target));
             // A name given is a port that is there: a slip of the keyboard makes no new port.
             if (access(SimPort::FileOf(target).c_str(), F_OK) != 0) {
-                complain(said(language::TranslateUtf8("lptsim", "no simulated port at %1: nothing to reset"),
+                complain(lpt::FillPlaceholders(language::TranslateUtf8("lptsim", "no simulated port at %1: nothing to reset"),
                               {SimPort::FileOf(target)}));
                 return 1;
             }
@@ -292,9 +286,9 @@ int main(int argc, char** argv)
     } else if (cmd == "set") {
         if (argc != 4) return usage(language::TranslateUtf8("lptsim", "'set' takes a register and a value"));
         reg = lpt::ParseRegister(argv[2]);
-        if (!reg) return usage(said(language::TranslateUtf8("lptsim", "unknown register %1"), {QuoteArg(argv[2])}));
+        if (!reg) return usage(lpt::FillPlaceholders(language::TranslateUtf8("lptsim", "unknown register %1"), {QuoteArg(argv[2])}));
         value = lpt::ParseByte(argv[3]);
-        if (!value) return usage(said(language::TranslateUtf8("lptsim", "value %1 is not 0 to 255"), {QuoteArg(argv[3])}));
+        if (!value) return usage(lpt::FillPlaceholders(language::TranslateUtf8("lptsim", "value %1 is not 0 to 255"), {QuoteArg(argv[3])}));
     } else if (cmd == "log") {
         if (const auto why = parseLog(argc, argv, log)) return usage(*why);
     } else if (cmd == "remove") {
@@ -308,9 +302,9 @@ int main(int argc, char** argv)
             return 1;
         }
     } else if (cmd.size() > 1 && cmd[0] == '-') {
-        return usage(said(language::TranslateUtf8("lptsim", "unknown option %1"), {QuoteArg(cmd)}));
+        return usage(lpt::FillPlaceholders(language::TranslateUtf8("lptsim", "unknown option %1"), {QuoteArg(cmd)}));
     } else {
-        return usage(said(language::TranslateUtf8("lptsim", "unknown command %1"), {QuoteArg(cmd)}));
+        return usage(lpt::FillPlaceholders(language::TranslateUtf8("lptsim", "unknown command %1"), {QuoteArg(cmd)}));
     }
 
     try {

@@ -43,12 +43,6 @@ const char* const Usage = QT_TRANSLATE_NOOP("lptwire",
     "as LPT_PORT names it) and makes the shared simulated port NAME ('default' when not given)\n"
     "its mirror, until ended: every program on that shared port then drives the real one.\n");
 
-// One of lptwire's sentences in the reader's language, %1.. filled with `args`.
-std::string said(const std::string& translated, const std::vector<std::string>& args = {})
-{
-    return lpt::FillPlaceholders(translated, args);
-}
-
 void complain(const std::string& why) { std::fprintf(stderr, "lptwire: %s\n", why.c_str()); }
 
 int usage(const std::string& why)
@@ -89,7 +83,7 @@ public:
         std::vector<uint64_t> sorted = lags_;
         std::sort(sorted.begin(), sorted.end());
         const int count = int(std::min<size_t>(sorted.size(), INT_MAX));
-        return said(language::TranslateUtf8("lptwire", "%n input edges; from the edge to its journal entry p50 %1 us, p99 %2 us",
+        return lpt::FillPlaceholders(language::TranslateUtf8("lptwire", "%n input edges; from the edge to its journal entry p50 %1 us, p99 %2 us",
                                             nullptr, count),
                     {microseconds(sorted[sorted.size() / 2]),
                      microseconds(sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)])});
@@ -119,15 +113,15 @@ std::optional<Options> parse(int argc, char** argv, std::string& error)
             }
             o.shared = argv[++i];
             if (!lpt::SimPort::ValidName(o.shared)) {
-                error = said(language::TranslateUtf8("lptwire", "shared port name %1 is not 1 to 64 Latin letters, digits, - or _ (case-sensitive)"),
+                error = lpt::FillPlaceholders(language::TranslateUtf8("lptwire", "shared port name %1 is not 1 to 64 Latin letters, digits, - or _ (case-sensitive)"),
                              {QuoteArg(o.shared)});
                 return std::nullopt;
             }
         } else if (a.rfind("-", 0) == 0) {
-            error = said(language::TranslateUtf8("lptwire", "unknown option %1"), {QuoteArg(a)});
+            error = lpt::FillPlaceholders(language::TranslateUtf8("lptwire", "unknown option %1"), {QuoteArg(a)});
             return std::nullopt;
         } else if (!o.real.empty()) {
-            error = said(language::TranslateUtf8("lptwire", "one real port only (%1 and %2)"), {QuoteArg(o.real), QuoteArg(a)});
+            error = lpt::FillPlaceholders(language::TranslateUtf8("lptwire", "one real port only (%1 and %2)"), {QuoteArg(o.real), QuoteArg(a)});
             return std::nullopt;
         } else {
             o.real = a;
@@ -138,7 +132,7 @@ std::optional<Options> parse(int argc, char** argv, std::string& error)
         return std::nullopt;
     }
     if (o.real == "sim" || o.real.rfind("sim:", 0) == 0) {
-        error = said(language::TranslateUtf8("lptwire", "%1 is a simulated port: lptwire wires a real one (/dev/parportN, io, "
+        error = lpt::FillPlaceholders(language::TranslateUtf8("lptwire", "%1 is a simulated port: lptwire wires a real one (/dev/parportN, io, "
                                                         "io:BASE or gpio...) to it"),
                      {QuoteArg(o.real)});
         return std::nullopt;
@@ -185,14 +179,14 @@ int main(int argc, char** argv)
     // Refused before the real port is touched: another lptwire wires this shared
     // port, or holds this real port.
     if (const lpt::WireStatus w = shared->Wire(); w.state == lpt::WireStatus::Wired) {
-        complain(said(language::TranslateUtf8("lptwire", "the simulated port '%1' is wired already, by lptwire (pid %2) to %3; "
+        complain(lpt::FillPlaceholders(language::TranslateUtf8("lptwire", "the simulated port '%1' is wired already, by lptwire (pid %2) to %3; "
                                                          "end that one first, or pick another shared port with --port NAME"),
                       {options->shared, std::to_string(w.pid), w.real}));
         return 1;
     }
     const auto key = lpt::RealPortKey(options->real, lpt::RealGpioSys());
     if (const auto h = key ? lpt::FindWireHolder(*key) : std::nullopt) {
-        complain(said(language::TranslateUtf8("lptwire", "%1 is held already by lptwire (pid %2), which wires it to the "
+        complain(lpt::FillPlaceholders(language::TranslateUtf8("lptwire", "%1 is held already by lptwire (pid %2), which wires it to the "
                                                          "simulated port '%3'"),
                       {h->real, std::to_string(h->pid), h->shared}));
         return 1;
@@ -252,11 +246,11 @@ int main(int argc, char** argv)
     platform::RealTimeScope realTime(WirePriority);
     const std::string inputs =
         gpio ? language::TranslateUtf8("lptwire", "status lines from the chip's edge events")
-             : said(language::TranslateUtf8("lptwire", "status lines read every %1 ms"),
+             : lpt::FillPlaceholders(language::TranslateUtf8("lptwire", "status lines read every %1 ms"),
                     {std::to_string(wireOptions.statusPollNs / 1'000'000)});
     const std::vector<std::string> wired{realShown, options->shared, shared->File(), hex(lpt::PortWire::SafeData),
                                          hex(lpt::PortWire::SafeControl), inputs};
-    complain(said(realTime.Entered()
+    complain(lpt::FillPlaceholders(realTime.Entered()
                       ? language::TranslateUtf8("lptwire", "%1 is wired to the simulated port '%2' (%3); the safe state (data "
                                                            "%4, control %5) is on it; %6; real-time")
                       : language::TranslateUtf8("lptwire", "%1 is wired to the simulated port '%2' (%3); the safe state (data "
@@ -294,13 +288,13 @@ int main(int argc, char** argv)
         }
     }
     const lpt::WireCounts& c = wire.Counts();
-    const std::string counts = said(
+    const std::string counts = lpt::FillPlaceholders(
         language::TranslateUtf8("lptwire", "%1 writes applied, %2 identical dropped, %3 lost"),
         {std::to_string(c.applied), std::to_string(c.identical), std::to_string(c.lost)});
-    const std::string state = said(language::TranslateUtf8("lptwire", safeState), ending);
+    const std::string state = lpt::FillPlaceholders(language::TranslateUtf8("lptwire", safeState), ending);
     const std::string signal = sigabbrev_np(stopSignal) ? std::string("SIG") + sigabbrev_np(stopSignal)
                                                         : language::TranslateUtf8("lptwire", "signal");
-    complain(said(language::TranslateUtf8("lptwire", "%1: %2; the simulated port '%3' is no longer wired (%4)"),
+    complain(lpt::FillPlaceholders(language::TranslateUtf8("lptwire", "%1: %2; the simulated port '%3' is no longer wired (%4)"),
                   {signal, state, options->shared, counts}));
     if (!gpio) return 0;
     complain(lags.Summary());
