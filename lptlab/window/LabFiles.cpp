@@ -30,6 +30,7 @@ void LabWindow::showSavedCapture(const VcdFeed& file)
 {
     connector_->setEnabled(false);
     bar_->SetSavedCapture();
+    showFileSignals(file);
     const uint64_t span = lanes_.LastNs() - lanes_.FirstNs();
     capture_.View(lanes_.FirstNs(), lanes_.LastNs()); // opens fitted: the whole file in view, as Fit shows it
     std::ifstream header(feed_->Describe(), std::ios::binary);
@@ -122,7 +123,33 @@ void LabWindow::restoreSession()
     capture_.Restore(s.leftNs, s.spanNs, s.divisionNs);
     analyser_->SetCursors(s.cursorA, s.cursorB);
     analyser_->SetReadoutChoices(s.betweenCursors, s.periodFrequency);
-    if (LaneLayout lanes; lanes.Load(s.lanes.toStdString())) analyser_->SetLayout(lanes);
+    // On the file's own lane names: a session names only what the user renamed.
+    if (LaneLayout lanes = analyser_->Layout(); lanes.Load(s.lanes.toStdString())) analyser_->SetLayout(lanes);
+}
+
+void LabWindow::showFileSignals(const VcdFeed& file)
+{
+    const VcdTrace& trace = file.Trace();
+    LaneLayout lanes = analyser_->Layout();
+    std::vector<lpt::Line> order;
+    for (const VcdSignal& s : trace.fileSignals) {
+        lanes.SetOwnName(lpt::LineAt(s.lane), s.name, s.portLine);
+        order.push_back(lpt::LineAt(s.lane));
+    }
+    // A dump of the port's lines shows every lane, those it lacks hatched; any
+    // other file shows its own signals, in its order.
+    if (!file.PortDump()) {
+        for (int k = 0; k < lpt::LineCount; ++k)
+            if (!trace.present[k]) lanes.SetOwnName(lpt::LineAt(k), "", false);
+        lanes.ShowOnly(order);
+    }
+    if (trace.busLines) lanes.SetBusLines(trace.busLines);
+    analyser_->SetLayout(lanes);
+    QStringList names;
+    for (int k = 0; k < lpt::LineCount; ++k) names << QString::fromStdString(lanes.Name(lpt::LineAt(k)));
+    bar_->SetLineNames(names);
+    connector_->SetKnown(file.KnownAtEnd(lanes_));
+    motorKnown_ = file.MotorKnown();
 }
 
 QString LabWindow::askPath(const QString& title, const QString& name, const QString& filter)

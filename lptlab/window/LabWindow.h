@@ -91,6 +91,8 @@ private:
     static QString sizeText(size_t bytes);
     // A saved capture: nothing to put on the lines, the whole file in view.
     void showSavedCapture(const VcdFeed& file);
+    // A saved file's signals on the lanes, the connector and the motor: names, order, what is known.
+    void showFileSignals(const VcdFeed& file);
     // Where a trigger search starts: now on a port; in a saved capture, after
     // the trigger shown (so Single steps through them) or the window's left edge.
     uint64_t armAt() const;
@@ -122,6 +124,7 @@ private:
     uint64_t readNs_ = 0;      // when the port last answered
     QString exportFolder_;     // the last folder an export went to
     ExportScope exportScope_ = ExportScope::Window;
+    bool motorKnown_ = true; // a saved file may lack D0-D3
     std::optional<uint64_t> fileBase_; // a saved capture's 0 on CLOCK_MONOTONIC, when its file says
     QTimer* frame_;
 };
