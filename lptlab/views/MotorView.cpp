@@ -86,7 +86,7 @@ void MotorView::SetState(const MotorState& state, uint64_t nowNs)
     // While the figures keep changing they follow the state at the figures' pace;
     // the first change after a still spell shows at once, and the last one within
     // FigureRefreshNs.
-    if (!Shown() || FiguresDue(figuresNs_, nowNs)) {
+    if (!Shown() || FiguresDue(figuresNs_, nowNs) || state.known != drawn_.state.known) {
         for (int line = 0; line < FigureLines; ++line) next.figures[size_t(line)] = figure(state, line);
         if (next.figures != drawn_.figures || !Shown()) figuresNs_ = nowNs;
     }

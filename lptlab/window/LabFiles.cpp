@@ -3,6 +3,7 @@
 #include "LabWindow.h"
 
 #include "files/AtomicSave.h"
+#include "files/GtkwSave.h"
 #include "files/Session.h"
 #include "files/VcdExport.h"
 #include "sources/VcdFeed.h"
@@ -136,13 +137,8 @@ void LabWindow::showFileSignals(const VcdFeed& file)
         lanes.SetOwnName(lpt::LineAt(s.lane), s.name, s.portLine);
         order.push_back(lpt::LineAt(s.lane));
     }
-    // A dump of the port's lines shows every lane, those it lacks hatched; any
-    // other file shows its own signals, in its order.
-    if (!file.PortDump()) {
-        for (int k = 0; k < lpt::LineCount; ++k)
-            if (!trace.present[k]) lanes.SetOwnName(lpt::LineAt(k), "", false);
-        lanes.ShowOnly(order);
-    }
+    // The file's own signals, in its order; "Show all lanes" brings back the others, unknown throughout.
+    lanes.ShowOnly(order);
     if (trace.busLines) lanes.SetBusLines(trace.busLines);
     analyser_->SetLayout(lanes);
     QStringList names;
@@ -232,8 +228,33 @@ QString LabWindow::ExportVcdTo(const QString& path)
     notes.markers = analyser_->Markers();
     WriteVcd(lanes_, span->fromNs, span->toNs, text, notes);
     const QString failed = save(path, text.str(), spanText(*span));
-    if (failed.isEmpty()) saveSessionBeside(path, span->fromNs);
+    if (failed.isEmpty()) {
+        saveSessionBeside(path, span->fromNs);
+        saveGtkwBeside(path, text.str(), span->fromNs);
+    }
     return failed;
+}
+
+void LabWindow::saveGtkwBeside(const QString& vcdPath, const std::string& dump, uint64_t dumpStartNs)
+{
+    const std::optional<DumpHeader> header = ReadDumpHeader(dump);
+    if (!header) return;
+    GtkwView view;
+    view.dumpPath = QFileInfo(vcdPath).absoluteFilePath().toStdString();
+    view.savePath = GtkwPathFor(view.dumpPath);
+    for (lpt::Line line : analyser_->Layout().Shown())
+        view.traces.push_back({lpt::Info(line).name, analyser_->Layout().Name(line)});
+    view.startNs = dumpStartNs;
+    view.leftNs = std::max(capture_.LeftNs(), dumpStartNs);
+    view.rightNs = std::max(capture_.RightNs(), view.leftNs);
+    if (analyser_->CursorA()) view.cursorNs = analyser_->CursorA();
+    view.markers = analyser_->Markers();
+    const std::optional<std::string> text = GtkwText(view, *header);
+    const std::string failed = text ? SaveAtomically(view.savePath, *text) : std::string();
+    const QString gtkw = QFileInfo(QString::fromStdString(view.savePath)).fileName();
+    if (!text) status_->setText(tr("%1 — no GTKWave view beside it: its path has a quote or a control character").arg(status_->text()));
+    else if (!failed.empty()) status_->setText(tr("%1 — the GTKWave view %2 could not be written: %3").arg(status_->text(), gtkw, QString::fromStdString(failed)));
+    else status_->setText(tr("%1, with the GTKWave view %2").arg(status_->text(), gtkw));
 }
 
 QString LabWindow::ExportPngTo(const QString& path)

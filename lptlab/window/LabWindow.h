@@ -98,6 +98,8 @@ private:
     uint64_t armAt() const;
     // The session beside an exported VCD, and put back when a VCD with one is opened.
     void saveSessionBeside(const QString& vcdPath, uint64_t dumpStartNs);
+    // The GTKWave save file beside an exported dump (`dump` its text), for the same view there.
+    void saveGtkwBeside(const QString& vcdPath, const std::string& dump, uint64_t dumpStartNs);
     void restoreSession();
     // Single in a saved capture: the next trigger after the one shown, or says there is none.
     void nextTriggerInFile(const Trigger& trigger);
