@@ -10,6 +10,7 @@
 #include "views/AnalyserBar.h"
 #include "views/AnalyserView.h"
 #include "views/ConnectorView.h"
+#include "views/RegisterView.h"
 #include "views/Reading.h"
 
 #include <QBuffer>
@@ -145,6 +146,7 @@ void LabWindow::showFileSignals(const VcdFeed& file)
     for (int k = 0; k < lpt::LineCount; ++k) names << QString::fromStdString(lanes.Name(lpt::LineAt(k)));
     bar_->SetLineNames(names);
     connector_->SetKnown(file.KnownAtEnd(lanes_));
+    registers_->SetKnown(file.KnownAtEnd(lanes_), false);
     motorKnown_ = file.MotorKnown();
 }
 

@@ -10,6 +10,7 @@
 #include "views/AnalyserView.h"
 #include "views/Colours.h"
 #include "views/ConnectorView.h"
+#include "views/RegisterView.h"
 #include "views/MotorView.h"
 #include "window/LabWindow.h"
 
@@ -183,6 +184,17 @@ TEST(IcarusVcd, AHierarchicalDumpWithVectorsOpensUnderItsScopedNames)
         const auto [low, high] = pinColours(*window.Connector(), pin);
         EXPECT_EQ(low + high, 0) << "pin " << pin << ": no signal of the file is the port's line";
     }
+    // Nor do the registers show bits of lines the file does not have.
+    lab::RegisterView* registers = child<lab::RegisterView>(window);
+    ASSERT_NE(registers, nullptr);
+    const QImage lamps = registers->grab().toImage();
+    int lit = 0;
+    for (int y = 0; y < lamps.height(); ++y)
+        for (int x = 0; x < lamps.width(); ++x) {
+            const QColor c = lamps.pixelColor(x, y);
+            lit += c == lab::colours::BitSet || c == lab::colours::BitClear;
+        }
+    EXPECT_EQ(lit, 0) << "the registers show levels the file does not give";
 }
 
 } // namespace
