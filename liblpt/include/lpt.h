@@ -162,7 +162,9 @@ int lpt_wait(lpt_port *port, lpt_register reg, int from, int timeout_ms);
 typedef struct lpt_event {
     uint64_t time_ns;   /* when, on CLOCK_MONOTONIC */
     uint64_t window_ns; /* the change came in the window_ns before time_ns; 0: time_ns is exact */
-    uint32_t lost;      /* writes or edges lost just before this one; 0 when none */
+    uint32_t lost;      /* writes or edges lost just before this one; 0 when none. On a
+                           simulated port such an event brings the register to where the
+                           lost writes left it (its time: the first kept write's) */
     lpt_register reg;   /* LPT_DATA, LPT_STATUS or LPT_CONTROL */
     uint8_t value;      /* the register after the change */
     uint8_t previous;   /* and before it */

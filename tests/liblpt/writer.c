@@ -8,6 +8,7 @@
 
 int main(int argc, char **argv)
 {
+    if (argc != 3) return 2;
     long count = atol(argv[1]), period_ns = atol(argv[2]) * 1000L;
     char why[256];
     lpt_port *port = lpt_open(NULL, why, sizeof why);
