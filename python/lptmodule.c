@@ -7,7 +7,7 @@
 #define Py_LIMITED_API 0x03090000
 #include <Python.h>
 
-#include "lpt.h"
+#include "lptmodule.h"
 
 #include <errno.h>
 #include <stdint.h>
@@ -15,13 +15,6 @@
 
 static PyObject *PortError; /* lpt.PortError, an OSError */
 static PyObject *PortType;  /* lpt.Port */
-static PyObject *EventType; /* lpt.Event */
-static PyObject *EventsType; /* the iterator port.events() gives */
-
-typedef struct {
-    PyObject_HEAD
-    lpt_port *port; /* NULL once closed */
-} PortObject;
 
 PyDoc_STRVAR(module_doc,
 "The printer (parallel, LPT) port for your own programs.\n"
@@ -53,7 +46,7 @@ PyDoc_STRVAR(module_doc,
 "Leaving the with block closes the port; the outputs keep their last values,\n"
 "so a program that must leave its pins low writes 0 on its way out.");
 
-static double monotonic_seconds(void)
+double monotonic_seconds(void)
 {
     struct timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -61,7 +54,7 @@ static double monotonic_seconds(void)
 }
 
 /* Raises OSError(errno, the port's text) for a failed call. */
-static PyObject *raise_port_failure(PortObject *self)
+PyObject *raise_port_failure(PortObject *self)
 {
     PyObject *args = Py_BuildValue("(is)", errno, lpt_last_error(self->port));
     if (args) {
@@ -71,7 +64,7 @@ static PyObject *raise_port_failure(PortObject *self)
     return NULL;
 }
 
-static int check_open(PortObject *self)
+int check_open(PortObject *self)
 {
     if (self->port) return 0;
     PyErr_SetString(PyExc_ValueError, "I/O operation on a closed port");
@@ -79,7 +72,7 @@ static int check_open(PortObject *self)
 }
 
 /* A register given as lpt.DATA, lpt.STATUS, lpt.CONTROL or their names. */
-static int register_of(PyObject *arg, lpt_register *reg)
+int register_of(PyObject *arg, lpt_register *reg)
 {
     if (PyUnicode_Check(arg)) {
         static const char *const names[] = {"data", "status", "control"};
@@ -274,254 +267,6 @@ static PyObject *port_wait(PyObject *self, PyObject *args, PyObject *kwargs)
     }
 }
 
-/* The events of one port, taken from the library in batches. */
-typedef struct {
-    PyObject_HEAD
-    PyObject *port; /* the PortObject */
-    double timeout; /* seconds each next() waits for an event; -1: no limit */
-    lpt_event buffer[64];
-    int count, next;
-} EventsObject;
-
-static PyStructSequence_Field event_fields[] = {
-    {"time", "When, in seconds on the clock of time.monotonic()."},
-    {"time_ns", "The same in nanoseconds, exact (time.monotonic_ns()'s clock)."},
-    {"register", "lpt.DATA, lpt.STATUS or lpt.CONTROL."},
-    {"value", "The register after the change, 0 to 255."},
-    {"previous", "The register before it."},
-    {"lost", "Changes lost just before this one (the port's journal lapped the program); 0 when none."},
-    {"window", "Seconds before time within which the change came: 0 where the time is exact; a\n"
-               "parallel port's read every millisecond gives up to about 0.001."},
-    {NULL, NULL},
-};
-
-static PyStructSequence_Desc event_desc = {
-    "lpt.Event",
-    "One change of a register, from port.events(): time, time_ns, register, value,\n"
-    "previous, lost and window.",
-    event_fields, 7,
-};
-
-static PyObject *event_of(const lpt_event *e)
-{
-    PyObject *ev = PyStructSequence_New((PyTypeObject *)EventType);
-    if (!ev) return NULL;
-    PyStructSequence_SetItem(ev, 0, PyFloat_FromDouble((double)e->time_ns / 1e9));
-    PyStructSequence_SetItem(ev, 1, PyLong_FromUnsignedLongLong(e->time_ns));
-    PyStructSequence_SetItem(ev, 2, PyLong_FromLong(e->reg));
-    PyStructSequence_SetItem(ev, 3, PyLong_FromLong(e->value));
-    PyStructSequence_SetItem(ev, 4, PyLong_FromLong(e->previous));
-    PyStructSequence_SetItem(ev, 5, PyLong_FromUnsignedLong(e->lost));
-    PyStructSequence_SetItem(ev, 6, PyFloat_FromDouble((double)e->window_ns / 1e9));
-    if (PyErr_Occurred()) {
-        Py_DECREF(ev);
-        return NULL;
-    }
-    return ev;
-}
-
-/* Seconds from a timeout argument: None gives -1. */
-static int timeout_of(PyObject *timeout, double *seconds)
-{
-    *seconds = -1;
-    if (timeout == Py_None) return 0;
-    *seconds = PyFloat_AsDouble(timeout);
-    if (*seconds == -1 && PyErr_Occurred()) return -1;
-    if (!(*seconds >= 0)) {
-        PyErr_SetString(PyExc_ValueError, "timeout must be None or 0 seconds and over");
-        return -1;
-    }
-    return 0;
-}
-
-static PyObject *events_next(PyObject *self)
-{
-    EventsObject *it = (EventsObject *)self;
-    PortObject *p = (PortObject *)it->port;
-    if (it->next < it->count) return event_of(&it->buffer[it->next++]);
-    if (check_open(p) < 0) return NULL;
-    /* In slices of at most a quarter second with the interpreter free, so that
-     * Ctrl+C is heard while waiting. */
-    const double deadline = it->timeout < 0 ? -1 : monotonic_seconds() + it->timeout;
-    for (;;) {
-        int slice = 250;
-        if (deadline >= 0) {
-            double left = deadline - monotonic_seconds();
-            if (left < 0) left = 0;
-            if (left < 0.25) slice = (int)(left * 1000.0 + 0.5);
-        }
-        int n, err;
-        Py_BEGIN_ALLOW_THREADS
-        n = lpt_read_events(p->port, it->buffer, 64, slice);
-        err = errno;
-        Py_END_ALLOW_THREADS
-        if (n > 0) {
-            it->count = n;
-            it->next = 1;
-            return event_of(&it->buffer[0]);
-        }
-        if (n < 0 && err != EINTR) {
-            errno = err;
-            return raise_port_failure(p);
-        }
-        if (PyErr_CheckSignals() < 0) return NULL;
-        if (deadline >= 0 && monotonic_seconds() >= deadline) return NULL; /* the end: StopIteration */
-    }
-}
-
-static PyObject *events_iter(PyObject *self)
-{
-    Py_INCREF(self);
-    return self;
-}
-
-static void events_dealloc(PyObject *self)
-{
-    PyTypeObject *type = Py_TYPE(self);
-    Py_XDECREF(((EventsObject *)self)->port);
-    freefunc free_slot = (freefunc)PyType_GetSlot(type, Py_tp_free);
-    free_slot(self);
-    Py_DECREF(type);
-}
-
-static PyType_Slot events_slots[] = {
-    {Py_tp_doc, (void *)"The events of a port, oldest first: from port.events()."},
-    {Py_tp_dealloc, (void *)events_dealloc},
-    {Py_tp_iter, (void *)events_iter},
-    {Py_tp_iternext, (void *)events_next},
-    {0, NULL},
-};
-
-static PyType_Spec events_spec = {"lpt.Events", sizeof(EventsObject), 0, Py_TPFLAGS_DEFAULT, events_slots};
-
-static PyObject *port_events(PyObject *self, PyObject *args, PyObject *kwargs)
-{
-    static char *keywords[] = {"timeout", NULL};
-    PyObject *timeout = Py_None;
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|O:events", keywords, &timeout)) return NULL;
-    if (check_open((PortObject *)self) < 0) return NULL;
-    double seconds;
-    if (timeout_of(timeout, &seconds) < 0) return NULL;
-    allocfunc alloc = (allocfunc)PyType_GetSlot((PyTypeObject *)EventsType, Py_tp_alloc);
-    EventsObject *it = (EventsObject *)alloc((PyTypeObject *)EventsType, 0);
-    if (!it) return NULL;
-    Py_INCREF(self);
-    it->port = self;
-    it->timeout = seconds;
-    it->count = it->next = 0;
-    return (PyObject *)it;
-}
-
-static PyObject *port_fileno(PyObject *self, PyObject *unused)
-{
-    (void)unused;
-    PortObject *p = (PortObject *)self;
-    if (check_open(p) < 0) return NULL;
-    int fd = lpt_fd(p->port);
-    if (fd < 0) return raise_port_failure(p);
-    return PyLong_FromLong(fd);
-}
-
-static PyObject *port_watch(PyObject *self, PyObject *args)
-{
-    PortObject *p = (PortObject *)self;
-    if (check_open(p) < 0) return NULL;
-    unsigned mask = 0;
-    for (Py_ssize_t i = 0; i < PyTuple_Size(args); ++i) {
-        lpt_register reg;
-        if (register_of(PyTuple_GetItem(args, i), &reg) < 0) return NULL;
-        mask |= 1u << reg;
-    }
-    if (lpt_watch(p->port, mask) != 0) return raise_port_failure(p);
-    Py_RETURN_NONE;
-}
-
-/* A refused pin is the caller's mistake: ValueError with the library's text. */
-static PyObject *raise_pin_failure(PortObject *self)
-{
-    if (errno != EINVAL) return raise_port_failure(self);
-    PyErr_SetString(PyExc_ValueError, lpt_last_error(self->port));
-    return NULL;
-}
-
-/* A pin number as an int; one far out of range stays out of range. */
-static int pin_of(PyObject *arg, int *pin)
-{
-    long n = PyLong_AsLong(arg);
-    if (n == -1 && PyErr_Occurred()) {
-        if (!PyErr_ExceptionMatches(PyExc_OverflowError)) return -1;
-        PyErr_Clear();
-        n = 0;
-    }
-    *pin = n < -1000 || n > 1000 ? 0 : (int)n;
-    return 0;
-}
-
-static PyObject *port_pin(PyObject *self, PyObject *arg)
-{
-    PortObject *p = (PortObject *)self;
-    if (check_open(p) < 0) return NULL;
-    int pin;
-    if (pin_of(arg, &pin) < 0) return NULL;
-    int level = lpt_pin(p->port, pin);
-    if (level < 0) return raise_pin_failure(p);
-    return PyBool_FromLong(level);
-}
-
-static PyObject *port_set_pin(PyObject *self, PyObject *args)
-{
-    PortObject *p = (PortObject *)self;
-    PyObject *which, *level;
-    if (!PyArg_ParseTuple(args, "OO:set_pin", &which, &level)) return NULL;
-    if (check_open(p) < 0) return NULL;
-    int pin;
-    if (pin_of(which, &pin) < 0) return NULL;
-    int high = PyObject_IsTrue(level);
-    if (high < 0) return NULL;
-    if (lpt_set_pin(p->port, pin, high) != 0) return raise_pin_failure(p);
-    Py_RETURN_NONE;
-}
-
-/* port.aevents(), in Python itself: small, and asyncio is Python's. */
-static const char aevents_source[] =
-    "async def aevents(self):\n"
-    "    \"\"\"The port's events in an asyncio loop: async for event in port.aevents().\n"
-    "\n"
-    "    Waits through the loop's reader on port.fileno(), so the loop runs its\n"
-    "    other tasks meanwhile.\"\"\"\n"
-    "    import asyncio\n"
-    "    loop = asyncio.get_running_loop()\n"
-    "    ready = asyncio.Event()\n"
-    "    fd = self.fileno()\n"
-    "    loop.add_reader(fd, ready.set)\n"
-    "    try:\n"
-    "        while True:\n"
-    "            for event in self.events(timeout=0):\n"
-    "                yield event\n"
-    "            ready.clear()\n"
-    "            await ready.wait()\n"
-    "    finally:\n"
-    "        loop.remove_reader(fd)\n";
-
-static int add_aevents(PyObject *type)
-{
-    PyObject *code = Py_CompileString(aevents_source, "<lpt>", Py_file_input);
-    if (!code) return -1;
-    PyObject *globals = PyDict_New();
-    int result = -1;
-    if (globals && PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins()) == 0) {
-        PyObject *done = PyEval_EvalCode(code, globals, globals);
-        if (done) {
-            Py_DECREF(done);
-            PyObject *f = PyDict_GetItemString(globals, "aevents");
-            if (f) result = PyObject_SetAttrString(type, "aevents", f);
-        }
-    }
-    Py_XDECREF(globals);
-    Py_DECREF(code);
-    return result;
-}
-
 static PyObject *port_close(PyObject *self, PyObject *unused)
 {
     (void)unused;
@@ -695,13 +440,7 @@ PyMODINIT_FUNC PyInit_lpt(void)
         Py_DECREF(PortError);
         goto fail;
     }
-    if (add_aevents(PortType) < 0) goto fail;
-    EventType = (PyObject *)PyStructSequence_NewType(&event_desc);
-    if (!EventType) goto fail;
-    Py_INCREF(EventType);
-    if (PyModule_AddObject(module, "Event", EventType) < 0) goto fail;
-    EventsType = PyType_FromSpec(&events_spec);
-    if (!EventsType) goto fail;
+    if (add_events(module, PortType) < 0) goto fail;
     if (PyModule_AddIntConstant(module, "DATA", LPT_DATA) < 0 || PyModule_AddIntConstant(module, "STATUS", LPT_STATUS) < 0 ||
         PyModule_AddIntConstant(module, "CONTROL", LPT_CONTROL) < 0 ||
         PyModule_AddStringConstant(module, "__version__", LPT_VERSION_STRING) < 0)

@@ -32,7 +32,7 @@ setup(
     version=version,
     ext_modules=[Extension(
         "lpt",
-        sources=["lptmodule.c"],
+        sources=["lptmodule.c", "lptevents.c"],
         include_dirs=flags("-I", cflags),
         library_dirs=libdirs,
         libraries=flags("-l", libs),

@@ -25,7 +25,7 @@ venv=$TMP/venv/bin
   { cat "$TMP/pip.log"; exit 1; }
 PKG_CONFIG_PATH=$prefix/lib/pkgconfig "$venv/pip" install --no-build-isolation --no-index "$source" >"$TMP/pip.log" 2>&1 ||
   { fail "pip install failed:"; cat "$TMP/pip.log"; }
-leftovers=$(find "$source" -mindepth 1 -not -name lptmodule.c -not -name setup.py -not -name pyproject.toml)
+leftovers=$(find "$source" -mindepth 1 -not -name 'lpt*.[ch]' -not -name setup.py -not -name pyproject.toml)
 [ -z "$leftovers" ] || fail "the build wrote into the source: $leftovers"
 
 "$lptsim" reset
