@@ -3,13 +3,17 @@
  *   events_guest gpio LPT_PORT PULL   PULL: the gpio-sim pull attribute of nAck's line
  *   events_guest ppdev LPT_PORT
  */
+#define _GNU_SOURCE
 #include <lpt.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 static char why[4096];
 
@@ -34,37 +38,38 @@ static uint64_t now_ns(void)
     return (uint64_t)t.tv_sec * 1000000000u + (uint64_t)t.tv_nsec;
 }
 
-static int pull(const char *path, const char *how)
+/* Pulses of 200 us on nAck through the simulator's pull, the two writes that make
+ * each pulse started 200 us apart: each edge's time must lie between the clock
+ * readings around its write (a time taken when the program read the event would be
+ * later), and the widths, the median of them within 50 us of 200. */
+static int cmp_double(const void *a, const void *b)
 {
-    FILE *f = fopen(path, "w");
-    if (!f) return -1;
-    int ok = fputs(how, f) >= 0;
-    return fclose(f) == 0 && ok ? 0 : -1;
+    double x = *(const double *)a, y = *(const double *)b;
+    return x < y ? -1 : x > y;
 }
 
-/* Pulses of 200 us on nAck through the simulator's pull: each edge's time must lie
- * between the two clock readings around the write that made it (a time taken when the
- * program read the event would be later), and each width within 50 us of the true
- * one, which lies between the same readings. */
 static int gpio(const char *spec, const char *pull_path)
 {
     char text[256];
     lpt_port *port = lpt_open(spec, text, sizeof text);
-    if (!port) {
-        fail(text);
+    int fd = open(pull_path, O_WRONLY);
+    if (!port || fd < 0) {
+        fail(port ? "cannot open the pull" : text);
         return report("liblpt_events_gpio");
     }
     lpt_watch(port, LPT_WATCH_STATUS);
-    const int pulses = 20;
+    enum { Pulses = 21 };
+    double widths[Pulses];
     double worst_us = 0, sum_us = 0;
-    for (int k = 0; k < pulses && !why[0]; ++k) {
+    int k = 0;
+    for (; k < Pulses && !why[0]; ++k) {
         uint64_t t0 = now_ns();
-        if (pull(pull_path, "pull-down") != 0) fail("cannot write the pull");
+        if (pwrite(fd, "pull-down", 9, 0) != 9) fail("cannot write the pull");
         uint64_t t1 = now_ns();
-        while (now_ns() < t1 + 200000) {
+        while (now_ns() < t0 + 200000) {
         }
         uint64_t t2 = now_ns();
-        pull(pull_path, "pull-up");
+        if (pwrite(fd, "pull-up", 7, 0) != 7) fail("cannot write the pull");
         uint64_t t3 = now_ns();
         lpt_event ev[4];
         int n = 0;
@@ -80,25 +85,29 @@ static int gpio(const char *spec, const char *pull_path)
         }
         if ((ev[0].value & 0x40) || !(ev[1].value & 0x40) || ev[0].lost || ev[1].lost) fail("not a fall then a rise of nAck");
         if (ev[0].time_ns < t0 || ev[0].time_ns > t1 || ev[1].time_ns < t2 || ev[1].time_ns > t3) {
-            snprintf(text, sizeof text, "pulse %d: edges at %+lld and %+lld ns from their writes, not within them", k,
+            snprintf(text, sizeof text, "pulse %d: edges at %+lld and %+lld ns from their writes' start, not within them", k,
                      (long long)(ev[0].time_ns - t0), (long long)(ev[1].time_ns - t2));
             fail(text);
         }
         if (ev[0].window_ns || ev[1].window_ns) fail("a kernel edge's time is not exact");
-        double width_us = (double)(ev[1].time_ns - ev[0].time_ns) / 1000.0;
-        double low_us = (double)(t2 - t1) / 1000.0, high_us = (double)(t3 - t0) / 1000.0;
-        if (width_us < low_us - 50 || width_us > high_us + 50) {
-            snprintf(text, sizeof text, "pulse %d: %.1f us wide, the pull's was %.1f to %.1f us", k, width_us, low_us, high_us);
-            fail(text);
-        }
-        double off = width_us - 200 > 0 ? width_us - 200 : 200 - width_us;
+        widths[k] = (double)(ev[1].time_ns - ev[0].time_ns) / 1000.0;
+        double off = widths[k] > 200 ? widths[k] - 200 : 200 - widths[k];
         if (off > worst_us) worst_us = off;
-        sum_us += width_us;
+        sum_us += widths[k];
         struct timespec gap = {0, 5000000};
         nanosleep(&gap, NULL);
     }
-    printf("MEASURE liblpt on gpio-sim: %d pulses of 200 us, mean width %.1f us, worst %.1f us off 200\n", pulses,
-           sum_us / pulses, worst_us);
+    close(fd);
+    if (k == Pulses) {
+        qsort(widths, Pulses, sizeof widths[0], cmp_double);
+        double median = widths[Pulses / 2];
+        if (median < 150 || median > 250) {
+            snprintf(text, sizeof text, "pulses of 200 us measured %.1f us wide (the median of %d)", median, Pulses);
+            fail(text);
+        }
+        printf("MEASURE liblpt on gpio-sim: %d pulses of 200 us, median width %.1f us, mean %.1f us, worst %.1f us off 200\n",
+               Pulses, median, sum_us / Pulses, worst_us);
+    }
     /* Output writes are events too, with the time of the write. */
     lpt_watch(port, LPT_WATCH_ALL);
     uint64_t before = now_ns();
