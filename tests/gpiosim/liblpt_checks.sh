@@ -37,6 +37,6 @@ check_liblpt_events_gpio() {
   out=$(events_guest gpio gpio:$Chip $Sys/sim_gpio20/pull 2>&1)
   echo "$out" | grep '^MEASURE' || true
   line=$(echo "$out" | grep '^CHECK liblpt_events_gpio ')
-  [ "$line" = "CHECK liblpt_events_gpio ok" ] || fail "$(echo "$out" | grep -v '^MEASURE')"
+  [ "$line" = "CHECK liblpt_events_gpio ok" ] || fail "$(echo "$out" | grep -v '^MEASURE' | sed 's/^CHECK [a-z_]* FAIL; //')"
 }
 check liblpt_events_gpio

@@ -39,6 +39,6 @@ check_liblpt_events_ppdev() {
   out=$(events_guest ppdev $P378 2>&1)
   echo "$out" | grep '^MEASURE' || true
   line=$(echo "$out" | grep '^CHECK liblpt_events_ppdev ')
-  [ "$line" = "CHECK liblpt_events_ppdev ok" ] || fail "$(echo "$out" | grep -v '^MEASURE')"
+  [ "$line" = "CHECK liblpt_events_ppdev ok" ] || fail "$(echo "$out" | grep -v '^MEASURE' | sed 's/^CHECK [a-z_]* FAIL; //')"
 }
 check liblpt_events_ppdev
