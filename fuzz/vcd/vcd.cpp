@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if ((unsigned char)*c < 0x20 || *c == 0x7F) Fail("a control character in the message:", std::to_string(*c));
         return 0;
     }
-    if (trace.firstNs > trace.lastNs || trace.lastNs > lab::MaxSpanNs) Fail("times beyond the span");
+    if (trace.firstNs < lab::FileZeroNs || trace.firstNs > trace.lastNs || trace.lastNs - trace.firstNs > lab::MaxSpanNs)
+        Fail("times beyond the span");
     for (const lab::Lane& lane : trace.lanes) CheckLane(lane, trace.lastNs);
 
     // Opened as lptlab opens it: the feed hands the lanes to the models.

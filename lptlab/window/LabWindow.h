@@ -123,6 +123,8 @@ private:
     QString exportFolder_;     // the last folder an export went to
     ExportScope exportScope_ = ExportScope::Window;
     std::optional<uint64_t> fileBase_; // a saved capture's 0 on CLOCK_MONOTONIC, when its file says
+    std::string fileTimeBase_;         // what a saved capture's lanes count from: its file's 0 (or first stamp)
+    std::string fileZeroIs_;           // and its axis, as an export's $comment says it
     QTimer* frame_;
 };
 
