@@ -301,7 +301,8 @@ void Capture::ZoomTo(uint64_t fromNs, uint64_t toNs)
     if (toNs < fromNs) std::swap(fromNs, toNs);
     remember();
     if (mode_ != CaptureMode::Stopped) stopAt(nowNs_);
-    setStep(stepHolding(toNs - fromNs));
+    // A tenth to spare, so that the range's ends (the cursors) stand inside the window.
+    setStep(stepHolding(toNs - fromNs + (toNs - fromNs) / 10));
     const uint64_t middle = fromNs + (toNs - fromNs) / 2;
     rightNs_ = std::max(MovedBy(middle, int64_t(spanNs_ / 2)), spanNs_);
     keepRecordInView();

@@ -117,7 +117,7 @@ public:
     // capture keeps running, on the step whose ten divisions hold what it holds.
     void Fit(TimeSpan known);
     // Zooms to [fromNs, toNs) (a range dragged on the axis, or A to B): the
-    // smallest step whose ten divisions hold it, the range in the middle. A
+    // smallest step whose ten divisions hold it and a tenth more, the range in the middle. A
     // running capture stops there.
     void ZoomTo(uint64_t fromNs, uint64_t toNs);
     // Undoes the last zoom (a step of the time base, Fit, ZoomTo), up to

@@ -196,9 +196,9 @@ TEST(Capture, ZoomToStopsARunAndBackKeepsALiveWindowLive)
     EXPECT_EQ(c.DivisionNs(), 10'000'000u);
     c.ZoomTo(41'000'000, 40'000'000); // dragged right to left
     EXPECT_EQ(c.Mode(), CaptureMode::Stopped);
-    EXPECT_EQ(c.DivisionNs(), 100'000u);
-    EXPECT_EQ(c.LeftNs(), 40'000'000u);
-    EXPECT_EQ(c.RightNs(), 41'000'000u);
+    EXPECT_EQ(c.DivisionNs(), 200'000u) << "1 ms and a tenth to spare";
+    EXPECT_EQ(c.LeftNs(), 39'500'000u);
+    EXPECT_EQ(c.RightNs(), 41'500'000u);
 }
 
 // A saved capture's axis reads its file's times, on either side of the lanes'
