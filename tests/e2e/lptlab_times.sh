@@ -47,7 +47,7 @@ xdotool windowfocus --sync "$lab"
 xdotool key ctrl+Right # cursor A on D0's first edge
 xdotool key ctrl+shift+c
 sleep 0.3
-text=$(xclip -o -selection clipboard)
+text=$(xclip -o -selection clipboard 2>/dev/null || true) # empty: nothing was copied
 echo "copied times: $text"
 # "A 946.864600 ms": to the nanosecond in the unit that suits it, as the decimals show.
 lab_ns=$(awk '$1 == "A" && NF == 3 {
