@@ -535,10 +535,6 @@
 <context>
     <name>lab::ConnectorView</name>
     <message>
-        <source>Pin colours are the levels on the wires (red high, blue low). Click a data or control pin to flip it.</source>
-        <translation>Цвет вывода — уровень на проводе (красный — высокий, синий — низкий). Щёлкните вывод данных или управления, чтобы переключить его.</translation>
-    </message>
-    <message>
         <source>%1
 hdr %2</source>
         <translation>%1
@@ -547,6 +543,10 @@ hdr %2</source>
     <message>
         <source>%1.%2 inv</source>
         <translation>%1.%2 инв</translation>
+    </message>
+    <message>
+        <source>Pin colours are the levels on the wires (red high, blue low, hatched not known). Click a data or control pin to flip it.</source>
+        <translation>Цвет вывода — уровень на проводе (красный — высокий, синий — низкий, штриховка — неизвестен). Щёлкните вывод данных или управления, чтобы переключить его.</translation>
     </message>
 </context>
 <context>
@@ -752,6 +752,22 @@ hdr %2</source>
         <source>%1 GB</source>
         <translation>%1 ГБ</translation>
     </message>
+    <message>
+        <source>%1 — no GTKWave view beside it: its path has a quote or a control character</source>
+        <translation>%1 — вид для GTKWave рядом не записан: в пути есть кавычка или управляющий символ</translation>
+    </message>
+    <message>
+        <source>%1 — the GTKWave view %2 could not be written: %3</source>
+        <translation>%1 — вид для GTKWave %2 не удалось записать: %3</translation>
+    </message>
+    <message>
+        <source>%1, with the GTKWave view %2</source>
+        <translation>%1, и вид для GTKWave %2</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;br&gt;Signals not named as the port&apos;s&lt;br&gt;lines are on the analyser only:&lt;br&gt;the connector hatches the pins&lt;br&gt;the file does not give.</source>
+        <translation>&lt;br&gt;&lt;br&gt;Сигналы, названные не как&lt;br&gt;линии порта, есть только&lt;br&gt;в анализаторе: выводы, которых&lt;br&gt;нет в файле, заштрихованы.</translation>
+    </message>
 </context>
 <context>
     <name>lab::MotorView</name>
@@ -782,6 +798,14 @@ hdr %2</source>
     <message>
         <source>the last of them:</source>
         <translation>последняя из них:</translation>
+    </message>
+    <message>
+        <source>No motor to show:</source>
+        <translation>Двигатель не показать:</translation>
+    </message>
+    <message>
+        <source>the file lacks some of D0–D3</source>
+        <translation>в файле нет части линий D0–D3</translation>
     </message>
 </context>
 <context>
@@ -899,14 +923,6 @@ hdr %2</source>
         <translation>у $var %1 диапазон %2, а не [n] или [m:n]</translation>
     </message>
     <message>
-        <source>$var %1 is %2 bits wide, which no group of the port&apos;s lines is</source>
-        <translation>$var %1 шириной %2 бит, а такой группы линий у порта нет</translation>
-    </message>
-    <message>
-        <source>unknown signal %1 (the port&apos;s lines are %2)</source>
-        <translation>неизвестный сигнал %1 (линии порта: %2)</translation>
-    </message>
-    <message>
         <source>is empty, not a VCD</source>
         <translation>пуст, это не VCD</translation>
     </message>
@@ -923,10 +939,6 @@ hdr %2</source>
         <translation>%1 там, где должна быть команда заголовка</translation>
     </message>
     <message>
-        <source>a second wire for %1</source>
-        <translation>второй провод для %1</translation>
-    </message>
-    <message>
         <source>the file has no wires</source>
         <translation>в файле нет проводов</translation>
     </message>
@@ -941,10 +953,6 @@ hdr %2</source>
     <message>
         <source>%1 is not a level</source>
         <translation>%1 — не уровень</translation>
-    </message>
-    <message>
-        <source>more than %1 changes of the port&apos;s lines, more than lptlab holds</source>
-        <translation>более %1 изменений линий порта — больше, чем вмещает lptlab</translation>
     </message>
     <message>
         <source>%1 is not a time</source>
@@ -989,6 +997,34 @@ hdr %2</source>
     <message>
         <source>%1: not a regular file (a FIFO, a device or a socket): lptlab opens saved files only</source>
         <translation>%1: не обычный файл (FIFO, устройство или сокет): lptlab открывает только сохранённые файлы</translation>
+    </message>
+    <message>
+        <source>more than %1 changes of the file&apos;s signals, more than lptlab holds</source>
+        <translation>больше %1 изменений сигналов файла — больше, чем вмещает lptlab</translation>
+    </message>
+    <message>
+        <source>scopes nested more than %1 deep</source>
+        <translation>области ($scope) вложены глубже %1 уровней</translation>
+    </message>
+    <message>
+        <source>$var %1 is 0 bits wide</source>
+        <translation>$var %1 шириной 0 бит</translation>
+    </message>
+    <message>
+        <source>$var %1 is %2 bits wide, but its range %3 is not</source>
+        <translation>$var %1 шириной %2 бит, а его диапазон %3 — другой ширины</translation>
+    </message>
+    <message>
+        <source>the file has more than %1 one-bit signals; lptlab shows at most %2</source>
+        <translation>в файле больше %1 однобитных сигналов; lptlab показывает не больше %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>the file has %n one-bit signals; lptlab shows at most %1</source>
+        <translation>
+            <numerusform>в файле %n однобитный сигнал; lptlab показывает не больше %1</numerusform>
+            <numerusform>в файле %n однобитных сигнала; lptlab показывает не больше %1</numerusform>
+            <numerusform>в файле %n однобитных сигналов; lptlab показывает не больше %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -100,7 +100,11 @@ public:
     // What is wrong, said at the file's name and the line read.
     [[noreturn]] void Fail(const char* sentence, std::initializer_list<lpt::TextArg> args = {}) const
     {
-        throw VcdError(lpt::Text(QT_TRANSLATE_NOOP("lab::VcdFile", "%1:%2: %3"), {name_, std::to_string(line_), lpt::Text(sentence, args)}));
+        Fail(lpt::Text(sentence, args));
+    }
+    [[noreturn]] void Fail(const lpt::Text& what) const
+    {
+        throw VcdError(lpt::Text(QT_TRANSLATE_NOOP("lab::VcdFile", "%1:%2: %3"), {name_, std::to_string(line_), what}));
     }
 
 private:
@@ -123,27 +127,6 @@ private:
     bool ended_ = false;
     int line_ = 1;
 };
-
-bool sameName(std::string_view a, const char* b)
-{
-    return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-int lineNamed(std::string_view name)
-{
-    for (int k = 0; k < lpt::LineCount; ++k)
-        if (sameName(name, lpt::Info(lpt::LineAt(k)).name)) return k;
-    return -1;
-}
-
-std::string knownNames()
-{
-    std::string names;
-    for (int k = 0; k < lpt::LineCount; ++k) names += std::string(k ? ", " : "") + lpt::Info(lpt::LineAt(k)).name;
-    return names;
-}
 
 // Nanoseconds per tick as a fraction, from "1ns", "10 us", "100ps" and the like.
 struct Scale {
@@ -183,42 +166,6 @@ char levelOf(char c)
     case 'x': case 'X': case 'z': case 'Z': return 'x';
     default: return 0;
     }
-}
-
-// The port's lines a $var stands for, lowest bit first.
-std::vector<int> varLines(const std::vector<std::string>& var, Words& words)
-{
-    if (var.size() < 4) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "$var needs a type, a width, a code and a name"));
-    const uint64_t width = parseNumber(var[1], words, QT_TRANSLATE_NOOP("lab::VcdFile", "%1 is not a width"));
-    std::string name(var[3]);
-    long long msb = (long long)(width) - 1, lsb = 0;
-    bool range = false;
-    std::string rest;
-    for (size_t k = 4; k < var.size(); ++k) rest += var[k];
-    if (const size_t open = name.find('['); open != std::string::npos) { // "D[7:0]" in one word
-        rest = name.substr(open) + rest;
-        name.resize(open);
-    }
-    if (!rest.empty()) {
-        int a = 0, b = 0; // six digits at most: no bit number overflows, and no port has that many
-        if (std::sscanf(rest.c_str(), "[%6d:%6d]", &a, &b) == 2) msb = a, lsb = b;
-        else if (std::sscanf(rest.c_str(), "[%6d]", &a) == 1) msb = lsb = a;
-        else words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "$var %1 has a range %2 that is not [n] or [m:n]"), {Words::Quote(name), Words::Quote(rest)});
-        range = true;
-    }
-    if (width == 0 || width > uint64_t(lpt::LineCount) || uint64_t(std::llabs(msb - lsb) + 1) != width)
-        words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "$var %1 is %2 bits wide, which no group of the port's lines is"),
-                   {Words::Quote(name), std::to_string(width)});
-    std::vector<int> lines;
-    const int step = msb >= lsb ? 1 : -1;
-    for (long long bit = lsb;; bit += step) {
-        const std::string full = width == 1 && !range ? name : name + std::to_string(bit);
-        const int line = lineNamed(full);
-        if (line < 0) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "unknown signal %1 (the port's lines are %2)"), {Words::Quote(full), knownNames()});
-        lines.push_back(line);
-        if (bit == msb) break;
-    }
-    return lines;
 }
 
 struct Change {
@@ -271,7 +218,7 @@ VcdTrace readVcd(Source source, const std::string& name)
 {
     Words words(std::move(source), shownName(name));
     VcdTrace trace;
-    std::map<std::string, std::vector<int>, std::less<>> codes; // code -> lines, lowest bit first
+    VcdSignals declared([&words](const lpt::Text& what) { words.Fail(what); });
     Scale scale;
     bool definitions = false;
 
@@ -289,22 +236,26 @@ VcdTrace readVcd(Source source, const std::string& name)
             trace.timescale = text;
             scale = parseTimescale(text, words);
         } else if (*w == "$var") {
-            const std::vector<std::string> args = words.UpToEnd(*w);
-            const std::vector<int> lines = varLines(args, words);
-            for (int line : lines) {
-                if (trace.present[line]) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "a second wire for %1"), {lpt::Info(lpt::LineAt(line)).name});
-                trace.present[line] = true;
-            }
-            codes[args[2]] = lines;
+            declared.Var(words.UpToEnd(*w));
+        } else if (*w == "$scope") {
+            declared.Scope(words.UpToEnd(*w));
+        } else if (*w == "$upscope") {
+            words.SkipToEnd(*w);
+            declared.Upscope();
         } else if (*w == "$enddefinitions") {
             words.SkipToEnd(*w);
             definitions = true;
         } else {
-            // $date, $version, $comment, $scope and $upscope tell nothing about the levels.
+            // $date, $version and $comment tell nothing about the levels.
             words.SkipToEnd(*w);
         }
     }
-    if (codes.empty()) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "the file has no wires"));
+    declared.Finish();
+    const auto& codes = declared.Codes();
+    trace.fileSignals = declared.Signals();
+    for (const VcdSignal& s : trace.fileSignals) trace.present[s.lane] = true;
+    trace.busLines = declared.BusLines();
+    trace.busName = declared.BusName();
 
     // The changes, straight into the lanes, at their times as the file gives them
     // (from originNs) and FileZeroNs after the lanes' 0.
@@ -316,16 +267,16 @@ VcdTrace readVcd(Source source, const std::string& name)
         if (it == codes.end()) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "a change of %1, which no $var names"), {Words::Quote(code)});
         if (value.empty()) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "a vector change without its bits"));
         if (!now) now = first = 0; // values before any time stamp are those at 0
-        const std::vector<int>& lines = it->second;
-        for (size_t bit = 0; bit < lines.size(); ++bit) {
-            // Bits are written most significant first; missing leading bits are
-            // 0, or x and z when the first bit written is one of them.
-            const char c = bit < value.size() ? value[value.size() - 1 - bit] : (value[0] == '1' ? '0' : value[0]);
-            const char level = levelOf(c);
-            if (!level) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "%1 is not a level"), {Words::Quote(value)});
-            if (builders[lines[bit]].Add(trace.lanes[lines[bit]], {FileZeroNs + *now, level}, FileZeroNs + *first) && ++changes > MaxChanges)
-                words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "more than %1 changes of the port's lines, more than lptlab holds"), {std::to_string(MaxChanges)});
-        }
+        for (const std::vector<int>& lines : it->second)
+            for (size_t bit = 0; bit < lines.size(); ++bit) {
+                // Bits are written most significant first; missing leading bits are
+                // 0, or x and z when the first bit written is one of them.
+                const char c = bit < value.size() ? value[value.size() - 1 - bit] : (value[0] == '1' ? '0' : value[0]);
+                const char level = levelOf(c);
+                if (!level) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "%1 is not a level"), {Words::Quote(value)});
+                if (builders[lines[bit]].Add(trace.lanes[lines[bit]], {FileZeroNs + *now, level}, FileZeroNs + *first) && ++changes > MaxChanges)
+                    words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "more than %1 changes of the file's signals, more than lptlab holds"), {std::to_string(MaxChanges)});
+            }
     };
     while (const auto w = words.Next()) {
         const char c = (*w)[0];

@@ -211,6 +211,11 @@ void AnalyserBar::SetSavedCapture()
     single_->setToolTip(tr("Finds the next trigger in the file after the one shown (T)"));
 }
 
+void AnalyserBar::SetLineNames(const QStringList& names)
+{
+    for (int k = 0; k < lpt::LineCount && k < names.size(); ++k) line_->setItemText(k, names[k]);
+}
+
 std::optional<Trigger> AnalyserBar::FindPattern() const { return ParsePattern(find_->text().toStdString()); }
 
 TriggerSettings AnalyserBar::Settings() const

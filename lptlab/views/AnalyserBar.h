@@ -6,6 +6,7 @@
 #include "files/Session.h"
 #include "files/VcdExport.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class QCheckBox;
@@ -36,6 +37,8 @@ public:
     std::optional<Trigger> FindPattern() const;
     // A saved capture: nothing runs, Single finds the next trigger in the file.
     void SetSavedCapture();
+    // The trigger's lines under the names their lanes have (a saved file's signals).
+    void SetLineNames(const QStringList& names);
 
 signals:
     void RunClicked();

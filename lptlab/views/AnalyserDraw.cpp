@@ -121,6 +121,8 @@ void AnalyserView::drawAxis(QPainter& p)
 
 QString AnalyserView::nameOf(lpt::Line line) const
 {
+    // A file's signal that is no port line has no pin to name.
+    if (!layout_.PortLine(line)) return q(layout_.Name(line));
     return QStringLiteral("%1 %2").arg(lpt::Info(line).pin, 2).arg(q(layout_.Name(line)));
 }
 

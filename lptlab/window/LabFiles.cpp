@@ -3,6 +3,7 @@
 #include "LabWindow.h"
 
 #include "files/AtomicSave.h"
+#include "files/GtkwSave.h"
 #include "files/Session.h"
 #include "files/VcdExport.h"
 #include "sources/VcdFeed.h"
@@ -30,6 +31,7 @@ void LabWindow::showSavedCapture(const VcdFeed& file)
 {
     connector_->setEnabled(false);
     bar_->SetSavedCapture();
+    showFileSignals(file);
     const uint64_t span = lanes_.LastNs() - lanes_.FirstNs();
     capture_.View(lanes_.FirstNs(), lanes_.LastNs()); // opens fitted: the whole file in view, as Fit shows it
     std::ifstream header(feed_->Describe(), std::ios::binary);
@@ -136,7 +138,28 @@ void LabWindow::restoreSession()
     capture_.Restore(onLanes(s.leftNs), s.spanNs, s.divisionNs);
     analyser_->SetCursors(s.cursorA ? onLanes(*s.cursorA) : 0, s.cursorB ? onLanes(*s.cursorB) : 0);
     analyser_->SetReadoutChoices(s.betweenCursors, s.periodFrequency);
-    if (LaneLayout lanes; lanes.Load(s.lanes.toStdString())) analyser_->SetLayout(lanes);
+    // On the file's own lane names: a session names only what the user renamed.
+    if (LaneLayout lanes = analyser_->Layout(); lanes.Load(s.lanes.toStdString())) analyser_->SetLayout(lanes);
+}
+
+void LabWindow::showFileSignals(const VcdFeed& file)
+{
+    const VcdTrace& trace = file.Trace();
+    LaneLayout lanes = analyser_->Layout();
+    std::vector<lpt::Line> order;
+    for (const VcdSignal& s : trace.fileSignals) {
+        lanes.SetOwnName(lpt::LineAt(s.lane), s.name, s.portLine);
+        order.push_back(lpt::LineAt(s.lane));
+    }
+    // The file's own signals, in its order; "Show all lanes" brings back the others, unknown throughout.
+    lanes.ShowOnly(order);
+    if (trace.busLines) lanes.SetBusLines(trace.busLines);
+    analyser_->SetLayout(lanes);
+    QStringList names;
+    for (int k = 0; k < lpt::LineCount; ++k) names << QString::fromStdString(lanes.Name(lpt::LineAt(k)));
+    bar_->SetLineNames(names);
+    connector_->SetKnown(file.KnownAtEnd(lanes_));
+    motorKnown_ = file.MotorKnown();
 }
 
 QString LabWindow::askPath(const QString& title, const QString& name, const QString& filter)
@@ -219,8 +242,33 @@ QString LabWindow::ExportVcdTo(const QString& path)
     notes.markers = analyser_->Markers();
     WriteVcd(lanes_, span->fromNs, span->toNs, text, notes);
     const QString failed = save(path, text.str(), spanText(*span));
-    if (failed.isEmpty()) saveSessionBeside(path, span->fromNs);
+    if (failed.isEmpty()) {
+        saveSessionBeside(path, span->fromNs);
+        saveGtkwBeside(path, text.str(), span->fromNs);
+    }
     return failed;
+}
+
+void LabWindow::saveGtkwBeside(const QString& vcdPath, const std::string& dump, uint64_t dumpStartNs)
+{
+    const std::optional<DumpHeader> header = ReadDumpHeader(dump);
+    if (!header) return;
+    GtkwView view;
+    view.dumpPath = QFileInfo(vcdPath).absoluteFilePath().toStdString();
+    view.savePath = GtkwPathFor(view.dumpPath);
+    for (lpt::Line line : analyser_->Layout().Shown())
+        view.traces.push_back({lpt::Info(line).name, analyser_->Layout().Name(line)});
+    view.startNs = dumpStartNs;
+    view.leftNs = std::max(capture_.LeftNs(), dumpStartNs);
+    view.rightNs = std::max(capture_.RightNs(), view.leftNs);
+    if (analyser_->CursorA()) view.cursorNs = analyser_->CursorA();
+    view.markers = analyser_->Markers();
+    const std::optional<std::string> text = GtkwText(view, *header);
+    const std::string failed = text ? SaveAtomically(view.savePath, *text) : std::string();
+    const QString gtkw = QFileInfo(QString::fromStdString(view.savePath)).fileName();
+    if (!text) status_->setText(tr("%1 — no GTKWave view beside it: its path has a quote or a control character").arg(status_->text()));
+    else if (!failed.empty()) status_->setText(tr("%1 — the GTKWave view %2 could not be written: %3").arg(status_->text(), gtkw, QString::fromStdString(failed)));
+    else status_->setText(tr("%1, with the GTKWave view %2").arg(status_->text(), gtkw));
 }
 
 QString LabWindow::ExportPngTo(const QString& path)

@@ -225,7 +225,7 @@ TEST(HostileVcd, WhatAMessageQuotesOfTheFileCannotActOnATerminal)
         esc + "\n",
         "$comment" + esc + " never ended\n",
         "$timescale 1" + esc + " $end\n",
-        "$var wire 1 ! " + esc + " $end\n",
+        "$var wire 3 ! " + esc + " [7:0] $end\n",
         head + "#1\n1" + esc + "\n",
         head + "#1\nb1" + esc + " !\n",
         head + "#1" + esc + "\n",

@@ -158,14 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"$timescale 1ns $end\n$var wire 1 ! D0 $end\n", "t.vcd:3: the header has no $enddefinitions"},
         BadCase{"$timescale 1ns $end\n$var wire 1 ! D0\n", "t.vcd:3: $var has no $end"},
         BadCase{"$timescale 3 ns $end\n", "t.vcd:1: timescale '3ns' is not 1, 10 or 100 of s, ms, us, ns, ps or fs"},
-        BadCase{"$timescale 1ns $end\n$var wire 1 ! clk $end\n",
-                "t.vcd:2: unknown signal 'clk' (the port's lines are D0, D1, D2, D3, D4, D5, D6, D7, nStrobe, nAutoFd, "
-                "nInit, nSelectIn, nError, Select, PaperOut, nAck, Busy)"},
-        BadCase{"$var wire 4 ! coil [3:0] $end\n", "t.vcd:1: unknown signal 'coil0' (the port's lines are D0, D1, D2, "
-                                                  "D3, D4, D5, D6, D7, nStrobe, nAutoFd, nInit, nSelectIn, nError, "
-                                                  "Select, PaperOut, nAck, Busy)"},
-        BadCase{"$var wire 1 ! D0 $end\n$var wire 1 \" d0 $end\n", "t.vcd:2: a second wire for D0"},
-        BadCase{"$var wire 3 ! D [7:0] $end\n", "t.vcd:1: $var 'D' is 3 bits wide, which no group of the port's lines is"},
+        BadCase{"$var wire 3 ! D [7:0] $end\n", "t.vcd:1: $var 'D' is 3 bits wide, but its range '[7:0]' is not"},
+        BadCase{"$var wire 0 ! clk $end\n", "t.vcd:1: $var 'clk' is 0 bits wide"},
+        BadCase{"$var wire 1 ! clk [2]x $end\n", "t.vcd:1: $var 'clk' has a range '[2]x' that is not [n] or [m:n]"},
+        BadCase{"$var wire 8 ! a [7:0] $end\n$var wire 8 \" b [7:0] $end\n$var wire 7 # c [6:0] $end\n$enddefinitions $end\n",
+                "t.vcd:4: the file has 23 one-bit signals; lptlab shows at most 17"},
+        BadCase{"$var wire 99999999999 ! wide $end\n$enddefinitions $end\n",
+                "t.vcd:2: the file has more than 1000000000 one-bit signals; lptlab shows at most 17"},
+        BadCase{"$var wire 64 ! wide $end\n$var wire 1 \" clk $end\n$enddefinitions $end\n",
+                "t.vcd:3: the file has 65 one-bit signals; lptlab shows at most 17"},
         BadCase{"$comment none $end $enddefinitions $end\n", "t.vcd:1: the file has no wires"},
         BadCase{"$timescale 1ns $end\n$var wire 1 ! D0 $end\n$enddefinitions $end\n#5\n1!\n#4\n", "t.vcd:6: time '#4' goes back"},
         BadCase{"$timescale 1ns $end\n$var wire 1 ! D0 $end\n$enddefinitions $end\n#5\n1?\n",
