@@ -292,6 +292,26 @@
         <source>Back to how the bench starts: 10 ms/div, running, the trigger on D0&apos;s rising edge in the middle, no cursors; the motor&apos;s position and invalid patterns counted afresh (Ctrl+0)</source>
         <translation>Как при запуске стенда: 10 мс/дел, идёт запись, запуск по фронту D0 посередине окна, без курсоров; положение двигателя и недопустимые комбинации считаются заново (Ctrl+0)</translation>
     </message>
+    <message>
+        <source>View</source>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <source>Zoom to A–B, go back a zoom, copy the cursors&apos; times; a drag on the time axis zooms to the range dragged</source>
+        <translation>Масштаб по курсорам A–B, возврат к прежнему масштабу, копирование времён курсоров; перетаскивание по оси времени растягивает выделенный отрезок</translation>
+    </message>
+    <message>
+        <source>Zoom to A–B</source>
+        <translation>Масштаб A–B</translation>
+    </message>
+    <message>
+        <source>Back a zoom</source>
+        <translation>Назад по масштабу</translation>
+    </message>
+    <message>
+        <source>Copy times</source>
+        <translation>Копировать времена</translation>
+    </message>
 </context>
 <context>
     <name>lab::AnalyserView</name>
@@ -354,10 +374,6 @@
     <message>
         <source>Marker at %1 — a name, then a note after a colon:</source>
         <translation>Метка на %1 — имя, затем через двоеточие примечание:</translation>
-    </message>
-    <message>
-        <source>Click: cursor A, right click: cursor B, wheel: zoom, drag: pan</source>
-        <translation>Щелчок: курсор A, правый щелчок: курсор B, колесо: масштаб, перетаскивание: сдвиг</translation>
     </message>
     <message>
         <source>Δt %1   1/Δt %2</source>
@@ -474,6 +490,46 @@
     <message>
         <source>Reset view</source>
         <translation>Сброс вида</translation>
+    </message>
+    <message>
+        <source>Click: cursor A, right click: cursor B, wheel: zoom, drag on the axis: zoom to it, drag: pan</source>
+        <translation>Щелчок: курсор A, правый щелчок: курсор B, колесо: масштаб, перетаскивание по оси: масштаб по отрезку, перетаскивание: сдвиг</translation>
+    </message>
+    <message>
+        <source>A %1</source>
+        <translation>A %1</translation>
+    </message>
+    <message>
+        <source>B %1</source>
+        <translation>B %1</translation>
+    </message>
+    <message>
+        <source>%1 to %2 (%3)</source>
+        <translation>от %1 до %2 (%3)</translation>
+    </message>
+    <message>
+        <source>Place cursor A (click) and cursor B (right click) first, then Z zooms to them.</source>
+        <translation>Сначала поставьте курсор A (щелчок) и курсор B (правый щелчок), затем Z растянет отрезок между ними.</translation>
+    </message>
+    <message>
+        <source>No zoom to go back to.</source>
+        <translation>Нет прежнего масштаба, к которому можно вернуться.</translation>
+    </message>
+    <message>
+        <source>Δt %1</source>
+        <translation>Δt %1</translation>
+    </message>
+    <message>
+        <source>1/Δt %1</source>
+        <translation>1/Δt %1</translation>
+    </message>
+    <message>
+        <source>Place a cursor first: there are no times to copy.</source>
+        <translation>Сначала поставьте курсор: копировать нечего.</translation>
+    </message>
+    <message>
+        <source>Cursors&apos; times copied.</source>
+        <translation>Времена курсоров скопированы.</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,7 @@
 // A Value Change Dump from anyone, opened as lptlab opens it: read into lanes,
 // its signals laid on them under their names (and those names kept in a lane
 // layout and a GTKWave save file), handed to the bench's models, and drawn by
-// the analyser at its finest and coarsest time bases. A file is either refused with a message that cannot act
+// the analyser at its finest and coarsest time bases, on the axis its header gives. A file is either refused with a message that cannot act
 // on a terminal, or gives lanes lptlab can draw: edges and unknown stretches in
 // time order within the file's span, and columns for every time base.
 //
@@ -9,6 +9,7 @@
 #include "capture/Capture.h"
 #include "capture/LaneLayout.h"
 #include "files/GtkwSave.h"
+#include "files/VcdExport.h"
 #include "capture/LaneModel.h"
 #include "capture/MotorModel.h"
 #include "capture/TraceColumns.h"
@@ -97,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if ((unsigned char)*c < 0x20 || *c == 0x7F) Fail("a control character in the message:", std::to_string(*c));
         return 0;
     }
-    if (trace.firstNs > trace.lastNs || trace.lastNs > lab::MaxSpanNs) Fail("times beyond the span");
+    if (trace.firstNs < lab::FileZeroNs || trace.firstNs > trace.lastNs || trace.lastNs - trace.firstNs > lab::MaxSpanNs)
+        Fail("times beyond the span");
     for (const lab::Lane& lane : trace.lanes) CheckLane(lane, trace.lastNs);
     CheckSignals(trace);
 
@@ -106,8 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     lab::LaneModel lanes;
     lab::MotorModel motor;
     feed.Begin(lanes, motor);
-    // The window's first view, the whole record, then the finest time base at its end.
+    // The window's first view, the whole record, then the finest time base at its end,
+    // on the axis the header's comment gives (a dump lptlab wrote), as lptlab shows it.
     lab::Capture capture;
+    std::istringstream header(std::string(reinterpret_cast<const char*>(data), size));
+    const std::optional<lab::AxisNote> axis = lab::ReadAxisNote(header);
+    capture.SetFileAxis(lab::FileZeroNs, axis ? axis->startNs : 0);
     capture.View(lanes.FirstNs(), lanes.LastNs());
     for (int step = 0; step < 2; ++step) {
         capture.Update(lanes, feed.NowNs());
@@ -116,7 +122,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         columns.Update(lanes, capture.LeftNs(), double(capture.SpanNs()) / count, count, capture.Known(lanes, feed.NowNs()));
         for (int k = 0; k < lpt::LineCount; ++k)
             if (columns.Of(k).size() != size_t(count)) Fail("a lane without its columns");
-        capture.GridTimes();
+        for (int64_t t : capture.GridTimes()) {
+            if (t % int64_t(capture.DivisionNs()) != 0) Fail("a grid line off its division:", std::to_string(t));
+            const uint64_t at = capture.AtAxis(t);
+            if (at >= capture.LeftNs() && at <= capture.RightNs() && capture.AxisNs(at) != t)
+                Fail("an axis time that does not come back:", std::to_string(t));
+        }
         capture.SetDivision(lab::Capture::MinDivisionNs);
         capture.Pan(int64_t(capture.SpanNs() / 10));
     }

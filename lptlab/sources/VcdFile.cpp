@@ -174,36 +174,37 @@ struct Change {
 };
 
 // A lane built as its changes come. The last change at a time counts, so each
-// is held until one at a later time comes (or the file ends).
+// is held until one at a later time comes (or the file ends). `startNs` is the
+// trace's first time, where every lane starts.
 class LaneBuilder {
 public:
     // True when the change is at a new time (one more held in the lane).
-    bool Add(Lane& lane, Change c)
+    bool Add(Lane& lane, Change c, uint64_t startNs)
     {
         if (pending_ && pending_->timeNs == c.timeNs) {
             pending_->level = c.level;
             return false;
         }
-        if (pending_) put(lane, *pending_);
+        if (pending_) put(lane, *pending_, startNs);
         pending_ = c;
         return true;
     }
-    void Finish(Lane& lane)
+    void Finish(Lane& lane, uint64_t startNs)
     {
-        if (pending_) put(lane, *pending_);
+        if (pending_) put(lane, *pending_, startNs);
         pending_.reset();
-        if (!started_) put(lane, {0, 'x'});
+        if (!started_) put(lane, {startNs, 'x'}, startNs);
     }
 
 private:
-    void put(Lane& lane, Change c)
+    void put(Lane& lane, Change c, uint64_t startNs)
     {
         if (!started_) {
             started_ = true;
             // The level at the first time stamp, or unknown until the first change.
-            if (c.timeNs == 0 && c.level != 'x') return lane.Start(c.level == '1');
+            if (c.timeNs == startNs && c.level != 'x') return lane.Start(c.level == '1');
             lane.Start(false);
-            lane.Lose(0);
+            lane.Lose(startNs);
         }
         if (c.level == 'x') lane.Lose(c.timeNs);
         else lane.Set(c.timeNs, c.level == '1');
@@ -256,15 +257,16 @@ VcdTrace readVcd(Source source, const std::string& name)
     trace.busLines = declared.BusLines();
     trace.busName = declared.BusName();
 
-    // The changes, straight into the lanes, times counted from the first.
+    // The changes, straight into the lanes, at their times as the file gives them
+    // (from originNs) and FileZeroNs after the lanes' 0.
     std::array<LaneBuilder, lpt::LineCount> builders;
     uint64_t changes = 0;
-    std::optional<uint64_t> now; // from the first time stamp
+    std::optional<uint64_t> now, first; // from originNs
     auto set = [&](std::string_view code, std::string_view value) {
         const auto it = codes.find(code);
         if (it == codes.end()) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "a change of %1, which no $var names"), {Words::Quote(code)});
         if (value.empty()) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "a vector change without its bits"));
-        if (!now) now = 0; // values before any time stamp are those at 0
+        if (!now) now = first = 0; // values before any time stamp are those at 0
         for (const std::vector<int>& lines : it->second)
             for (size_t bit = 0; bit < lines.size(); ++bit) {
                 // Bits are written most significant first; missing leading bits are
@@ -272,7 +274,7 @@ VcdTrace readVcd(Source source, const std::string& name)
                 const char c = bit < value.size() ? value[value.size() - 1 - bit] : (value[0] == '1' ? '0' : value[0]);
                 const char level = levelOf(c);
                 if (!level) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "%1 is not a level"), {Words::Quote(value)});
-                if (builders[lines[bit]].Add(trace.lanes[lines[bit]], {*now, level}) && ++changes > MaxChanges)
+                if (builders[lines[bit]].Add(trace.lanes[lines[bit]], {FileZeroNs + *now, level}, FileZeroNs + *first) && ++changes > MaxChanges)
                     words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "more than %1 changes of the file's signals, more than lptlab holds"), {std::to_string(MaxChanges)});
             }
     };
@@ -282,10 +284,12 @@ VcdTrace readVcd(Source source, const std::string& name)
             const uint64_t ticks = parseNumber(std::string_view(*w).substr(1), words, QT_TRANSLATE_NOOP("lab::VcdFile", "%1 is not a time"));
             const unsigned __int128 ns = (unsigned __int128)ticks * scale.num / scale.den;
             if (ns > UINT64_MAX) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "time %1 is too far for nanoseconds"), {Words::Quote(*w)});
-            if (!now) trace.originNs = uint64_t(ns), now = 0;
+            // A dump stamped with the date (near 10^18 ns) counts from its first stamp, as
+            // no one reads its times from 1970; any other from its own 0, as it says them.
+            if (!now) trace.originNs = uint64_t(ns) > MaxSpanNs ? uint64_t(ns) : 0, now = first = uint64_t(ns) - trace.originNs;
             if (uint64_t(ns) < trace.originNs || uint64_t(ns) - trace.originNs < *now)
                 words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "time %1 goes back"), {Words::Quote(*w)});
-            if (uint64_t(ns) - trace.originNs > MaxSpanNs)
+            if (uint64_t(ns) - trace.originNs - *first > MaxSpanNs)
                 words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "time %1 lies more than 2^53 ns (about 104 days) after the first, "
                              "more than lptlab shows in one capture"),
                            {Words::Quote(*w)});
@@ -308,8 +312,9 @@ VcdTrace readVcd(Source source, const std::string& name)
             words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "%1 is neither a time nor a change"), {Words::Quote(*w)});
         }
     }
-    trace.lastNs = now.value_or(0);
-    for (int k = 0; k < lpt::LineCount; ++k) builders[k].Finish(trace.lanes[k]);
+    trace.firstNs = FileZeroNs + first.value_or(0);
+    trace.lastNs = FileZeroNs + now.value_or(0);
+    for (int k = 0; k < lpt::LineCount; ++k) builders[k].Finish(trace.lanes[k], trace.firstNs);
     return trace;
 }
 

@@ -10,9 +10,10 @@
 //  - anything but a regular file (a FIFO, a device such as /dev/zero);
 //  - a file of more than MaxFileBytes, or with more than MaxChanges changes of
 //    a line in all (the lanes' memory, about 8 bytes a change);
-//  - times more than MaxSpanNs after the first time stamp. Times count from
-//    the file's first time stamp, so dumps stamped with the date (near 10^18 ns)
-//    open as well as those that begin at 0.
+//  - times more than MaxSpanNs after the first time stamp.
+// Times are the file's own, from its time 0, so that the bench shows them as the
+// file says them; a dump stamped with the date (a first stamp beyond MaxSpanNs,
+// near 10^18 ns) counts from its first stamp instead.
 // Every piece of the file a message quotes is escaped, so that a file cannot
 // put control sequences on the terminal the message is printed to.
 #include "PortPins.h"
@@ -47,14 +48,19 @@ constexpr uint64_t MaxChanges = 256ull << 20; // 268,435,456 (about 2 GiB of lan
 // the analyser's columns and figures are worked out in doubles.
 constexpr uint64_t MaxSpanNs = 1ull << 53;
 
+// Where the lanes put the file's time `originNs` (its 0, or a dated dump's first
+// stamp): never at the lanes' 0, which the bench keeps for "none" (no cursor
+// placed, no trigger found), so that no time of a file is taken for it.
+constexpr uint64_t FileZeroNs = 1'000'000'000;
+
 struct VcdTrace {
     std::array<Lane, lpt::LineCount> lanes;
     std::array<bool, lpt::LineCount> present{}; // the file has a signal on the lane
     std::vector<VcdSignal> fileSignals;          // in the file's order, the order the lanes are shown in
     LineMask busLines = 0;                       // a vector laid on data lanes for the bus row, and its name
     std::string busName;
-    uint64_t firstNs = 0, lastNs = 0;            // the first and last time stamps, from the first
-    uint64_t originNs = 0;                       // the first time stamp as the file gives it, in ns
+    uint64_t firstNs = FileZeroNs, lastNs = FileZeroNs; // the first and last time stamps, on the lanes' times
+    uint64_t originNs = 0; // the file's time at FileZeroNs, in ns: 0, or the first stamp of a dated dump
     std::string timescale;                       // as the file gives it
 };
 

@@ -47,6 +47,9 @@ signals:
     void NormalClicked();
     void OpenVcd();
     void FitClicked();
+    void ZoomCursorsClicked(); // the View menu's entries
+    void BackClicked();
+    void CopyTimesClicked();
     void ResetClicked();    // Reset view (Ctrl+0)
     void FindChanged();     // the pattern to find was edited
     void FindNext();        // Enter in the find field
@@ -59,6 +62,8 @@ signals:
     void ExportPng();
 
 private:
+    QPushButton* zoomMenu();
+
     QPushButton* run_;
     QPushButton* stop_;
     QPushButton* single_;

@@ -39,7 +39,18 @@ void LabWindow::showSavedCapture(const VcdFeed& file)
     fileBase_ = MonotonicBase(header);
     header.clear();
     header.seekg(0);
-    analyser_->SetMarkers(ReadMarkers(header)); // kept in the file by an earlier export
+    // The axis reads the file's own times; a dump lptlab wrote reads the times it had
+    // there, from the $comment that says where it lay on that axis.
+    const std::optional<AxisNote> axis = ReadAxisNote(header);
+    capture_.SetFileAxis(FileZeroNs, axis ? axis->startNs : 0);
+    const std::string name = feed_->Describe();
+    fileTimeBase_ = (file.Trace().originNs != 0 ? "the first time stamp of " : "the time 0 of ") + name;
+    fileZeroIs_ = axis ? axis->zeroIs : fileTimeBase_;
+    header.clear();
+    header.seekg(0);
+    std::vector<Marker> markers = ReadMarkers(header); // kept in the file by an earlier export, from its start
+    for (Marker& m : markers) m.timeNs = MovedBy(FileZeroNs, int64_t(std::min<uint64_t>(m.timeNs, MaxSpanNs)));
+    analyser_->SetMarkers(std::move(markers));
     restoreSession();
     status_->setText(tr("%1 — a saved capture (timescale %2), %3 long: no port is open")
                          .arg(Said(feed_->Description()),
@@ -102,12 +113,13 @@ void LabWindow::saveSessionBeside(const QString& vcdPath, uint64_t dumpStartNs)
 {
     // On the dump's axis: its 0 is `dumpStartNs`; what lies before it is no time of the dump.
     const auto onDump = [dumpStartNs](uint64_t t) { return t > dumpStartNs ? t - dumpStartNs : 0; };
+    const auto cursorOnDump = [&](uint64_t t) { return t != 0 && t >= dumpStartNs ? std::optional<uint64_t>(t - dumpStartNs) : std::nullopt; };
     Session s;
     s.leftNs = onDump(capture_.LeftNs());
     s.spanNs = capture_.SpanNs();
     s.divisionNs = capture_.DivisionNs();
-    s.cursorA = analyser_->CursorA() > dumpStartNs ? onDump(analyser_->CursorA()) : 0;
-    s.cursorB = analyser_->CursorB() > dumpStartNs ? onDump(analyser_->CursorB()) : 0;
+    s.cursorA = cursorOnDump(analyser_->CursorA());
+    s.cursorB = cursorOnDump(analyser_->CursorB());
     s.betweenCursors = analyser_->BetweenCursors();
     s.periodFrequency = analyser_->PeriodFrequency();
     s.trigger = bar_->Settings();
@@ -122,8 +134,10 @@ void LabWindow::restoreSession()
     Session s;
     if (!LoadSession(SessionPathFor(QString::fromStdString(feed_->Describe())), s)) return;
     bar_->Apply(s.trigger);
-    capture_.Restore(s.leftNs, s.spanNs, s.divisionNs);
-    analyser_->SetCursors(s.cursorA, s.cursorB);
+    // The session's times are the dump's, from its start, which the lanes hold at FileZeroNs.
+    const auto onLanes = [](uint64_t t) { return MovedBy(FileZeroNs, int64_t(std::min<uint64_t>(t, MaxSpanNs))); };
+    capture_.Restore(onLanes(s.leftNs), s.spanNs, s.divisionNs);
+    analyser_->SetCursors(s.cursorA ? onLanes(*s.cursorA) : 0, s.cursorB ? onLanes(*s.cursorB) : 0);
     analyser_->SetReadoutChoices(s.betweenCursors, s.periodFrequency);
     // On the file's own lane names: a session names only what the user renamed.
     if (LaneLayout lanes = analyser_->Layout(); lanes.Load(s.lanes.toStdString())) analyser_->SetLayout(lanes);
@@ -185,9 +199,8 @@ void LabWindow::AskAndExportPng()
 // A span and where it lies on the analyser's axis, as the status line says it.
 QString LabWindow::spanText(TimeSpan span) const
 {
-    const uint64_t zero = capture_.ZeroNs();
-    const auto at = [zero](uint64_t t) {
-        const double d = double(t) - double(zero);
+    const auto at = [this](uint64_t t) {
+        const double d = double(capture_.AxisNs(t));
         return d > 0 ? QStringLiteral("+%1").arg(TimeText(d)) : TimeText(d);
     };
     return tr("%1 (%2 to %3)").arg(TimeText(double(span.toNs - span.fromNs)), at(span.fromNs), at(span.toNs));
@@ -217,14 +230,15 @@ QString LabWindow::ExportVcdTo(const QString& path)
     }
     std::ostringstream text;
     VcdNotes notes;
-    notes.axisZeroNs = capture_.ZeroNs();
+    notes.axisStartNs = capture_.AxisNs(span->fromNs);
     // The dump's own words stay English in every language: a file reads the same everywhere.
-    notes.zeroIs = capture_.Triggered()                        ? "the trigger"
-                   : !feed_->Live()                            ? "the end of the file"
-                   : capture_.Mode() == CaptureMode::Stopped   ? "the end of the stopped capture"
-                                                               : "the window's right edge";
+    notes.zeroIs = !feed_->Live()                            ? fileZeroIs_
+                   : capture_.Triggered()                    ? "the trigger"
+                   : capture_.Mode() == CaptureMode::Stopped ? "the end of the stopped capture"
+                                                             : "the window's right edge";
     if (!feed_->Live()) {
-        notes.timeBase = "the start of " + feed_->Describe();
+        notes.timeBase = fileTimeBase_;
+        notes.timeBaseLaneNs = FileZeroNs;
         notes.monotonicBaseNs = fileBase_;
     }
     notes.markers = analyser_->Markers();

@@ -128,6 +128,8 @@ private:
     ExportScope exportScope_ = ExportScope::Window;
     bool motorKnown_ = true; // a saved file may lack D0-D3
     std::optional<uint64_t> fileBase_; // a saved capture's 0 on CLOCK_MONOTONIC, when its file says
+    std::string fileTimeBase_;         // what a saved capture's lanes count from: its file's 0 (or first stamp)
+    std::string fileZeroIs_;           // and its axis, as an export's $comment says it
     QTimer* frame_;
 };
 

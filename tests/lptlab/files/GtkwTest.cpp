@@ -86,9 +86,10 @@ TEST(Gtkw, AnExportOpensInGtkwaveAsTheBenchShowedIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.Tick();
     lab::AnalyserView* analyser = window.Analyser();
-    analyser->SetCursors(300'000, 350'000); // on the second strobe's fall and rise
-    analyser->AddMarker("first: the first byte", 100'000);
-    analyser->AddMarker("second", 300'000);
+    // The file's times on the lanes: FileZeroNs after their 0.
+    analyser->SetCursors(lab::FileZeroNs + 300'000, lab::FileZeroNs + 350'000); // on the second strobe's fall and rise
+    analyser->AddMarker("first: the first byte", lab::FileZeroNs + 100'000);
+    analyser->AddMarker("second", lab::FileZeroNs + 300'000);
     lab::LaneLayout layout = analyser->Layout();
     layout.Rename(layout.Shown()[0], "nStb");
     analyser->SetLayout(layout);

@@ -161,21 +161,22 @@ TEST(IcarusVcd, AHierarchicalDumpWithVectorsOpensUnderItsScopedNames)
         ADD_FAILURE() << "no lane " << name;
         return window.Lanes().LaneOf(lpt::Line::Busy);
     };
-    // The testbench's own times: clk flips every 5 ns, count steps at its rises, enable is x until 12 ns.
+    // The testbench's own times on the axis: clk flips every 5 ns, count steps at its rises, enable is x until 12 ns.
+    const lab::Capture& c = window.Analyser()->CaptureState();
     for (const char* clk : {"tb.clk", "dut.clk"}) {
         const auto& e = laneNamed(clk).Edges();
         ASSERT_EQ(e.size(), 22u) << clk;
-        for (size_t k = 0; k < e.size(); ++k) EXPECT_EQ(e[k], 5 * (k + 1)) << clk << " edge " << k;
+        for (size_t k = 0; k < e.size(); ++k) EXPECT_EQ(c.AxisNs(e[k]), int64_t(5 * (k + 1))) << clk << " edge " << k;
     }
     for (const char* bit0 : {"tb.count[0]", "dut.count[0]"}) {
         const auto& e = laneNamed(bit0).Edges();
         ASSERT_FALSE(e.empty());
-        EXPECT_EQ(e[0], 5u);
-        EXPECT_EQ(e[1], 15u);
+        EXPECT_EQ(c.AxisNs(e[0]), 5);
+        EXPECT_EQ(c.AxisNs(e[1]), 15);
     }
-    EXPECT_EQ(laneNamed("tb.count[3]").Edges().front(), 75u) << "the eighth rise: count 8";
-    EXPECT_TRUE(laneNamed("enable").UnknownAt(11));
-    EXPECT_TRUE(laneNamed("enable").LevelAt(12));
+    EXPECT_EQ(c.AxisNs(laneNamed("tb.count[3]").Edges().front()), 75) << "the eighth rise: count 8";
+    EXPECT_TRUE(laneNamed("enable").UnknownAt(c.AtAxis(11)));
+    EXPECT_TRUE(laneNamed("enable").LevelAt(c.AtAxis(12)));
     lab::MotorView* motor = child<lab::MotorView>(window);
     ASSERT_NE(motor, nullptr);
     EXPECT_EQ(motor->Figure(0), "No motor to show:");

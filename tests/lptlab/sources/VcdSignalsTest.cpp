@@ -101,13 +101,14 @@ TEST(VcdSignals, ChangesReachEveryLaneTheirCodeStandsFor)
                             "$scope module dut $end $var wire 1 \" clk $end $upscope $end $upscope $end\n$enddefinitions $end\n"
                             "#0 $dumpvars b0 ! 0\" $end\n#5000 1\" b1 !\n#10000 0\" b110 !\n#15000 1\" bx1 !\n");
     ASSERT_EQ(shown(t.fileSignals), "tb.clk@4 count[3]@3 count[2]@2 count[1]@1 count[0]@0 dut.clk@5 ");
-    for (int lane : {4, 5}) EXPECT_EQ(t.lanes[lane].Edges(), (std::deque<uint64_t>{5, 10, 15})) << lane;
-    EXPECT_EQ(t.lanes[0].Edges(), (std::deque<uint64_t>{5, 10, 15}));
-    EXPECT_EQ(t.lanes[1].Edges(), (std::deque<uint64_t>{10}));
-    EXPECT_EQ(t.lanes[2].Edges(), (std::deque<uint64_t>{10}));
-    EXPECT_TRUE(t.lanes[2].UnknownAt(15)) << "an x written as the leading bit fills the bits above it";
-    EXPECT_FALSE(t.lanes[2].UnknownAt(12));
-    EXPECT_TRUE(t.lanes[7].UnknownAt(12)) << "a lane no signal lies on is unknown throughout";
+    constexpr uint64_t Z = FileZeroNs; // where the lanes hold the file's time 0
+    for (int lane : {4, 5}) EXPECT_EQ(t.lanes[lane].Edges(), (std::deque<uint64_t>{Z + 5, Z + 10, Z + 15})) << lane;
+    EXPECT_EQ(t.lanes[0].Edges(), (std::deque<uint64_t>{Z + 5, Z + 10, Z + 15}));
+    EXPECT_EQ(t.lanes[1].Edges(), (std::deque<uint64_t>{Z + 10}));
+    EXPECT_EQ(t.lanes[2].Edges(), (std::deque<uint64_t>{Z + 10}));
+    EXPECT_TRUE(t.lanes[2].UnknownAt(Z + 15)) << "an x written as the leading bit fills the bits above it";
+    EXPECT_FALSE(t.lanes[2].UnknownAt(Z + 12));
+    EXPECT_TRUE(t.lanes[7].UnknownAt(Z + 12)) << "a lane no signal lies on is unknown throughout";
 }
 
 } // namespace
