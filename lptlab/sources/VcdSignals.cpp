@@ -46,8 +46,26 @@ struct Bit {
 
 std::string ShownSignalName(const std::string& name, size_t bytes)
 {
+    // A file's bytes need not be UTF-8: a byte that does not belong to a whole
+    // character reads "?", so that the cut below only ever finds whole ones and
+    // a name of stray bytes does not shrink to nothing.
     std::string shown;
-    for (const char c : name) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+    for (size_t k = 0; k < name.size();) {
+        const auto c = static_cast<unsigned char>(name[k]);
+        const size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        bool whole = length > 0 && k + length <= name.size() && !(length == 2 && c < 0xC2);
+        for (size_t j = 1; whole && j < length; ++j) whole = (static_cast<unsigned char>(name[k + j]) & 0xC0) == 0x80;
+        if (!whole) {
+            shown += '?';
+            ++k;
+        } else if (length == 1) {
+            shown += (c < 0x20 || c == 0x7F) ? '?' : char(c);
+            ++k;
+        } else {
+            shown.append(name, k, length);
+            k += length;
+        }
+    }
     if (shown.size() > bytes) {
         size_t cut = bytes;
         while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut; // not inside a character

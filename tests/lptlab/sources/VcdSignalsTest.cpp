@@ -3,6 +3,7 @@
 // its own name told apart by its scopes; a vector as its bits, the first that fits
 // the data lanes read whole by the bus row.
 #include "sources/VcdFile.h"
+#include "sources/VcdSignals.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -112,3 +113,23 @@ TEST(VcdSignals, ChangesReachEveryLaneTheirCodeStandsFor)
 }
 
 } // namespace
+
+// A name as a label shows it: whole characters only, whatever bytes a file holds.
+TEST(ShownSignalName, KeepsWholeCharactersOfAnyBytes)
+{
+    struct Case {
+        const char* what;
+        std::string name;
+        size_t bytes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain", "clk", 32, "clk"},
+        {"a control character", "a\tb\x7F", 32, "a?b?"},
+        {"stray continuation bytes", "D" + std::string(30, '\x93'), 8, "D???????"},
+        {"a lead byte cut off by the name's end", "x\xD0", 32, "x?"},
+        {"an overlong form", "\xC0\xAF", 32, "??"},
+        {"Cyrillic cut between characters", "\xD1\x82\xD0\xB0\xD0\xBA\xD1\x82", 5, "\xD1\x82\xD0\xB0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ShownSignalName(c.name, c.bytes), c.shown) << c.what;
+}
