@@ -148,7 +148,10 @@ function showRegisters() {
   const c = $('connector');
   drawConnector(c, bench.regs, T);
   c.dataset.regs = bench.regs.join(',');
-  c.dataset.shownAt = String(performance.now());
+  // When the pins were drawn, on the server's clock, beside the newest entry they show.
+  c.dataset.shownNs = String(Math.round(nowNs()));
+  c.dataset.entryNs = String(bench.lastEntryNs || 0);
+  c.dataset.clockErrorNs = String(Math.round((bench.tripNs || 0) / 2));
   drawMotor($('motor'), bench.motor, bench.regs[0] & 15);
 }
 
@@ -197,6 +200,7 @@ function received(e) {
     }
     bench.store.frame(levels, entries);
     for (const en of entries) if (en.reg === 0) bench.motor.feed(en.value);
+    if (entries.length) bench.lastEntryNs = entries[entries.length - 1].t;
     bench.regs = bench.store.current.slice();
     if (analyser) analyser.check(nowNs());
     bench.dirty = true;
@@ -209,9 +213,14 @@ function received(e) {
     bench.motor.feed(m.levels[0]);
     $('port').textContent = T('port', m.port);
     bench.dirty = true;
+  } else if (m.t === 'pong') {
+    // The server's clock from the quickest round trip: wrong by at most half of it.
+    const now = performance.now(), trip = (now - bench.pingAt) * 1e6;
+    if (bench.tripNs === undefined || trip < bench.tripNs) {
+      bench.tripNs = trip;
+      bench.offsetNs = m.nowNs - (bench.pingAt * 1e6 + trip / 2);
+    }
   } else if (m.t === 'state') {
-    const offset = m.nowNs - performance.now() * 1e6;
-    if (bench.offsetNs === null || offset > bench.offsetNs) bench.offsetNs = offset;
     showState(m);
   } else if (m.t === 'lost') {
     notice(T('lost', m.n));
@@ -231,7 +240,12 @@ function connect() {
   const socket = new WebSocket((location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + '/ws');
   socket.binaryType = 'arraybuffer';
   bench.socket = socket;
-  socket.addEventListener('open', () => { $('link').textContent = T('live'); $('link').className = 'link live'; });
+  socket.addEventListener('open', () => {
+    $('link').textContent = T('live'); $('link').className = 'link live';
+    const ping = () => { bench.pingAt = performance.now(); send('ping'); };
+    for (let k = 0; k < 8; ++k) setTimeout(ping, 150 * k);
+    setInterval(ping, 5000);
+  });
   socket.addEventListener('message', received);
   socket.addEventListener('close', (e) => {
     $('link').textContent = e.reason ? T('closed', e.reason) : T('disconnected');

@@ -143,7 +143,10 @@ void Bench::received(QWebSocket* socket, const QString& text)
     auto refuse = [&](const char* key) { send(socket, {{"t", "refused"}, {"why", key}}); };
     const bool drives = turns_.Drives(c.id);
     switch (m->verb) {
-    case Verb::Ping: break;
+    case Verb::Ping:
+        // The page learns the server's clock from this answer's round trip.
+        send(socket, {{"t", "pong"}, {"nowNs", double(platform::MonotonicNs() - epochNs_)}});
+        return;
     case Verb::Join:
         if (c.teacher) return refuse("teacher");
         if (turns_.Join(c.id, m->text, now)) {

@@ -69,6 +69,8 @@ void Gate::accepted()
         ++waiting_;
         socket->setParent(this);
         socket->setReadBufferSize(MaxHeadBytes + 1);
+        // Small frames go at once: Nagle's wait would add tens of milliseconds to every edge.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         auto* timer = new QTimer(socket);
         timer->setSingleShot(true);
         timer->setObjectName(QStringLiteral("head"));

@@ -12,13 +12,14 @@ const BIN = process.env.LPT_BIN;
 if (!BIN) throw new Error('LPT_BIN (the build\'s bin/) is not set');
 const asRoot = process.getuid() === 0;
 const home = fs.mkdtempSync(path.join(os.tmpdir(), 'lptweb-test-'));
-fs.chmodSync(home, 0o777);
+fs.chmodSync(home, 0o700);
+if (asRoot) execFileSync('chown', ['nobody:nogroup', home]);
 const portName = `web-${process.pid}-${path.basename(process.argv[1], '.js')}`;
 const env = { PATH: `${BIN}:/usr/bin:/bin`, HOME: home, XDG_RUNTIME_DIR: home, XDG_STATE_HOME: path.join(home, 'state'),
   LANG: 'C.UTF-8', LPT_PORT: `sim:${portName}` };
 
 function command(program, args) {
-  const file = path.join(BIN, program);
+  const file = path.isAbsolute(program) ? program : path.join(BIN, program);
   return asRoot ? ['setpriv', ['--reuid=nobody', '--regid=nogroup', '--clear-groups', file, ...args]] : [file, args];
 }
 

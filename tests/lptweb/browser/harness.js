@@ -25,7 +25,13 @@ async function launch(lang = 'en') {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args,
     env: { ...process.env, LANGUAGE: lang, LANG: lang === 'ru' ? 'ru_RU.UTF-8' : 'en_US.UTF-8' } });
-  browser.on('disconnected', () => fs.rmSync(profile, { recursive: true, force: true }));
+  // The profile goes once the browser has ended and let go of its files.
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    await new Promise((r) => setTimeout(r, 300));
+    try { fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }); } catch (e) { /* kept */ }
+  };
   return browser;
 }
 
