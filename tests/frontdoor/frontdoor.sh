@@ -200,6 +200,9 @@ run: exec $build/bin/$p -a two\\ words"
       fail "./run test $sanitize does not install everything the tests need: $packages"
     want="$configured
 run: cmake --build $dir -j$jobs
+run: mkdir -p $dir/lptweb-node
+run: cp tests/lptweb/browser/package.json tests/lptweb/browser/package-lock.json $dir/lptweb-node/
+run: npm ci --prefix $dir/lptweb-node --ignore-scripts --no-audit --no-fund
 run: exec ctest --test-dir $dir -j$jobs --output-on-failure -R frontdoor"
     [ "$(grep '^run: ' "$TMP/out")" = "$want" ] || { show --dry-run test $sanitize; fail "./run test $sanitize runs other commands"; }
   done

@@ -25,7 +25,8 @@ Lpt = {
     'wire': {'', 'sim', 'parport', 'gpio', 'wire'},
     'select': {'', 'sim', 'parport', 'gpio', 'wire', 'select'},
 }
-Layers = {'lptlab': Lptlab, 'lpt': Lpt}
+Lptweb = {'model': {'model'}, 'server': {'model', 'server'}, 'page': {'page'}, 'man': set(), '': {'', 'model', 'server'}}
+Layers = {'lptlab': Lptlab, 'lpt': Lpt, 'lptweb': Lptweb}
 
 Include = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
@@ -73,6 +74,8 @@ def main():
             continue
         for kind, name in Include.findall(texts[f]):
             if kind == '<':
+                if f.startswith('lptweb/model/') and name.startswith('Q'):
+                    faults.append(f'{f}: includes <{name}>: lptweb/model/ stays without Qt')
                 if f.startswith('lptlab/capture/') and name.startswith('Q'):
                     module, _, header = name.rpartition('/')
                     in_core = any(os.path.exists(os.path.join(d, header)) for d in qtcore if d)

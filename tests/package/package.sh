@@ -66,6 +66,10 @@ has_part python && expected+=("usr/share/lpt-suite/python/lptmodule.c" "usr/shar
 if [[ " ${commands[*]} " == *" lptwire "* ]]; then
   expected+=("usr/lib/systemd/user/lptwire@.service")
 fi
+# lptweb, where its Qt modules were there to build it: the program, its user unit, its page.
+if [ -x "$build/bin/lptweb" ]; then
+  expected+=("usr/bin/lptweb" "usr/lib/systemd/user/lptweb.service" "usr/share/man/man1/lptweb.1.gz")
+fi
 # Every manual page in Russian too, under man/ru.
 for page in "${expected[@]}"; do
   [[ "$page" == usr/share/man/man* ]] && expected+=("usr/share/man/ru/${page#usr/share/man/}")
