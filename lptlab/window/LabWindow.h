@@ -52,8 +52,9 @@ public:
     // What Export VCD covers: the window (at first), the whole capture or A–B.
     void SetExportScope(ExportScope scope) { exportScope_ = scope; }
     QString ExportPngTo(const QString& path);
-    // The export buttons: a file dialog in the last folder used (at first the user's
-    // documents), then the export.
+    // The export buttons: a file dialog in the last folder used (at first a saved
+    // capture's own folder, else the user's documents), then the export; a VCD that
+    // cannot be written is refused before the dialog.
     void AskAndExportVcd();
     // The time base, the trigger and the readout's choices as the user left them
     // last time on this port (QSettings: lptsuite/lptlab, a group per port); a port
@@ -84,6 +85,9 @@ private:
     void portFailed(const lpt::PortError& e);
     void portAnswered();
     QString askPath(const QString& title, const QString& name, const QString& filter);
+    // What Export VCD would write now, or why nothing (empty: it can).
+    std::optional<TimeSpan> exportSpan() const;
+    QString exportRefusal() const;
     QString save(const QString& path, const std::string& bytes, const QString& what);
     QString spanText(TimeSpan span) const;
     // What the port, lptwire or a saved file say, in the reader's language.
