@@ -5,7 +5,9 @@
 #include "views/DrawnTexts.h"
 #include "views/MotorView.h"
 
+#include <QFontMetricsF>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,6 +66,34 @@ TEST(EnglishCounts, OneIsSingularInEveryCountText)
         motor.SetState(state, 0);
         EXPECT_EQ(motor.Figure(2).toStdString(), said);
     }
+}
+
+// Markers a few pixels apart: their labels on rows of their own, or cut short,
+// never one over another, and each as much as its box holds.
+TEST(MarkerLabels, NeverLieOverOneAnother)
+{
+    Stopped s(20);
+    const double nsPerPixel = double(s.capture.SpanNs()) / (s.view.width() - AnalyserView::LabelWidth);
+    std::vector<lab::Marker> markers;
+    int n = 0;
+    for (int px : {0, 6, 12, 18, 40, 300}) // the first four closer than a label is wide
+        markers.push_back({s.capture.LeftNs() + uint64_t((200 + px) * nsPerPixel), "M" + std::to_string(++n), "a note"});
+    s.view.SetMarkers(markers);
+    lab::DrawnTexts drawn;
+    s.view.Redraw();
+    std::vector<lab::DrawnText> labels;
+    for (const lab::DrawnText& d : drawn.Texts())
+        if (d.text.startsWith('M') && !d.box.isEmpty()) labels.push_back(d);
+    ASSERT_GE(labels.size(), 3u) << "the markers' labels are drawn";
+    for (size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_LE(QFontMetricsF(labels[i].font).horizontalAdvance(labels[i].text), labels[i].box.width() + 1)
+            << labels[i].text.toStdString();
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(labels[i].box.intersects(labels[j].box))
+                << labels[j].text.toStdString() << " and " << labels[i].text.toStdString() << " lie over each other";
+    }
+    // The far one whole, and every one at least begun.
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const lab::DrawnText& d) { return d.text == "M6 a note"; }));
 }
 
 } // namespace
