@@ -82,11 +82,11 @@ void AnalyserView::drawRows(QPainter& p)
 {
     // Every other lane on a lighter strip: each trace's high and low read against
     // its own lane, not the next one's a few pixels away.
-    const int rows = int(layout_.Shown().size());
-    for (int row = 1; row < rows; row += 2)
+    const int first = firstRow_, end = firstRow_ + RowsInView(); // the rows in view
+    for (int row = first | 1; row < end; row += 2)
         p.fillRect(0, rowTop(row), width(), laneHeight() - 1, colours::LaneShade);
     p.setPen(colours::Panel);
-    for (int row = 1; row <= rows; ++row)
+    for (int row = first + 1; row <= end; ++row)
         p.drawLine(LabelWidth, rowTop(row) - 1, width(), rowTop(row) - 1);
     // The lanes' names with them, when the grid cannot reach them.
     QFont f = p.font();
@@ -134,6 +134,7 @@ QString AnalyserView::nameOf(lpt::Line line) const
 void AnalyserView::drawNames(QPainter& p)
 {
     for (lpt::Line line : layout_.Shown()) {
+        if (laneTop(static_cast<int>(line)) < 0) continue; // scrolled out of view
         p.setPen(line == measured_ ? colours::BitSet : colours::Text);
         DrawText(p, QRect(6, laneTop(static_cast<int>(line)), LabelWidth - 10, laneHeight()), Qt::AlignVCenter,
                  nameOf(line));

@@ -20,6 +20,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <functional>
 
 namespace lab {
@@ -66,8 +68,23 @@ void LabWindow::keepKeysOnTrace()
     }
 }
 
+void LabWindow::followRows()
+{
+    const int rows = analyser_->RowCount(), inView = analyser_->RowsInView();
+    lanesBar_->setGeometry(0, AnalyserView::AxisHeight, lanesBar_->parentWidget()->width(),
+                           inView * analyser_->Layout().HeightFactor() * AnalyserView::LaneHeight);
+    const QSignalBlocker quiet(lanesBar_);
+    lanesBar_->setRange(0, std::max(rows - inView, analyser_->FirstRow()));
+    lanesBar_->setPageStep(inView);
+    lanesBar_->setValue(analyser_->FirstRow());
+    lanesBar_->setVisible(inView < rows || analyser_->FirstRow() > 0);
+}
+
 void LabWindow::connectControls()
 {
+    connect(analyser_, &AnalyserView::RowsChanged, this, &LabWindow::followRows);
+    connect(lanesBar_, &QScrollBar::valueChanged, analyser_, &AnalyserView::SetFirstRow);
+    followRows();
     if (inputs_) connect(inputs_, &InputPanel::LevelChanged, this, &LabWindow::setInput);
     connect(connector_, &ConnectorView::OutputClicked, this, &LabWindow::flipOutput);
     connect(bar_, &AnalyserBar::RunClicked, this, [this] { capture_.Run(); });

@@ -11,10 +11,14 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QScrollArea;
+class QScrollBar;
 class QSpinBox;
+class QSplitter;
+class QVBoxLayout;
 class QTimer;
 
 namespace lab {
@@ -73,10 +77,19 @@ public:
     ConnectorView* Connector() const { return connector_; }
     AnalyserView* Analyser() const { return analyser_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* makeSide();
+    // The registers under the connector and the motor in the panels (tall), or both beside the analyser.
+    void arrange(bool tall);
+    // The window's height from which the tall arrangement shows every panel and every lane.
+    int tallHeight() const;
     static QScrollArea* scrolling(QWidget* inside);
     void connectControls();
+    // The lanes' scroll bar over the lanes in view, as the analyser has them now.
+    void followRows();
     void keepKeysOnTrace();
     void setInput(lpt::Line line, bool high);
     void flipOutput(lpt::Line line);
@@ -119,6 +132,14 @@ private:
     QSpinBox* stepsPerRev_;
     AnalyserBar* bar_;
     AnalyserView* analyser_;
+    QScrollBar* lanesBar_; // the analyser's lanes, when not all of them are in view
+    QWidget* panels_;
+    QWidget* scope_ = nullptr;
+    QSplitter* split_ = nullptr;
+    QVBoxLayout* under_;  // the connector's column
+    QVBoxLayout* above_;  // the panels' right end
+    QVBoxLayout* beside_; // the analyser's right
+    std::optional<bool> arrangedTall_;
     QLabel* status_;
     QString portNotice_;  // what the port says of itself now, shown instead of the usual status
     QString usualStatus_;
