@@ -123,7 +123,11 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
     outer->addWidget(status_);
     // As large as the bench would like, within the screen (a scroll area's own hint
     // is a modest box, whatever it holds).
-    const QSize wanted(std::max(bench_->sizeHint().width(), panels_->sizeHint().width() + 3 * style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24),
+    // As wide as the analyser would like with the registers and the motor beside it, in every bench.
+    const int besideWidth = std::max(registers_->sizeHint().width(), motorView_->sizeHint().width());
+    const int traceWidth = analyser_->sizeHint().width() + rail->width() + 6 + besideWidth + 8;
+    const QSize wanted(std::max({bench_->sizeHint().width(), traceWidth,
+                                 panels_->sizeHint().width() + 3 * style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24}),
                        panels_->sizeHint().height() + scope->sizeHint().height() + 4 * status_->sizeHint().height());
     if (const QScreen* s = screen()) resize(wanted.boundedTo(s->availableSize()));
     arrange(height() >= tallHeight());
@@ -161,6 +165,9 @@ void LabWindow::arrange(bool tall)
         beside_->insertWidget(0, registers_);
         beside_->insertWidget(1, motorView_);
     }
+    // A box's hint is cached up the tree: the boxes around the ones changed measure afresh.
+    for (QLayout* l : {under_->parentWidget() ? under_->parentWidget()->layout() : nullptr, beside_->parentWidget() ? beside_->parentWidget()->layout() : nullptr})
+        if (l) l->invalidate();
     // The panels whole; the analyser takes the rest.
     if (split_) split_->setSizes({panels_->sizeHint().height(), 10000});
 }

@@ -121,7 +121,7 @@ TEST_P(BenchLayout, NoControlIsCutAndTheAxisAndReadoutShowTogether)
         window->Analyser()->SetLayout(taller);
         QApplication::processEvents();
         expectAxisAndReadout("with lanes " + std::to_string(factor) + " times as tall");
-        EXPECT_LT(window->Analyser()->RowsInView(), lpt::LineCount);
+        if (GetParam().height < 1024) EXPECT_LT(window->Analyser()->RowsInView(), lpt::LineCount);
         for (auto* area : window->findChildren<QAbstractScrollArea*>())
             if (area->isAncestorOf(window->Analyser()))
                 EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "the bench scrolls with lanes " << factor << " times as tall";
@@ -155,7 +155,9 @@ TEST_P(BenchLayout, HidingALaneMovesNothingAboveIt)
 INSTANTIATE_TEST_SUITE_P(Desktops, BenchLayout,
                          ::testing::Values(Desk{"en", 768, false}, Desk{"ru", 768, false}, Desk{"en", 704, false},
                                            Desk{"ru", 704, false}, Desk{"en", 768, true}, Desk{"ru", 768, true},
-                                           Desk{"en", 704, true}, Desk{"ru", 704, true}),
+                                           Desk{"en", 704, true}, Desk{"ru", 704, true},
+                                           // Tall enough for the panels stacked above every lane.
+                                           Desk{"en", 1024, false}, Desk{"ru", 1024, true}),
                          [](const auto& info) { return nameOf(info.param); });
 
 // A saved capture's window opens as wide as the live bench's, in either language.
