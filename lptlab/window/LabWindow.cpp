@@ -126,10 +126,10 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
     // As wide as the analyser would like with the registers and the motor beside it, in every bench.
     const int besideWidth = std::max(registers_->sizeHint().width(), motorView_->sizeHint().width());
     const int traceWidth = analyser_->sizeHint().width() + rail->width() + 6 + besideWidth + 8;
-    const QSize wanted(std::max({bench_->sizeHint().width(), traceWidth,
-                                 panels_->sizeHint().width() + 3 * style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24}),
-                       panels_->sizeHint().height() + scope->sizeHint().height() + 4 * status_->sizeHint().height());
-    if (const QScreen* s = screen()) resize(wanted.boundedTo(s->availableSize()));
+    wanted_ = QSize(std::max({bench_->sizeHint().width(), traceWidth,
+                              panels_->sizeHint().width() + 3 * style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24}),
+                    panels_->sizeHint().height() + scope->sizeHint().height() + 4 * status_->sizeHint().height());
+    if (const QScreen* s = screen()) resize(wanted_.boundedTo(s->availableSize()));
     arrange(height() >= tallHeight());
 
     // No larger than all the screens together: the window's own buffers grow with it.

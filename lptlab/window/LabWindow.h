@@ -46,6 +46,8 @@ public:
     // The readout of the analyser, as Ctrl+C copies it: in the reader's words,
     // with the SI units' symbols, whatever the language.
     QString Readout() const;
+    // The size the window opens at where the screen holds it.
+    QSize WantedSize() const { return wanted_; }
     // The least size that shows the bench without its outer scroll bars.
     QSize LeastUnscrolled() const;
     // What the status line says.
@@ -140,6 +142,7 @@ private:
     QVBoxLayout* above_;  // the panels' right end
     QVBoxLayout* beside_; // the analyser's right
     std::optional<bool> arrangedTall_;
+    QSize wanted_;
     QLabel* status_;
     QString portNotice_;  // what the port says of itself now, shown instead of the usual status
     QString usualStatus_;

@@ -169,6 +169,8 @@ TEST(BenchWidth, TheFileWindowOpensAsWideAsTheLiveOne)
         PrivatePort port;
         lab::LabWindow live(std::make_unique<lab::JournalFeed>(std::make_unique<lpt::SimPort>(port.Name())));
         lab::LabWindow file(lab::OpenVcdFeed(savedRun(dir)));
+        // As each would open on a screen wide enough (the test's own may be narrower).
+        EXPECT_EQ(file.WantedSize().width(), live.WantedSize().width()) << language;
         EXPECT_EQ(file.width(), live.width()) << language;
     }
 }
