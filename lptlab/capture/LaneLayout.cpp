@@ -28,9 +28,17 @@ std::string plainName(const std::string& name)
 LaneLayout::LaneLayout()
 {
     for (int k = 0; k < lpt::LineCount; ++k) {
-        shown_.push_back(lpt::LineAt(k));
+        order_.push_back(lpt::LineAt(k));
         names_[k] = own_[k] = lpt::Info(lpt::LineAt(k)).name;
     }
+    showOrder();
+}
+
+void LaneLayout::showOrder()
+{
+    shown_.clear();
+    for (lpt::Line line : order_)
+        if (!hidden_[static_cast<int>(line)]) shown_.push_back(line);
 }
 
 void LaneLayout::SetOwnName(lpt::Line line, const std::string& name, bool portLine)
@@ -42,7 +50,14 @@ void LaneLayout::SetOwnName(lpt::Line line, const std::string& name, bool portLi
 
 void LaneLayout::ShowOnly(const std::vector<lpt::Line>& lines)
 {
-    if (!lines.empty()) shown_ = lines;
+    if (lines.empty()) return;
+    std::vector<lpt::Line> order = lines;
+    hidden_.fill(true);
+    for (lpt::Line line : lines) hidden_[static_cast<int>(line)] = false;
+    for (lpt::Line line : order_)
+        if (hidden_[static_cast<int>(line)]) order.push_back(line);
+    order_ = order;
+    showOrder();
 }
 
 int LaneLayout::RowOf(lpt::Line line) const
@@ -53,13 +68,15 @@ int LaneLayout::RowOf(lpt::Line line) const
 
 void LaneLayout::Hide(lpt::Line line)
 {
-    if (shown_.size() > 1) std::erase(shown_, line);
+    if (shown_.size() <= 1) return;
+    hidden_[static_cast<int>(line)] = true;
+    showOrder();
 }
 
 void LaneLayout::ShowAll()
 {
-    for (int k = 0; k < lpt::LineCount; ++k)
-        if (RowOf(lpt::LineAt(k)) < 0) shown_.push_back(lpt::LineAt(k));
+    hidden_.fill(false);
+    showOrder();
 }
 
 void LaneLayout::Move(lpt::Line line, int rows)
@@ -67,8 +84,13 @@ void LaneLayout::Move(lpt::Line line, int rows)
     const int from = RowOf(line);
     if (from < 0) return;
     const int to = std::clamp(from + rows, 0, int(shown_.size()) - 1);
-    shown_.erase(shown_.begin() + from);
-    shown_.insert(shown_.begin() + to, line);
+    if (to == from) return;
+    // Past the shown neighbour it lands beside; the hidden lines between keep their places.
+    const lpt::Line neighbour = shown_[size_t(to)];
+    std::erase(order_, line);
+    auto at = std::find(order_.begin(), order_.end(), neighbour);
+    order_.insert(to > from ? at + 1 : at, line);
+    showOrder();
 }
 
 void LaneLayout::Rename(lpt::Line line, const std::string& name)
@@ -89,13 +111,12 @@ void LaneLayout::SetBusLines(LineMask lines)
 std::string LaneLayout::Save() const
 {
     std::string text;
-    for (lpt::Line line : shown_) {
+    for (lpt::Line line : order_) {
         if (!text.empty()) text += ',';
+        if (hidden_[static_cast<int>(line)]) text += '-';
         text += lpt::Info(line).name;
         if (Name(line) != lpt::Info(line).name && !plainName(Name(line)).empty()) text += ':' + plainName(Name(line));
     }
-    for (int k = 0; k < lpt::LineCount; ++k)
-        if (RowOf(lpt::LineAt(k)) < 0) text += std::string(",-") + lpt::Info(lpt::LineAt(k)).name;
     char tail[32];
     std::snprintf(tail, sizeof tail, ";h%d;bus%02x", heightFactor_, unsigned(busLines_));
     return text + tail;
@@ -106,7 +127,7 @@ bool LaneLayout::Load(const std::string& text)
     LaneLayout l;
     l.own_ = l.names_ = own_;
     l.portLines_ = portLines_;
-    l.shown_.clear();
+    l.order_.clear();
     std::istringstream parts(text);
     std::string lanes, height, bus;
     if (!std::getline(parts, lanes, ';') || !std::getline(parts, height, ';') || !std::getline(parts, bus)) return false;
@@ -120,8 +141,10 @@ bool LaneLayout::Load(const std::string& text)
         if (!line || seen[static_cast<int>(*line)]) return false;
         seen[static_cast<int>(*line)] = true;
         if (colon != std::string::npos) l.Rename(*line, body.substr(colon + 1));
-        if (!hidden) l.shown_.push_back(*line);
+        l.order_.push_back(*line);
+        l.hidden_[static_cast<int>(*line)] = hidden;
     }
+    l.showOrder();
     if (std::count(seen.begin(), seen.end(), true) != lpt::LineCount || l.shown_.empty()) return false;
     if (height.size() != 2 || height[0] != 'h' || height[1] < '1' || height[1] > '3') return false;
     l.heightFactor_ = height[1] - '0';

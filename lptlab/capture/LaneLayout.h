@@ -20,7 +20,7 @@ public:
     // The row a line is shown on, or -1 when it is hidden.
     int RowOf(lpt::Line line) const;
     void Hide(lpt::Line line);  // the last shown line stays
-    void ShowAll();             // hidden lines come back at the bottom, in lane order
+    void ShowAll();             // hidden lines come back where they were among the others
     // Moves a shown line up (negative) or down past its neighbours.
     void Move(lpt::Line line, int rows);
     // Empty: back to the line's own name.
@@ -30,7 +30,7 @@ public:
     // come back to), and whether it is the port's line there, labelled with its pin.
     void SetOwnName(lpt::Line line, const std::string& name, bool portLine);
     bool PortLine(lpt::Line line) const { return portLines_ >> static_cast<int>(line) & 1; }
-    // Only `lines` shown, in that order (a file's signals in the file's order).
+    // Only `lines` shown, in that order (a file's signals in the file's order), the others hidden after them.
     void ShowOnly(const std::vector<lpt::Line>& lines);
 
     int HeightFactor() const { return heightFactor_; } // 1: normal, 2 or 3: taller
@@ -39,15 +39,19 @@ public:
     LineMask BusLines() const { return busLines_; }
     void SetBusLines(LineMask lines);
 
-    // "D0,D1:clock,-D5,...;h2;bus0f": the shown lines in order (a name after a
-    // colon, where it is not the port line's), the hidden ones with a minus, the
-    // height and the bus's lines. Load keeps the own names and port lines set.
+    // "D0,D1:clock,-D5,...;h2;bus0f": every line in order (a name after a colon,
+    // where it is not the port line's), a hidden one with a minus where it would
+    // show, the height and the bus's lines. Load keeps the own names and port lines set.
     std::string Save() const;
     // False, the layout unchanged, when `text` is not one Save wrote.
     bool Load(const std::string& text);
     bool operator==(const LaneLayout&) const = default;
 
 private:
+    void showOrder(); // shown_ from order_ and hidden_
+
+    std::vector<lpt::Line> order_; // every line, hidden ones where they come back
+    std::array<bool, lpt::LineCount> hidden_{};
     std::vector<lpt::Line> shown_;
     std::array<std::string, lpt::LineCount> names_;
     std::array<std::string, lpt::LineCount> own_;

@@ -16,15 +16,34 @@ const char* const FrequencyUnits[] = {QT_TRANSLATE_NOOP("lab::Units", "Hz"), QT_
 
 std::string named(const char* symbol, const UnitNames& names) { return names ? names(symbol) : std::string(symbol); }
 
-std::string scaled(double value, const char* const units[], const double steps[], int count, const UnitNames& names)
+// `value` rounded to `figures` significant figures, and only then given its unit and places: 9.9996 ms
+// reads 10.00 ms, as 10.0004 ms does, not 10.000 ms. Nanoseconds are whole.
+std::string scaled(double value, const char* const units[], const double steps[], int count, const UnitNames& names,
+                   int figures, bool wholeFirst, bool trimZeros)
 {
-    const double a = std::fabs(value);
+    double a = std::fabs(value);
+    if (a > 0 && std::isfinite(a)) {
+        const int e = int(std::floor(std::log10(a))) - (figures - 1);
+        // Scaled by an exact power of ten, never by its inexact reciprocal.
+        const double p = std::pow(10.0, std::abs(e));
+        a = e >= 0 ? std::round(a / p) * p : std::round(a * p) / p;
+    }
+    if (wholeFirst && a < steps[1]) a = std::round(a); // 999.6 ns is 1.000 µs
     int k = 0;
     while (k + 1 < count && a >= steps[k + 1]) ++k;
-    const double v = value / steps[k];
+    const double v = std::copysign(a, value) / steps[k];
     const double av = std::fabs(v);
-    return Fixed(v, av >= 100 ? 1 : av >= 10 ? 2 : 3) + ' ' + named(units[k], names);
+    const int decimals = wholeFirst && k == 0 ? 0 : std::max(0, figures - 1 - (av >= 100 ? 2 : av >= 10 ? 1 : 0));
+    std::string number = Fixed(v, decimals);
+    if (trimZeros && number.find('.') != std::string::npos) {
+        number.erase(number.find_last_not_of('0') + 1);
+        if (number.back() == '.') number.pop_back();
+    }
+    return number + ' ' + named(units[k], names);
 }
+
+const double TimeSteps[] = {1, 1e3, 1e6, 1e9};
+const double FrequencySteps[] = {1, 1e3, 1e6};
 } // namespace
 
 std::string Fixed(double value, int decimals)
@@ -35,17 +54,18 @@ std::string Fixed(double value, int decimals)
     return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("?");
 }
 
-std::string FormatTime(double ns, const UnitNames& names)
-{
-    static const double steps[] = {1, 1e3, 1e6, 1e9};
-    if (std::fabs(ns) < 1000) return Fixed(ns, 0) + ' ' + named(TimeUnits[0], names);
-    return scaled(ns, TimeUnits, steps, 4, names);
-}
+std::string FormatTime(double ns, const UnitNames& names) { return scaled(ns, TimeUnits, TimeSteps, 4, names, 4, true, false); }
 
 std::string FormatFrequency(double hz, const UnitNames& names)
 {
-    static const double steps[] = {1, 1e3, 1e6};
-    return scaled(hz, FrequencyUnits, steps, 3, names);
+    return scaled(hz, FrequencyUnits, FrequencySteps, 3, names, 4, false, false);
+}
+
+std::string FormatTimeShort(double ns, const UnitNames& names) { return scaled(ns, TimeUnits, TimeSteps, 4, names, 2, true, true); }
+
+std::string FormatFrequencyShort(double hz, const UnitNames& names)
+{
+    return scaled(hz, FrequencyUnits, FrequencySteps, 3, names, 2, false, true);
 }
 
 std::string FormatTimeAt(int64_t ns, double resolutionNs, const UnitNames& names)

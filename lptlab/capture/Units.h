@@ -16,6 +16,9 @@ using UnitNames = std::function<std::string(const char* symbol)>;
 
 std::string FormatTime(double ns, const UnitNames& names = {});      // "250 ns", "12.50 µs", "10.00 ms", "1.500 s"
 std::string FormatFrequency(double hz, const UnitNames& names = {}); // "100.0 Hz", "4.000 kHz"
+// The same in two significant figures, no zeros after the point, where room is short: "1 ms", "1.5 ms", "56 ms".
+std::string FormatTimeShort(double ns, const UnitNames& names = {});
+std::string FormatFrequencyShort(double hz, const UnitNames& names = {});
 
 // An axis label: `ns` (a whole number of divisions from the axis's zero) in the
 // unit of the division, the largest of ns, µs, ms and s not above it, so every

@@ -13,8 +13,27 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace lab {
+
+namespace {
+// As wide as a field needs to show a whole pattern of 17 lines in its widest
+// characters, and `also` (its placeholder), within the style's frame and margins.
+int patternFieldWidth(const QLineEdit& field, const QString& also = {})
+{
+    const QFontMetrics m = field.fontMetrics();
+    int text = m.horizontalAdvance(also);
+    for (QChar c : {u'0', u'1', u'x', u'X'}) text = std::max(text, m.horizontalAdvance(QString(lpt::LineCount, c)));
+    QStyleOptionFrame opt;
+    opt.initFrom(&field);
+    opt.lineWidth = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &field);
+    // QLineEdit's own margin of 2 px each side, and one for the advances' rounding.
+    const QSize contents(text + 2 * 2 + 1, m.height());
+    return field.style()->sizeFromContents(QStyle::CT_LineEdit, &opt, contents, &field).width();
+}
+} // namespace
 
 QPushButton* AnalyserBar::zoomMenu()
 {
@@ -62,7 +81,7 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
                             "nError, Select, PaperOut, nAck, Busy (up to 17); 0, 1, or x for any. "
                             "Fires when the pattern becomes true."));
     pattern_->setMaxLength(lpt::LineCount);
-    pattern_->setFixedWidth(pattern_->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16);
+    pattern_->setFixedWidth(patternFieldWidth(*pattern_));
     pattern_->setVisible(false);
     edge_ = new QComboBox;
     // In EdgeChoice's order.
@@ -108,8 +127,7 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
                          "F3 finds where it next becomes true, Shift+F3 the one before; Ctrl+Right and Ctrl+Left "
                          "the next and previous edge of the lane under the mouse"));
     find_->setMaxLength(lpt::LineCount);
-    find_->setFixedWidth(std::max(find_->fontMetrics().horizontalAdvance(find_->placeholderText()),
-                                  find_->fontMetrics().horizontalAdvance(QStringLiteral("00000000"))) + 16);
+    find_->setFixedWidth(patternFieldWidth(*find_, find_->placeholderText()));
     // What Export VCD writes is chosen from its menu: never time without data.
     auto* vcd = new QPushButton(tr("Export VCD"));
     auto* scopes = new QMenu(vcd);

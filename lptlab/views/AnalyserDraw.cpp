@@ -7,12 +7,17 @@
 #include "DrawnTexts.h"
 #include "capture/Cursors.h"
 #include "capture/Decimate.h"
+#include "capture/LabelRows.h"
 
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
 namespace lab {
+
+namespace {
+constexpr int MarkerLabelRows = 3; // close markers' labels stacked up to this many, then cut
+} // namespace
 
 void AnalyserView::copyBackground(QPainter& p, const QRect& area)
 {
@@ -77,11 +82,11 @@ void AnalyserView::drawRows(QPainter& p)
 {
     // Every other lane on a lighter strip: each trace's high and low read against
     // its own lane, not the next one's a few pixels away.
-    const int rows = int(layout_.Shown().size());
-    for (int row = 1; row < rows; row += 2)
+    const int first = firstRow_, end = firstRow_ + RowsInView(); // the rows in view
+    for (int row = first | 1; row < end; row += 2)
         p.fillRect(0, rowTop(row), width(), laneHeight() - 1, colours::LaneShade);
     p.setPen(colours::Panel);
-    for (int row = 1; row <= rows; ++row)
+    for (int row = first + 1; row <= end; ++row)
         p.drawLine(LabelWidth, rowTop(row) - 1, width(), rowTop(row) - 1);
     // The lanes' names with them, when the grid cannot reach them.
     QFont f = p.font();
@@ -129,6 +134,7 @@ QString AnalyserView::nameOf(lpt::Line line) const
 void AnalyserView::drawNames(QPainter& p)
 {
     for (lpt::Line line : layout_.Shown()) {
+        if (laneTop(static_cast<int>(line)) < 0) continue; // scrolled out of view
         p.setPen(line == measured_ ? colours::BitSet : colours::Text);
         DrawText(p, QRect(6, laneTop(static_cast<int>(line)), LabelWidth - 10, laneHeight()), Qt::AlignVCenter,
                  nameOf(line));
@@ -203,17 +209,27 @@ void AnalyserView::drawMarkers(QPainter& p)
         DrawText(p, box, Qt::AlignCenter, text);
     };
     if (capture_.Triggered()) mark(capture_.TriggerNs(), colours::Trigger, QStringLiteral("T"), 0);
-    // Markers: a line each, their name and note just above the decoded rows.
+    // Markers: a line each, their name and note just above the decoded rows, on
+    // rows of their own where they are close, cut short where the rows run out.
     const QColor markerColour(190, 150, 255);
+    std::vector<QString> texts;
+    std::vector<LabelWanted> wanted;
     for (const Marker& m : markers_) {
         const int x = xAt(m.timeNs);
         if (x < LabelWidth || x >= width()) continue;
         p.setPen(QPen(markerColour, 1, Qt::DashDotLine));
         p.drawLine(x, AxisHeight, x, bottom);
         // The user's own words: a marker's name and its note.
-        const QString text = m.note.empty() ? q(m.name) : QStringLiteral("%1 %2").arg(q(m.name), q(m.note));
-        const int w = metrics.horizontalAdvance(text) + 4;
-        const QRect box(std::min(x + 3, width() - w), lanesBottom() - metrics.height() - 2, w, metrics.height());
+        texts.push_back(m.note.empty() ? q(m.name) : QStringLiteral("%1 %2").arg(q(m.name), q(m.note)));
+        const int w = metrics.horizontalAdvance(texts.back()) + 4;
+        wanted.push_back({std::min(x + 3, width() - w), w});
+    }
+    const std::vector<LabelPlace> placed = StaggerLabels(wanted, MarkerLabelRows, 2, metrics.horizontalAdvance(QStringLiteral("M…")) + 4);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const LabelPlace& at = placed[i];
+        if (at.width == 0) continue;
+        const QString text = at.cut ? metrics.elidedText(texts[i], Qt::ElideRight, at.width - 4) : texts[i];
+        const QRect box(at.left, lanesBottom() - (at.row + 1) * (metrics.height() + 2), at.width, metrics.height());
         p.fillRect(box, colours::Background);
         p.setPen(markerColour);
         DrawText(p, box, Qt::AlignCenter, text);

@@ -24,6 +24,11 @@ constexpr int Divisions = Capture::Divisions;
 
 void AnalyserView::wheelEvent(QWheelEvent* event)
 {
+    // Over the names the wheel scrolls the lanes, when not all of them are in view.
+    if (event->position().x() < LabelWidth && RowsInView() < RowCount()) {
+        SetFirstRow(firstRow_ + (event->angleDelta().y() > 0 ? -1 : 1));
+        return;
+    }
     const double anchor = (event->position().x() - LabelWidth) / traceWidth();
     capture_.StepTimeBase(event->angleDelta().y() > 0 ? -1 : 1, anchor);
     Redraw();
@@ -32,9 +37,9 @@ void AnalyserView::wheelEvent(QWheelEvent* event)
 std::optional<lpt::Line> AnalyserView::lineAtY(int y) const
 {
     if (y < AxisHeight) return std::nullopt;
-    const size_t row = size_t((y - AxisHeight) / laneHeight());
-    if (row >= layout_.Shown().size()) return std::nullopt;
-    return layout_.Shown()[row];
+    const int row = (y - AxisHeight) / laneHeight();
+    if (row >= RowsInView()) return std::nullopt;
+    return layout_.Shown()[size_t(firstRow_ + row)];
 }
 
 void AnalyserView::contextMenuEvent(QContextMenuEvent* event)

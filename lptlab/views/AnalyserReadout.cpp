@@ -8,6 +8,7 @@
 #include "Reading.h"
 #include "capture/Measure.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -110,7 +111,13 @@ QString AnalyserView::readoutText(const Measurement& m, bool between, Units unit
     if (!searchNote_.isEmpty()) second << searchNote_;
     if (decodedRow_ < 0 && m.high.count > 0) second << tr("+width %1").arg(spread(m.high));
     if (decodedRow_ < 0 && m.low.count > 0) second << tr("−width %1").arg(spread(m.low));
-    second << cursors;
+    // The mouse's keys are a newcomer's hint: left out where the line has no room for them.
+    QFont font = this->font();
+    font.setPixelSize(11);
+    const int room = readoutArea().width() - 12;
+    const bool hint = !(cursorA_ && cursorB_);
+    if (!hint || second.isEmpty() || QFontMetrics(font).horizontalAdvance((second + QStringList{cursors}).join(QStringLiteral("   "))) <= room)
+        second << cursors;
     return figures.join(QStringLiteral("   ")) + QLatin1Char('\n') + second.join(QStringLiteral("   "));
 }
 

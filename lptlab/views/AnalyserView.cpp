@@ -13,7 +13,8 @@ namespace lab {
 AnalyserView::AnalyserView(const LaneModel& model, Capture& capture, QWidget* parent)
     : ImageWidget(parent), model_(model), capture_(capture), decoded_(model)
 {
-    setMinimumSize(600, sizeHint().height());
+    // Lanes beyond the least scroll inside: the axis and the readout stay in sight.
+    setMinimumSize(600, AxisHeight + LeastRows * LaneHeight + DecodedLanes::Height + ReadoutHeight);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     // The image covers every pixel: nothing beneath needs painting first.
@@ -119,10 +120,31 @@ int AnalyserView::xAtOffset(int64_t fromZeroNs) const
 void AnalyserView::SetLayout(const LaneLayout& layout)
 {
     layout_ = layout;
+    // The lanes in view stay where they are: a lane hidden gives its strip to the next.
+    firstRow_ = std::clamp(firstRow_, 0, std::max(int(layout_.Shown().size()) - 1, 0));
     ++layoutVersion_;
-    setMinimumHeight(sizeHint().height());
     updateGeometry();
     Redraw();
+    emit RowsChanged();
+}
+
+void AnalyserView::SetFirstRow(int row)
+{
+    row = std::clamp(row, 0, std::max({RowCount() - rowsRoom(), firstRow_, 0}));
+    if (row == firstRow_) return;
+    firstRow_ = row;
+    ++layoutVersion_; // the strips, the names and the grid move
+    Redraw();
+    emit RowsChanged();
+}
+
+void AnalyserView::resizeEvent(QResizeEvent* event)
+{
+    ImageWidget::resizeEvent(event);
+    // Grown taller, no blank rows below the last lane while lanes above are out of view.
+    firstRow_ = std::clamp(firstRow_, 0, std::max(RowCount() - rowsRoom(), 0));
+    ++layoutVersion_;
+    emit RowsChanged();
 }
 
 void AnalyserView::SetCursors(uint64_t a, uint64_t b)

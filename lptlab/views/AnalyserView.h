@@ -31,11 +31,13 @@ public:
     static constexpr int ReadoutHeight = 40;
     // A cursor placed this near an edge of the lane under the mouse lands on it (Shift: where clicked).
     static constexpr int SnapPixels = 5;
+    // The lanes in view at the least: more than fit scroll inside, under a fixed axis and readout.
+    static constexpr int LeastRows = 4;
 
     AnalyserView(const LaneModel& model, Capture& capture, QWidget* parent = nullptr);
     QSize sizeHint() const override
     {
-        return {1000, lanesBottom() + DecodedLanes::Height + ReadoutHeight};
+        return {1000, AxisHeight + int(layout_.Shown().size()) * laneHeight() + DecodedLanes::Height + ReadoutHeight};
     }
 
     void SetSampled(bool sampled) { sampled_ = sampled; }
@@ -85,6 +87,16 @@ public:
     // The top of a lane's strip in widget coordinates, with every lane shown in
     // the port's order at the normal height (as the bench starts).
     static int LaneTop(int lane) { return AxisHeight + lane * LaneHeight; }
+    // The top of a line's strip as laid out and scrolled, -1 when it is hidden or out of view.
+    int StripTop(lpt::Line line) const { return laneTop(static_cast<int>(line)); }
+    // The top of the decoded rows, under the lanes in view.
+    int DecodedTop() const { return lanesBottom(); }
+    // How many of the shown lanes are in view at once.
+    int RowsInView() const { return std::max(std::min(int(layout_.Shown().size()) - firstRow_, rowsRoom()), 0); }
+    int RowCount() const { return int(layout_.Shown().size()); }
+    // The first shown lane in view, and the lanes scrolled to put `row` first.
+    int FirstRow() const { return firstRow_; }
+    void SetFirstRow(int row);
     // Which lanes show, in what order, named how, how tall, and the bus row's lines.
     const LaneLayout& Layout() const { return layout_; }
     void SetLayout(const LaneLayout& layout);
@@ -92,6 +104,8 @@ public:
 signals:
     // Reset view, from the lanes' menu: the window puts the whole bench back.
     void ResetAsked();
+    // The lanes in view or their number changed (a scroll, a resize, a new layout).
+    void RowsChanged();
 
 protected:
     void Render(QImage& image) override;
@@ -101,6 +115,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // What the picture shows besides the lanes' columns.
@@ -129,14 +144,19 @@ private:
     const QImage& backgroundFor(const QImage& like);
 
     int laneHeight() const { return LaneHeight * layout_.HeightFactor(); }
-    int rowTop(int row) const { return AxisHeight + row * laneHeight(); }
-    // A line's strip top as laid out, or -1 when it is hidden.
+    int rowTop(int row) const { return AxisHeight + (row - firstRow_) * laneHeight(); }
+    // The lanes' rows the height leaves between the axis and the decoded rows.
+    int rowsRoom() const
+    {
+        return std::max((height() - AxisHeight - DecodedLanes::Height - ReadoutHeight) / laneHeight(), 1);
+    }
+    // A line's strip top as laid out, or -1 when it is hidden or scrolled out of view.
     int laneTop(int line) const
     {
         const int row = layout_.RowOf(lpt::LineAt(line));
-        return row < 0 ? -1 : rowTop(row);
+        return row < firstRow_ || row >= firstRow_ + RowsInView() ? -1 : rowTop(row);
     }
-    int lanesBottom() const { return rowTop(int(layout_.Shown().size())); }
+    int lanesBottom() const { return rowTop(firstRow_ + RowsInView()); }
     std::optional<lpt::Line> lineAtY(int y) const;
     int traceWidth() const { return std::max(width() - LabelWidth, 1); }
     double nsPerPixel() const { return double(capture_.SpanNs()) / traceWidth(); }
@@ -186,6 +206,7 @@ private:
     int mouseX_ = -1;     // where the mouse was last seen
     LaneLayout layout_;
     int layoutVersion_ = 0;
+    int firstRow_ = 0; // the lanes above it scrolled out of view
     std::vector<Marker> markers_;
     int markersMade_ = 0;
     std::optional<Trigger> search_;

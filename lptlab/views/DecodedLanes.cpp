@@ -346,8 +346,10 @@ void DecodedLanes::drawSegment(QPainter& p, Row row, const WordSegment& s, std::
         // The period began at the rise before a start the window's left edge cut.
         const uint64_t rise = LastRise(periodLane(), s.fromNs).value_or(s.fromNs);
         text = periodText(s.toNs - rise, drawn_.axis.periodFrequency, Units::Reader);
-        shortText = periodText(s.toNs - rise, !drawn_.axis.periodFrequency, Units::Reader);
-        if (texts_.Width(p, shortText) >= texts_.Width(p, text)) shortText.clear();
+        // The same quantity in two figures ("1 ms"), where the full one does not fit.
+        const double length = double(s.toNs - rise);
+        const UnitNames names = NamesFor(Units::Reader);
+        shortText = q(drawn_.axis.periodFrequency ? FormatFrequencyShort(1e9 / length, names) : FormatTimeShort(length, names));
     } else if (row == Bus) {
         const LineMask value = packed(*s.value, drawn_.axis.busLines);
         text = hex(value, hexDigits(drawn_.axis.busLines));

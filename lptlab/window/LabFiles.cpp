@@ -166,6 +166,8 @@ void LabWindow::showFileSignals(const VcdFeed& file)
 
 QString LabWindow::askPath(const QString& title, const QString& name, const QString& filter)
 {
+    // A saved capture's exports go beside it at first, with its session.
+    if (exportFolder_.isEmpty() && !feed_->Live()) exportFolder_ = QFileInfo(QString::fromStdString(feed_->Describe())).absolutePath();
     if (exportFolder_.isEmpty()) {
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         exportFolder_ = QDir(documents).exists() ? documents : QDir::homePath();
@@ -182,6 +184,12 @@ QString LabWindow::askPath(const QString& title, const QString& name, const QStr
 
 void LabWindow::AskAndExportVcd()
 {
+    // What cannot be written is said before a name is asked for.
+    if (const QString refused = exportRefusal(); !refused.isEmpty()) {
+        status_->setText(refused);
+        QMessageBox::warning(this, windowTitle(), refused);
+        return;
+    }
     const QString path = askPath(tr("Export VCD"), "trace.vcd", tr("Value Change Dump (*.vcd)"));
     if (path.isEmpty()) return;
     const QString failed = ExportVcdTo(path);
@@ -216,15 +224,25 @@ QString LabWindow::sizeText(size_t bytes)
     return tr("%1 GB").arg(QString::fromStdString(Fixed(double(bytes) / 1e9, 1)));
 }
 
+std::optional<TimeSpan> LabWindow::exportSpan() const
+{
+    return ExportSpan(exportScope_, {capture_.LeftNs(), capture_.RightNs()}, capture_.Known(lanes_, readNs_),
+                      analyser_->CursorA(), analyser_->CursorB());
+}
+
+QString LabWindow::exportRefusal() const
+{
+    if (exportSpan()) return {};
+    return exportScope_ == ExportScope::Cursors && !(analyser_->CursorA() && analyser_->CursorB())
+               ? tr("Nothing exported: place both cursors (click and right click) to export A–B.")
+               : tr("Nothing exported: no data lies in the stretch chosen.");
+}
+
 QString LabWindow::ExportVcdTo(const QString& path)
 {
-    const TimeSpan known = capture_.Known(lanes_, readNs_);
-    const std::optional<TimeSpan> span =
-        ExportSpan(exportScope_, {capture_.LeftNs(), capture_.RightNs()}, known, analyser_->CursorA(), analyser_->CursorB());
+    const std::optional<TimeSpan> span = exportSpan();
     if (!span) {
-        const QString text = exportScope_ == ExportScope::Cursors && !(analyser_->CursorA() && analyser_->CursorB())
-                                 ? tr("Nothing exported: place both cursors (click and right click) to export A–B.")
-                                 : tr("Nothing exported: no data lies in the stretch chosen.");
+        const QString text = exportRefusal();
         status_->setText(text);
         return text;
     }

@@ -17,13 +17,39 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <functional>
 
 namespace lab {
 
+namespace {
+// Escape in a field gives the keyboard back, as Enter does.
+class EscapeLeaves : public QObject {
+public:
+    EscapeLeaves(QObject* parent, std::function<void()> leave) : QObject(parent), leave_(std::move(leave)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            leave_();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> leave_;
+};
+} // namespace
+
 void LabWindow::keepKeysOnTrace()
 {
+    auto* escape = new EscapeLeaves(this, [this] { analyser_->setFocus(); });
     // The trace keeps the keyboard whatever control was used last: a click on a
     // button, a list, a slider or an empty part of a panel leaves the focus where
     // it was, and a field typed into gives it back to the trace when done.
@@ -31,14 +57,34 @@ void LabWindow::keepKeysOnTrace()
         if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSlider*>(w) ||
             qobject_cast<QAbstractScrollArea*>(w))
             w->setFocusPolicy(Qt::NoFocus);
-        if (auto* field = qobject_cast<QLineEdit*>(w)) connect(field, &QLineEdit::editingFinished, this, [this] { analyser_->setFocus(); });
-        if (auto* field = qobject_cast<QAbstractSpinBox*>(w))
+        if (auto* field = qobject_cast<QLineEdit*>(w)) {
+            connect(field, &QLineEdit::editingFinished, this, [this] { analyser_->setFocus(); });
+            field->installEventFilter(escape);
+        }
+        if (auto* field = qobject_cast<QAbstractSpinBox*>(w)) {
             connect(field, &QAbstractSpinBox::editingFinished, this, [this] { analyser_->setFocus(); });
+            field->installEventFilter(escape);
+        }
     }
+}
+
+void LabWindow::followRows()
+{
+    const int rows = analyser_->RowCount(), inView = analyser_->RowsInView();
+    lanesBar_->setGeometry(0, AnalyserView::AxisHeight, lanesBar_->parentWidget()->width(),
+                           inView * analyser_->Layout().HeightFactor() * AnalyserView::LaneHeight);
+    const QSignalBlocker quiet(lanesBar_);
+    lanesBar_->setRange(0, std::max(rows - inView, analyser_->FirstRow()));
+    lanesBar_->setPageStep(inView);
+    lanesBar_->setValue(analyser_->FirstRow());
+    lanesBar_->setVisible(inView < rows || analyser_->FirstRow() > 0);
 }
 
 void LabWindow::connectControls()
 {
+    connect(analyser_, &AnalyserView::RowsChanged, this, &LabWindow::followRows);
+    connect(lanesBar_, &QScrollBar::valueChanged, analyser_, &AnalyserView::SetFirstRow);
+    followRows();
     if (inputs_) connect(inputs_, &InputPanel::LevelChanged, this, &LabWindow::setInput);
     connect(connector_, &ConnectorView::OutputClicked, this, &LabWindow::flipOutput);
     connect(bar_, &AnalyserBar::RunClicked, this, [this] { capture_.Run(); });

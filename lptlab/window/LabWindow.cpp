@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStyle>
@@ -50,45 +51,71 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
     status_->setWordWrap(true);
     status_->setContentsMargins(10, 0, 10, 0);
 
-    // The panels above the analyser scroll inside their part of a splitter, which
-    // gives way to the analyser on a low screen; where even that is more than the
-    // screen holds (large scale factors), the whole bench scrolls.
-    auto* panels = new QWidget;
-    auto* top = new QHBoxLayout(panels);
+    // Above the analyser the connector and the inputs; the registers under the
+    // connector and the motor beside the inputs where the window is tall enough for
+    // them and every lane (arrange), else beside the analyser, so that on a 1366x704
+    // desktop every panel is whole. The panels scroll inside their part of a splitter
+    // only where the user drags it up or a large scale factor asks; the lanes that do
+    // not fit scroll inside the analyser, under its fixed axis and readout.
+    panels_ = new QWidget;
+    auto* top = new QHBoxLayout(panels_);
     top->setContentsMargins(0, 0, 0, 0);
-    auto* left = new QVBoxLayout;
-    left->addWidget(connector_);
-    left->addWidget(registers_, 0, Qt::AlignLeft);
-    top->addLayout(left);
-    top->addWidget(makeSide());
-    top->addStretch();
-    auto* motorBox = new QVBoxLayout;
-    motorBox->addWidget(motorView_);
+    under_ = new QVBoxLayout;
+    under_->addWidget(connector_);
+    under_->addStretch();
+    top->addLayout(under_);
+    auto* sideBox = new QVBoxLayout;
+    QWidget* side = makeSide();
+    // As wide live as with a file or a real port: every bench opens as wide.
+    side->setMinimumWidth(std::max(side->minimumSizeHint().width(), InputPanel().sizeHint().width()));
+    side->setMaximumWidth(QWIDGETSIZE_MAX);
+    sideBox->addWidget(side);
     stepsPerRev_ = new QSpinBox;
     stepsPerRev_->setRange(4, 100000);
     stepsPerRev_->setValue(200);
     stepsPerRev_->setPrefix(tr("steps/rev "));
     stepsPerRev_->setLocale(QLocale::c());
-    motorBox->addWidget(stepsPerRev_);
-    top->addLayout(motorBox);
-    auto* panelScroll = scrolling(panels);
+    sideBox->addWidget(stepsPerRev_, 0, Qt::AlignLeft);
+    sideBox->addStretch();
+    top->addLayout(sideBox);
+    top->addStretch();
+    above_ = new QVBoxLayout;
+    above_->addStretch();
+    top->addLayout(above_);
+    auto* panelScroll = scrolling(panels_);
     panelScroll->setMinimumHeight(PanelsLeast);
+
+    // The lanes' own scroll bar, over the lanes' part of the analyser's height.
+    auto* rail = new QWidget;
+    rail->setFixedWidth(style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    lanesBar_ = new QScrollBar(Qt::Vertical, rail);
+    lanesBar_->setProperty("lanes", true);
+    beside_ = new QVBoxLayout;
+    beside_->addStretch();
+    auto* trace = new QHBoxLayout;
+    trace->setSpacing(2);
+    trace->addWidget(analyser_, 1);
+    trace->addWidget(rail);
+    trace->addSpacing(4);
+    trace->addLayout(beside_);
+    arrange(true);
 
     auto* scope = new QWidget;
     auto* scopeBox = new QVBoxLayout(scope);
     scopeBox->setContentsMargins(0, 0, 0, 0);
     scopeBox->addWidget(bar_);
-    scopeBox->addWidget(analyser_, 1);
+    scopeBox->addLayout(trace, 1);
 
-    auto* split = new QSplitter(Qt::Vertical);
-    split->addWidget(panelScroll);
-    split->addWidget(scope);
-    split->setStretchFactor(1, 1);
-    split->setChildrenCollapsible(false);
+    split_ = new QSplitter(Qt::Vertical);
+    split_->addWidget(panelScroll);
+    split_->addWidget(scope_ = scope);
+    split_->setStretchFactor(1, 1);
+    split_->setChildrenCollapsible(false);
 
     bench_ = new QWidget;
     auto* all = new QVBoxLayout(bench_);
-    all->addWidget(split, 1);
+    all->setContentsMargins(4, 4, 4, 0);
+    all->addWidget(split_, 1);
     // The status line stays in sight below whatever scrolls.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 4);
@@ -96,9 +123,14 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
     outer->addWidget(status_);
     // As large as the bench would like, within the screen (a scroll area's own hint
     // is a modest box, whatever it holds).
-    const QSize wanted(std::max(bench_->sizeHint().width(), panels->sizeHint().width() + 3 * style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24),
-                       panels->sizeHint().height() + scope->sizeHint().height() + 4 * status_->sizeHint().height());
-    if (const QScreen* s = screen()) resize(wanted.boundedTo(s->availableSize()));
+    // As wide as the analyser would like with the registers and the motor beside it, in every bench.
+    const int besideWidth = std::max(registers_->sizeHint().width(), motorView_->sizeHint().width());
+    const int traceWidth = analyser_->sizeHint().width() + rail->width() + 6 + besideWidth + 8;
+    wanted_ = QSize(std::max({bench_->sizeHint().width(), traceWidth,
+                              panels_->sizeHint().width() + 3 * style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24}),
+                    panels_->sizeHint().height() + scope->sizeHint().height() + 4 * status_->sizeHint().height());
+    if (const QScreen* s = screen()) resize(wanted_.boundedTo(s->availableSize()));
+    arrange(height() >= tallHeight());
 
     // No larger than all the screens together: the window's own buffers grow with it.
     if (const QScreen* s = screen()) setMaximumSize(s->virtualSize());
@@ -112,6 +144,38 @@ LabWindow::LabWindow(std::unique_ptr<PortFeed> feed, QWidget* parent) : QWidget(
     frame_->setTimerType(Qt::PreciseTimer);
     connect(frame_, &QTimer::timeout, this, &LabWindow::Tick);
     frame_->start(FrameMs);
+}
+
+int LabWindow::tallHeight() const
+{
+    // The panels stacked as arrange(true) lays them, and every lane at the normal height under them.
+    const int panels = std::max(connector_->sizeHint().height() + registers_->sizeHint().height() + 6, motorView_->sizeHint().height());
+    const int analyser = AnalyserView::LaneTop(lpt::LineCount) + DecodedLanes::Height + AnalyserView::ReadoutHeight;
+    return panels + bar_->sizeHint().height() + analyser + status_->sizeHint().height() + 40;
+}
+
+void LabWindow::arrange(bool tall)
+{
+    if (arrangedTall_ == std::optional<bool>(tall)) return;
+    arrangedTall_ = tall;
+    if (tall) {
+        under_->insertWidget(1, registers_, 0, Qt::AlignLeft);
+        above_->insertWidget(0, motorView_);
+    } else { // before the stretch each box ends with
+        beside_->insertWidget(0, registers_);
+        beside_->insertWidget(1, motorView_);
+    }
+    // A box's hint is cached up the tree: the boxes around the ones changed measure afresh.
+    for (QLayout* l : {under_->parentWidget() ? under_->parentWidget()->layout() : nullptr, beside_->parentWidget() ? beside_->parentWidget()->layout() : nullptr})
+        if (l) l->invalidate();
+    // The panels whole; the analyser takes the rest.
+    if (split_) split_->setSizes({panels_->sizeHint().height(), 10000});
+}
+
+void LabWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrange(height() >= tallHeight());
 }
 
 QScrollArea* LabWindow::scrolling(QWidget* inside)

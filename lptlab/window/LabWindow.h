@@ -11,10 +11,14 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QScrollArea;
+class QScrollBar;
 class QSpinBox;
+class QSplitter;
+class QVBoxLayout;
 class QTimer;
 
 namespace lab {
@@ -42,6 +46,8 @@ public:
     // The readout of the analyser, as Ctrl+C copies it: in the reader's words,
     // with the SI units' symbols, whatever the language.
     QString Readout() const;
+    // The size the window opens at where the screen holds it.
+    QSize WantedSize() const { return wanted_; }
     // The least size that shows the bench without its outer scroll bars.
     QSize LeastUnscrolled() const;
     // What the status line says.
@@ -52,8 +58,9 @@ public:
     // What Export VCD covers: the window (at first), the whole capture or A–B.
     void SetExportScope(ExportScope scope) { exportScope_ = scope; }
     QString ExportPngTo(const QString& path);
-    // The export buttons: a file dialog in the last folder used (at first the user's
-    // documents), then the export.
+    // The export buttons: a file dialog in the last folder used (at first a saved
+    // capture's own folder, else the user's documents), then the export; a VCD that
+    // cannot be written is refused before the dialog.
     void AskAndExportVcd();
     // The time base, the trigger and the readout's choices as the user left them
     // last time on this port (QSettings: lptsuite/lptlab, a group per port); a port
@@ -72,10 +79,19 @@ public:
     ConnectorView* Connector() const { return connector_; }
     AnalyserView* Analyser() const { return analyser_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* makeSide();
+    // The registers under the connector and the motor in the panels (tall), or both beside the analyser.
+    void arrange(bool tall);
+    // The window's height from which the tall arrangement shows every panel and every lane.
+    int tallHeight() const;
     static QScrollArea* scrolling(QWidget* inside);
     void connectControls();
+    // The lanes' scroll bar over the lanes in view, as the analyser has them now.
+    void followRows();
     void keepKeysOnTrace();
     void setInput(lpt::Line line, bool high);
     void flipOutput(lpt::Line line);
@@ -84,6 +100,9 @@ private:
     void portFailed(const lpt::PortError& e);
     void portAnswered();
     QString askPath(const QString& title, const QString& name, const QString& filter);
+    // What Export VCD would write now, or why nothing (empty: it can).
+    std::optional<TimeSpan> exportSpan() const;
+    QString exportRefusal() const;
     QString save(const QString& path, const std::string& bytes, const QString& what);
     QString spanText(TimeSpan span) const;
     // What the port, lptwire or a saved file say, in the reader's language.
@@ -115,6 +134,15 @@ private:
     QSpinBox* stepsPerRev_;
     AnalyserBar* bar_;
     AnalyserView* analyser_;
+    QScrollBar* lanesBar_; // the analyser's lanes, when not all of them are in view
+    QWidget* panels_;
+    QWidget* scope_ = nullptr;
+    QSplitter* split_ = nullptr;
+    QVBoxLayout* under_;  // the connector's column
+    QVBoxLayout* above_;  // the panels' right end
+    QVBoxLayout* beside_; // the analyser's right
+    std::optional<bool> arrangedTall_;
+    QSize wanted_;
     QLabel* status_;
     QString portNotice_;  // what the port says of itself now, shown instead of the usual status
     QString usualStatus_;

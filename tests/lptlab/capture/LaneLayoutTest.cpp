@@ -33,7 +33,30 @@ TEST(LaneLayout, HideMoveRenameAndBack)
     EXPECT_EQ(back.Name(Line::D0), "D0");
     back.ShowAll();
     EXPECT_EQ(back.Shown().size(), size_t(lpt::LineCount));
-    EXPECT_EQ(back.Shown().back(), Line::D7) << "hidden lanes come back at the bottom, in lane order";
+    EXPECT_EQ(back.RowOf(Line::D4) + 1, back.RowOf(Line::D5)) << "hidden lanes come back where they were";
+}
+
+// Show all lanes puts each hidden lane back where it was among the others, also
+// after lanes around it moved, and after the layout went through a session.
+TEST(LaneLayout, HiddenLanesComeBackWhereTheyWere)
+{
+    const LaneLayout start;
+    LaneLayout l;
+    l.Hide(Line::D1);
+    l.Hide(Line::nAck);
+    l.ShowAll();
+    EXPECT_EQ(l.Shown(), start.Shown()) << l.Save();
+
+    l.Hide(Line::D2);
+    l.Move(Line::D3, -1); // past D1: D0 D3 D1, D2 hidden after D1
+    LaneLayout kept;
+    ASSERT_TRUE(kept.Load(l.Save())) << l.Save();
+    EXPECT_TRUE(kept == l) << l.Save() << " read back as " << kept.Save();
+    for (LaneLayout* each : {&l, &kept}) {
+        each->ShowAll();
+        const std::vector<Line> top(each->Shown().begin(), each->Shown().begin() + 5);
+        EXPECT_EQ(top, (std::vector<Line>{Line::D0, Line::D3, Line::D1, Line::D2, Line::D4})) << each->Save();
+    }
 }
 
 TEST(LaneLayout, TheLastLaneStaysAndABadLineChangesNothing)

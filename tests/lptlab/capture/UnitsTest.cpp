@@ -40,7 +40,41 @@ TEST_P(Figures, HaveThreeOrFourSignificantFigures) { EXPECT_EQ(FormatTime(GetPar
 
 INSTANTIATE_TEST_SUITE_P(Table, Figures,
                          ::testing::Values(FigureCase{250, "250 ns"}, FigureCase{12'500, "12.50 µs"},
-                                           FigureCase{1'000'000, "1.000 ms"}, FigureCase{1.5e9, "1.500 s"}));
+                                           FigureCase{1'000'000, "1.000 ms"}, FigureCase{1.5e9, "1.500 s"},
+                                           // Rounded up into the next decade or unit: one form for one quantity.
+                                           FigureCase{9'999'600, "10.00 ms"}, FigureCase{9'999'400, "9.999 ms"},
+                                           FigureCase{99'996, "100.0 µs"}, FigureCase{999'960, "1.000 ms"},
+                                           FigureCase{999.6, "1.000 µs"}, FigureCase{-9'999'600, "-10.00 ms"}));
+
+struct FrequencyCase {
+    double hz;
+    const char* text;
+};
+
+class Frequencies : public ::testing::TestWithParam<FrequencyCase> {};
+
+TEST_P(Frequencies, HaveFourSignificantFiguresAfterRounding) { EXPECT_EQ(FormatFrequency(GetParam().hz), GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(Table, Frequencies,
+                         ::testing::Values(FrequencyCase{100, "100.0 Hz"}, FrequencyCase{4000, "4.000 kHz"},
+                                           FrequencyCase{999.96, "1.000 kHz"}, FrequencyCase{9.9996, "10.00 Hz"},
+                                           FrequencyCase{17.95, "17.95 Hz"}));
+
+// The short form a narrow period's label falls back to: two significant figures, no zeros after the point.
+struct ShortCase {
+    double ns;
+    const char* text;
+};
+
+class ShortFigures : public ::testing::TestWithParam<ShortCase> {};
+
+TEST_P(ShortFigures, HaveTwoSignificantFigures) { EXPECT_EQ(FormatTimeShort(GetParam().ns), GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(Table, ShortFigures,
+                         ::testing::Values(ShortCase{1'000'000, "1 ms"}, ShortCase{1'500'000, "1.5 ms"},
+                                           ShortCase{55'700'000, "56 ms"}, ShortCase{250, "250 ns"},
+                                           ShortCase{12'500, "13 µs"}, ShortCase{999'600, "1 ms"},
+                                           ShortCase{9'960, "10 µs"}, ShortCase{2.5e9, "2.5 s"}));
 
 // A cursor's time carries the digits its zoom resolves: at 50 µs/div (about
 // 0.5 µs a pixel) two neighbouring pixels read apart, and to the nanosecond

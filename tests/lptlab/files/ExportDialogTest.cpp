@@ -3,16 +3,20 @@
 // what was written; the dump's comment places it on the analyser's axis.
 #include "PrivatePort.h"
 #include "sources/JournalFeed.h"
+#include "vcd/VcdWriter.h"
+#include "sources/VcdFeed.h"
 #include "window/LabWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,6 +130,53 @@ TEST_F(ExportDialogTest, TheStatusLineSaysPathSpanAndSizeAndTheDumpWhereItLiesOn
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("$comment on lptlab's time axis, where 0 is the window's right edge, this dump "
                                      "runs from -0.100000000 s to +0.000000000 s $end"));
+}
+
+// Export A to B without both cursors says why before any file dialog: no name is
+// asked for what cannot be written.
+TEST_F(ExportDialogTest, ExportAToBWithoutCursorsRefusesBeforeAskingForAName)
+{
+    std::vector<QString> seen; // the class of each modal window that opened
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&seen] {
+        QWidget* top = QApplication::activeModalWidget();
+        if (!top) return;
+        seen.push_back(QString::fromLatin1(top->metaObject()->className()));
+        top->close();
+    });
+    watch.start();
+    window.SetExportScope(lab::ExportScope::Cursors);
+    window.AskAndExportVcd();
+    QTest::qWait(100);
+    watch.stop();
+    for (const QString& kind : seen) EXPECT_NE(kind.toStdString(), "QFileDialog") << "a file name was asked for first";
+    EXPECT_TRUE(window.StatusText().contains("place both cursors")) << window.StatusText().toStdString();
+    EXPECT_TRUE(QDir(home.path() + "/Documents").isEmpty(QDir::Files));
+}
+
+// A saved capture's exports are offered in its own folder, where its session lies.
+TEST(ExportDialogOfAFile, OpensInTheFilesFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("run"));
+    const QString path = dir.path() + "/run/steps.vcd";
+    {
+        std::ofstream out(path.toStdString());
+        lpt::VcdWriter vcd(out, 0, lpt::VcdWriter::LevelsOf({0x00, 0x7F, 0x00}));
+        for (uint64_t ms : {1, 2, 3, 4}) vcd.Entry({ms * 1'000'000, lpt::Register::Data, uint8_t(ms & 1)});
+        vcd.Finish(5'000'000);
+    }
+    lab::LabWindow window(lab::OpenVcdFeed(path.toStdString()));
+    window.show();
+    for (const bool png : {true, false}) {
+        DialogSeen seen;
+        answerWithOneEnter(seen);
+        if (png) window.AskAndExportPng();
+        else window.AskAndExportVcd();
+        ASSERT_TRUE(seen.open);
+        EXPECT_EQ(seen.folder.toStdString(), (dir.path() + "/run").toStdString()) << (png ? "PNG" : "VCD");
+    }
 }
 
 } // namespace

@@ -64,7 +64,7 @@ TEST_F(SavedCapture, OpensWholeWithNoInputsAndReadsTheDecodedRowsUnderTheMouse)
     ASSERT_NE(view, nullptr);
     const int traceWidth = view->width() - lab::AnalyserView::LabelWidth;
     const int x = lab::AnalyserView::LabelWidth + int(traceWidth * 7.0 / 20); // 7 ms: the coils 0110
-    const int rows = lab::AnalyserView::LaneTop(lpt::LineCount);
+    const int rows = view->DecodedTop();
     QTest::mouseMove(view, QPoint(x, rows + lab::DecodedLanes::RowHeight * 3 / 2));
     EXPECT_TRUE(window.Readout().startsWith("stepper D3–D0: coils 0110, forward, two coils, 250.0 steps/s (4.000 ms a step)"))
         << window.Readout().toStdString();
@@ -255,8 +255,9 @@ TEST_F(SavedCapture, TheSessionBesideAnExportComesBackWithIt)
     EXPECT_EQ(c.DivisionNs(), division);
     EXPECT_EQ(c.LeftNs(), left > Z + 6'000'000 ? left - 6'000'000 : Z);
     EXPECT_EQ(again.findChildren<QComboBox*>().value(1)->currentIndex(), 3);
-    EXPECT_EQ(view->Layout().Save(), "D3,D0:clock,D1,D2,D4,D5,D6,nStrobe,nAutoFd,nInit,nSelectIn,nError,Select,PaperOut,nAck,"
-                                     "Busy,-D7;h2;bus0f");
+    // D7 hidden where it was, to come back there.
+    EXPECT_EQ(view->Layout().Save(), "D3,D0:clock,D1,D2,D4,D5,D6,-D7,nStrobe,nAutoFd,nInit,nSelectIn,nError,Select,PaperOut,"
+                                     "nAck,Busy;h2;bus0f");
 }
 
 // Search from the keyboard: Ctrl+Right and Ctrl+Left step cursor A through the
@@ -325,8 +326,9 @@ TEST_F(SavedCapture, LanesLaidOutAreWhereTheMouseFindsThem)
     // By the name it was given (kept as one word).
     EXPECT_TRUE(window.Readout().startsWith("coil_B: 2 edges")) << window.Readout().toStdString();
     const int x = lab::AnalyserView::LabelWidth + int((view->width() - lab::AnalyserView::LabelWidth) * 7.0 / 20);
-    // Straight to the view: so tall an analyser reaches below the window, where the bench scrolls.
-    const QPoint bus(x, lab::AnalyserView::AxisHeight + 13 * tall + lab::DecodedLanes::RowHeight / 2);
+    // Under the lanes in view: so tall lanes scroll inside the analyser.
+    EXPECT_LT(view->RowsInView(), 13);
+    const QPoint bus(x, view->DecodedTop() + lab::DecodedLanes::RowHeight / 2);
     QMouseEvent move(QEvent::MouseMove, bus, view->mapToGlobal(bus), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &move);
     window.Tick();

@@ -2,6 +2,9 @@
 // moves are, pixel for pixel, the rows a window drawn once over the same data
 // shows; and the reuse really spares the drawing.
 #include "views/DecodedLanes.h"
+#include "views/DrawnTexts.h"
+
+#include <QFontMetrics>
 
 #include <QImage>
 #include <functional>
@@ -160,5 +163,46 @@ TEST(DecodedRows, EveryBusCellWithRoomForADigitShowsItsValue)
         EXPECT_GT(text, 3) << "the bus cell " << x1 - x0 << " px wide, from " << from << " ns, shows no value";
     }
 }
+
+// A period's label gives way to a shorter form as the periods narrow ("1.000 ms",
+// then "1 ms"), and goes only where even that does not fit; whatever is drawn
+// fits its cell.
+struct PeriodCell {
+    double pixelsPerPeriod;
+    bool frequency;
+    const char* text; // what each whole period says; empty: nothing
+};
+
+class PeriodLabels : public ::testing::TestWithParam<PeriodCell> {};
+
+TEST_P(PeriodLabels, ShortenBeforeTheyGo)
+{
+    const PeriodCell c = GetParam();
+    LaneModel model;
+    model.Start(0, {0x00, 0x7F, 0x00});
+    constexpr uint64_t Period = 1'000'000; // D0 at 1 kHz
+    for (uint64_t n = 1; n <= 60; ++n) model.Add({n * Period / 2, Register::Data, uint8_t(n & 1)});
+    DecodedLanes rows(model);
+    DecodedLanes::Axis axis{92, 1000, 0, double(Period) / c.pixelsPerPeriod, 0, 30 * Period, 1};
+    axis.periodFrequency = c.frequency;
+    DrawnTexts drawn;
+    rows.Update(axis);
+    int said = 0, periods = 0;
+    for (const DrawnText& d : drawn.Texts()) {
+        if (d.box.left() < 92) continue; // the row's name
+        EXPECT_LE(QFontMetricsF(d.font).horizontalAdvance(d.text), d.box.width() + 1) << d.text.toStdString();
+        said += d.text == QString::fromUtf8(c.text);
+        periods += d.box.top() >= DecodedLanes::Period * DecodedLanes::RowHeight;
+    }
+    const int whole = int((1000 - 92) / c.pixelsPerPeriod) - 2; // on screen, less the first and the last
+    if (*c.text) EXPECT_GE(said, whole) << c.pixelsPerPeriod << " px a period";
+    else EXPECT_EQ(periods, 0) << c.pixelsPerPeriod << " px a period";
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, PeriodLabels,
+                         ::testing::Values(PeriodCell{90, false, "1.000 ms"}, PeriodCell{60, false, "1.000 ms"},
+                                           PeriodCell{50, false, "1 ms"}, PeriodCell{36, false, "1 ms"},
+                                           PeriodCell{20, false, ""}, PeriodCell{90, true, "1.000 kHz"},
+                                           PeriodCell{60, true, "1 kHz"}, PeriodCell{40, true, "1 kHz"}));
 
 } // namespace

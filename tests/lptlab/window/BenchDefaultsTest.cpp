@@ -324,7 +324,7 @@ TEST(InvalidPatterns, TheMotorAndTheStepRowSayWhichCoils)
     const auto& c = view->CaptureState();
     const int x = AnalyserView::LabelWidth +
                   int(double(at - c.LeftNs()) / double(c.SpanNs()) * (view->width() - AnalyserView::LabelWidth));
-    const int y = AnalyserView::LaneTop(lpt::LineCount) + lab::DecodedLanes::RowHeight + 8;
+    const int y = view->DecodedTop() + lab::DecodedLanes::RowHeight + 8;
     QMouseEvent move(QEvent::MouseMove, QPoint(x, y), view->mapToGlobal(QPoint(x, y)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(view, &move);
     view->Redraw();

@@ -197,10 +197,11 @@ TEST_F(LabWindowTest, AlternateLanesAreShadedSoEachLevelReadsInItsOwnLane)
     const QImage& image = view->Image();
     const double r = image.devicePixelRatio();
     const int x = lab::AnalyserView::LabelWidth + 7;
-    for (int lane = 0; lane + 1 < lpt::LineCount; ++lane) {
+    ASSERT_GE(view->RowsInView(), lab::AnalyserView::LeastRows);
+    for (int lane = 0; lane + 1 < view->RowsInView(); ++lane) {
         const int middle = lab::AnalyserView::LaneHeight / 2;
-        const QColor here = image.pixelColor(int(x * r), int((lab::AnalyserView::LaneTop(lane) + middle) * r));
-        const QColor next = image.pixelColor(int(x * r), int((lab::AnalyserView::LaneTop(lane + 1) + middle) * r));
+        const QColor here = image.pixelColor(int(x * r), int((view->StripTop(lpt::LineAt(lane)) + middle) * r));
+        const QColor next = image.pixelColor(int(x * r), int((view->StripTop(lpt::LineAt(lane + 1)) + middle) * r));
         EXPECT_GE(std::abs(here.lightness() - next.lightness()), 6) << "lanes " << lane << " and " << lane + 1;
     }
 }

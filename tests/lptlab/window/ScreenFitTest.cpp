@@ -66,9 +66,15 @@ TEST_P(ScreenFit, TheAnalyserAndBothReadoutLinesShowWithoutScrolling)
             EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "the analyser is scrolled at " << s.height << " px";
             EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << "the analyser is scrolled at " << s.width << " px";
         }
-    // The analyser whole: every lane, the decoded rows and the readout, none squeezed.
+    // The analyser whole: its axis, the decoded rows and the readout, and every lane
+    // where the desktop is tall enough for the panels and them all; on a lower one
+    // the lanes beyond scroll inside it, none squeezed.
     EXPECT_TRUE(window.rect().contains(inside(*view, window))) << "the analyser at " << s.width << "x" << s.height;
-    EXPECT_GE(view->height(), AnalyserView::LaneTop(lpt::LineCount) + lab::DecodedLanes::Height + AnalyserView::ReadoutHeight);
+    if (s.height >= 1024)
+        EXPECT_GE(view->height(), AnalyserView::LaneTop(lpt::LineCount) + lab::DecodedLanes::Height + AnalyserView::ReadoutHeight);
+    EXPECT_GE(view->RowsInView(), s.height >= 1024 ? lpt::LineCount : 12) << "lanes in view at " << s.height << " px";
+    EXPECT_EQ(view->DecodedTop(), AnalyserView::AxisHeight + view->RowsInView() * AnalyserView::LaneHeight);
+    EXPECT_LE(view->DecodedTop() + lab::DecodedLanes::Height, view->height() - AnalyserView::ReadoutHeight);
     EXPECT_EQ(view->visibleRegion(), QRegion(view->rect())) << "part of the analyser is out of sight";
 
     // The readout's two lines, each drawn where it fits.
