@@ -253,6 +253,23 @@ PrinterByte PrinterByteAt(const LaneModel& model, uint64_t strobeNs, uint64_t kn
     return b;
 }
 
+size_t StrobesIn(const LaneModel& model, uint64_t fromNs, uint64_t toNs)
+{
+    const Lane& lane = strobeLane(model);
+    if (toNs <= fromNs) return 0;
+    const size_t from = lane.FirstEdgeFrom(fromNs), to = lane.FirstEdgeFrom(toNs);
+    if (to <= from) return 0;
+    // Edges alternate: every other one falls, starting with the first if it does.
+    size_t falls = (to - from + (lane.LevelAfter((long long)from) ? 0 : 1)) / 2;
+    // Less those put at the start of a stretch of unknown level, not measured.
+    for (const Interval& u : lane.UnknownStretches()) {
+        if (u.from < fromNs || u.from >= toNs) continue;
+        const size_t k = lane.FirstEdgeFrom(u.from);
+        if (k < lane.Edges().size() && lane.Edges()[k] == u.from && !lane.LevelAfter((long long)k)) --falls;
+    }
+    return falls;
+}
+
 std::vector<PrinterByte> PrinterBytes(const LaneModel& model, uint64_t fromNs, uint64_t toNs, size_t most)
 {
     std::vector<PrinterByte> out;

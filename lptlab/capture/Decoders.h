@@ -117,6 +117,9 @@ std::optional<uint64_t> LastStrobe(const LaneModel& model, uint64_t t);
 // The byte the strobe falling at `strobeNs` hands over, with what the lanes
 // hold up to `knownTo`.
 PrinterByte PrinterByteAt(const LaneModel& model, uint64_t strobeNs, uint64_t knownTo);
+// How many bytes are strobed in [fromNs, toNs), counted from the edges' places
+// alone: as cheap for a million strobes as for one.
+size_t StrobesIn(const LaneModel& model, uint64_t fromNs, uint64_t toNs);
 // The bytes strobed in [fromNs, toNs), at most `most` of them.
 std::vector<PrinterByte> PrinterBytes(const LaneModel& model, uint64_t fromNs, uint64_t toNs, size_t most);
 // The printer row over [fromNs, toNs): a segment per byte from its strobe to

@@ -68,6 +68,9 @@ void AnalyserView::Refresh()
 
 void AnalyserView::redrawLanes(uint32_t lanes)
 {
+    // The reading by the mouse is drawn last: wiped with the lanes under it, and drawn again.
+    lanes |= lanesUnder(hover_.box);
+    const QRect hoverWas = hover_.box;
     // Beside pulsegen only D0 changes: its strip, the marks over it and the
     // decoded rows are drawn again and repainted, the other sixteen lanes left
     // alone, and the readout only when its text changed.
@@ -85,7 +88,7 @@ void AnalyserView::redrawLanes(uint32_t lanes)
     for (int lane = 0; lane < lpt::LineCount; ++lane)
         if (lanes & (1u << lane)) drawLane(image, lane);
     drawOverlay(image);
-    Changed(changed + refreshReadout(image));
+    Changed(changed + hoverWas + hover_.box + refreshReadout(image));
 }
 
 void AnalyserView::Render(QImage& image)
@@ -136,6 +139,13 @@ void AnalyserView::SetReadoutChoices(bool betweenCursors, bool periodFrequency)
 {
     betweenCursors_ = betweenCursors;
     periodFrequency_ = periodFrequency;
+    readoutRead_ = false;
+    Redraw();
+}
+
+void AnalyserView::SetPrinter(bool on)
+{
+    printer_ = on;
     readoutRead_ = false;
     Redraw();
 }

@@ -79,6 +79,12 @@ public:
     // Which lanes show, in what order, named how, how tall, and the bus row's lines.
     const LaneLayout& Layout() const { return layout_; }
     void SetLayout(const LaneLayout& layout);
+    // The bus row decodes the printer handshake instead of the bus (H, the bus row's menu).
+    bool Printer() const { return printer_; }
+    void SetPrinter(bool on);
+    // The reading beside the mouse, as last drawn (empty: none): a pulse's width
+    // over a lane, a period and its frequency over the period row or with Ctrl.
+    QString HoverText() const { return hover_.text; }
 
 signals:
     // Reset view, from the lanes' menu: the window puts the whole bench back.
@@ -91,6 +97,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -142,6 +150,17 @@ private:
     bool namesClearOfGrid(const QFont& font) const;
     void drawLane(QImage& image, int lane);
     void drawMarkers(QPainter& p);
+    // The reading under the mouse (AnalyserHover.cpp), in a box beside it over the
+    // lanes and rows: drawn into the image last, wiped with the lanes it covers.
+    struct Hover {
+        QString text;
+        QRect box;
+        bool operator==(const Hover&) const = default;
+    };
+    Hover hoverAt() const;
+    void drawHover(QPainter& p);
+    uint32_t lanesUnder(const QRect& box) const;
+    void refreshHover(); // after the mouse moved, when nothing else changed
     uint64_t cursorAt(QPointF pos, Qt::KeyboardModifiers modifiers) const;
     bool readoutDue() const;
     QRect readoutArea() const { return QRect(0, height() - ReadoutHeight, width(), ReadoutHeight); }
@@ -166,6 +185,10 @@ private:
     DecodedLanes decoded_;
     int decodedRow_ = -1; // the decoded row under the mouse, or -1
     int mouseX_ = -1;     // where the mouse was last seen
+    int mouseY_ = -1;     // -1: it left the view
+    Hover hover_;         // as drawn
+    bool periodHeld_ = false; // Ctrl held: the hover reads the period, not the pulse
+    bool printer_ = false;
     LaneLayout layout_;
     int layoutVersion_ = 0;
     std::vector<Marker> markers_;

@@ -311,6 +311,7 @@ TEST(Handshake, AStrobeWhoseFallWasLostIsNoByte)
     m.Add({25'000, Register::Control, StrobeUp});
     EXPECT_TRUE(PrinterBytes(m, 0, 1'000'000, 10).empty());
     EXPECT_TRUE(PrinterSegments(m, 0, 1'000'000, 100).empty());
+    EXPECT_EQ(StrobesIn(m, 0, 1'000'000), 0u);
 }
 
 TEST(Handshake, SegmentsEndWhereTheDataMovesOnAndDenseStrobesAreBusy)
@@ -344,6 +345,9 @@ TEST(Handshake, SegmentsEndWhereTheDataMovesOnAndDenseStrobesAreBusy)
     EXPECT_EQ(LastStrobe(m, 60'000), std::optional<uint64_t>(51'000));
     EXPECT_EQ(NextStrobe(m, 51'000), std::optional<uint64_t>(51'000));
     EXPECT_EQ(NextStrobe(m, 51'001), std::optional<uint64_t>(101'000));
+    EXPECT_EQ(StrobesIn(m, 0, 400'000), 13u);
+    EXPECT_EQ(StrobesIn(m, 51'000, 101'000), 1u);
+    EXPECT_EQ(StrobesIn(m, 11'500, 301'000), 11u) << "from inside the first strobe";
 }
 
 } // namespace
