@@ -11,6 +11,7 @@
  *   ./send_text HELLO           sends "HELLO"
  *   echo hello | ./send_text    sends what comes on standard input
  *   ./send_text -f HELLO        sends even while Busy is high
+ *   ./send_text -p 2 HELLO      a pause of 2 ms after each byte, to watch them go by
  *
  * Two lines are inverted between the register and the pin: control bit 0 set
  * pulls nStrobe low, and status bit 7 reads 1 while Busy is low (ready). A port
@@ -24,6 +25,7 @@
 #include <errno.h>
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <time.h>
 
@@ -69,7 +71,10 @@ static int wait_not_busy(lpt_port *port)
     return status >= 0 ? 0 : -1;
 }
 
-static int send_byte(lpt_port *port, unsigned char byte, int control, int force)
+static int force = 0;     /* -f: send while Busy is high too */
+static long pause_ms = 0; /* -p: after each byte */
+
+static int send_byte(lpt_port *port, unsigned char byte, int control)
 {
     if (!force && wait_not_busy(port) != 0) {
         if (!stop)
@@ -83,15 +88,17 @@ static int send_byte(lpt_port *port, unsigned char byte, int control, int force)
     pause_ns(STROBE_NS);
     lpt_write(port, LPT_CONTROL, (unsigned)control); /* pin 1 high again */
     pause_ns(HOLD_NS);
+    for (long ms = 0; ms < pause_ms && !stop; ++ms) pause_ns(1000000L);
     return 0;
 }
 
 int main(int argc, char **argv)
 {
-    int force = 0, first = 1;
-    if (argc > 1 && strcmp(argv[1], "-f") == 0) {
-        force = 1;
-        first = 2;
+    int first = 1;
+    for (; first < argc; ++first) {
+        if (strcmp(argv[first], "-f") == 0) force = 1;
+        else if (strcmp(argv[first], "-p") == 0 && first + 1 < argc) pause_ms = strtol(argv[++first], NULL, 10);
+        else break;
     }
 
     char why[256];
@@ -118,14 +125,14 @@ int main(int argc, char **argv)
     if (first < argc) {
         /* The arguments, a space between each. */
         for (int a = first; a < argc && !failed && !stop; ++a) {
-            if (a > first) failed = send_byte(port, ' ', control, force) != 0 || (++sent, 0);
+            if (a > first) failed = send_byte(port, ' ', control) != 0 || (++sent, 0);
             for (const char *c = argv[a]; *c && !failed && !stop; ++c)
-                failed = send_byte(port, (unsigned char)*c, control, force) != 0 || (++sent, 0);
+                failed = send_byte(port, (unsigned char)*c, control) != 0 || (++sent, 0);
         }
     } else {
         int c;
         while (!failed && !stop && (c = getchar()) != EOF)
-            failed = send_byte(port, (unsigned char)c, control, force) != 0 || (++sent, 0);
+            failed = send_byte(port, (unsigned char)c, control) != 0 || (++sent, 0);
     }
 
     lpt_write(port, LPT_DATA, 0x00); /* the data lines low, nStrobe left high */
