@@ -58,7 +58,7 @@ void AnalyserView::drawBackground(QImage& image)
     drawAxis(p);
 }
 
-void AnalyserView::drawOverlay(QImage& image)
+void AnalyserView::drawOverlay(QImage& image, bool hover)
 {
     QPainter p(&image);
     QFont font = p.font();
@@ -71,7 +71,7 @@ void AnalyserView::drawOverlay(QImage& image)
                      measured_, periodFrequency_, layout_.BusLines(), q(layout_.Name(measured_)), printer_});
     p.drawImage(QPoint(0, lanesBottom()), decoded_.Image());
     drawMarkers(p);
-    drawHover(p);
+    if (hover) drawHover(p);
 }
 
 void AnalyserView::drawRows(QPainter& p)

@@ -4,7 +4,6 @@
 #include "AnalyserView.h"
 
 #include "Colours.h"
-#include "DrawnTexts.h"
 #include "capture/Decoders.h"
 
 #include <QKeyEvent>
@@ -51,10 +50,16 @@ AnalyserView::Hover AnalyserView::hoverAt() const
         // The readout's own words for a high and a low pulse.
         text = lane.LevelAt(t) ? tr("+width %1").arg(width) : tr("−width %1").arg(width);
     }
+    // Laid out once each: under a still mouse over a live trace the text changes every
+    // frame between a few.
     QFont f = font();
     f.setPixelSize(HoverFontPx);
-    const QFontMetrics metrics(f);
-    const int w = metrics.horizontalAdvance(text) + 10, h = metrics.height() + 4;
+    auto laidOut = hoverWidths_.find(text);
+    if (laidOut == hoverWidths_.end()) {
+        if (hoverWidths_.size() >= TextCache::MostTexts) hoverWidths_.clear();
+        laidOut = hoverWidths_.insert(text, QFontMetrics(f).horizontalAdvance(text));
+    }
+    const int w = *laidOut + 10, h = QFontMetrics(f).height() + 4;
     // Above and right of the pointer, clear of it; on the other side where the view ends.
     int left = mouseX_ + 14;
     if (left + w > width()) left = std::max(LabelWidth, mouseX_ - 8 - w);
@@ -75,7 +80,7 @@ void AnalyserView::drawHover(QPainter& p)
     p.setPen(colours::Dim);
     p.drawRect(hover_.box.adjusted(0, 0, -1, -1));
     p.setPen(colours::Text);
-    DrawText(p, hover_.box, Qt::AlignCenter, hover_.text);
+    hoverTexts_.Draw(p, hover_.box, Qt::AlignCenter, hover_.text);
 }
 
 uint32_t AnalyserView::lanesUnder(const QRect& box) const
@@ -89,6 +94,24 @@ uint32_t AnalyserView::lanesUnder(const QRect& box) const
     return lanes;
 }
 
+AnalyserView::HoverRedraw AnalyserView::hoverRedraw(uint32_t lanes, const Hover& next) const
+{
+    if (!(next.box == hover_.box)) return HoverRedraw::Wipe;
+    if (next.text.isEmpty()) return HoverRedraw::None;
+    // In the same box its fill covers what it showed. The lanes' strips, the decoded rows
+    // (copied whole each frame) and the marks (their labels a few hundred pixels to either
+    // side of their lines at most) are drawn over it.
+    constexpr int LabelReach = 300;
+    const auto near = [&](uint64_t t) {
+        const int x = xAt(t);
+        return t != 0 && x >= hover_.box.left() - LabelReach && x <= hover_.box.right() + LabelReach;
+    };
+    const bool reached = (lanes & lanesUnder(hover_.box)) || hover_.box.bottom() >= lanesBottom() ||
+                         (capture_.Triggered() && near(capture_.TriggerNs())) || near(cursorA_) || near(cursorB_) ||
+                         std::any_of(markers_.begin(), markers_.end(), [&](const Marker& m) { return near(m.timeNs); });
+    return reached || next.text != hover_.text ? HoverRedraw::Label : HoverRedraw::None;
+}
+
 void AnalyserView::refreshHover()
 {
     const Hover next = hoverAt();
@@ -97,7 +120,7 @@ void AnalyserView::refreshHover()
     // the new one again, not the whole picture.
     const bool inPlace = Shown() && frame() == drawn_ && drawnSize_ == Canvas().size() &&
                          Canvas().size() == size() * devicePixelRatioF();
-    if (inPlace) redrawLanes(lanesUnder(next.box));
+    if (inPlace) redrawLanes(0);
     else Redraw();
 }
 

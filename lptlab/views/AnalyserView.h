@@ -14,6 +14,7 @@
 #include "capture/Markers.h"
 #include "capture/TraceColumns.h"
 
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -117,7 +118,7 @@ private:
     Frame frame() const;
     uint32_t updateColumns();
     void redrawLanes(uint32_t lanes);
-    void drawOverlay(QImage& image); // the decoded rows and the marks
+    void drawOverlay(QImage& image, bool hover = true); // the decoded rows, the marks, the reading by the mouse
     void drawReadout(QImage& image); // its text, over the background
     // The grid and labels back over `area`, with a painter in Source mode.
     void copyBackground(QPainter& p, const QRect& area);
@@ -160,6 +161,11 @@ private:
     Hover hoverAt() const;
     void drawHover(QPainter& p);
     uint32_t lanesUnder(const QRect& box) const;
+    // What a frame redrawing `lanes` does with the reading: nothing; draw it again in its
+    // box (its text changed, or what the frame draws reaches it); or wipe the lanes under the
+    // old box too (it moved, or changed size).
+    enum class HoverRedraw { None, Label, Wipe };
+    HoverRedraw hoverRedraw(uint32_t lanes, const Hover& next) const;
     void refreshHover(); // after the mouse moved, when nothing else changed
     uint64_t cursorAt(QPointF pos, Qt::KeyboardModifiers modifiers) const;
     bool readoutDue() const;
@@ -188,6 +194,8 @@ private:
     int mouseY_ = -1;     // -1: it left the view
     Hover hover_;         // as drawn
     bool periodHeld_ = false; // Ctrl held: the hover reads the period, not the pulse
+    mutable QHash<QString, int> hoverWidths_; // the few texts it shows, laid out once
+    TextCache hoverTexts_;
     bool printer_ = false;
     LaneLayout layout_;
     int layoutVersion_ = 0;
