@@ -571,8 +571,8 @@
         <translation>период %1 = %2</translation>
     </message>
     <message>
-        <source>Printer handshake (Centronics)</source>
-        <translation>Обмен с принтером (Centronics)</translation>
+        <source>Printer handshake</source>
+        <translation>Обмен с принтером</translation>
     </message>
 </context>
 <context>

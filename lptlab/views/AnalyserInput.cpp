@@ -59,7 +59,7 @@ void AnalyserView::contextMenuEvent(QContextMenuEvent* event)
             if (ok) next.Rename(line, typed.toStdString());
         });
     } else if (y >= lanesBottom() && y < lanesBottom() + DecodedLanes::RowHeight) {
-        QAction* printer = menu.addAction(tr("Printer handshake (Centronics)"), [this] { SetPrinter(!printer_); });
+        QAction* printer = menu.addAction(tr("Printer handshake"), [this] { SetPrinter(!printer_); });
         printer->setCheckable(true);
         printer->setChecked(printer_);
         printer->setShortcut(QKeySequence(QStringLiteral("H"))); // the analyser's key: here it is only shown
