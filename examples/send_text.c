@@ -73,6 +73,7 @@ static int wait_not_busy(lpt_port *port)
 
 static int force = 0;     /* -f: send while Busy is high too */
 static long pause_ms = 0; /* -p: after each byte */
+static long sent = 0;     /* bytes strobed */
 
 static int send_byte(lpt_port *port, unsigned char byte, int control)
 {
@@ -88,6 +89,7 @@ static int send_byte(lpt_port *port, unsigned char byte, int control)
     pause_ns(STROBE_NS);
     lpt_write(port, LPT_CONTROL, (unsigned)control); /* pin 1 high again */
     pause_ns(HOLD_NS);
+    ++sent;
     for (long ms = 0; ms < pause_ms && !stop; ++ms) pause_ns(1000000L);
     return 0;
 }
@@ -120,19 +122,16 @@ int main(int argc, char **argv)
     int control = lpt_read(port, LPT_CONTROL) & ~CONTROL_STROBE;
     lpt_write(port, LPT_CONTROL, (unsigned)control);
 
-    long sent = 0;
     int failed = 0;
     if (first < argc) {
         /* The arguments, a space between each. */
         for (int a = first; a < argc && !failed && !stop; ++a) {
-            if (a > first) failed = send_byte(port, ' ', control) != 0 || (++sent, 0);
-            for (const char *c = argv[a]; *c && !failed && !stop; ++c)
-                failed = send_byte(port, (unsigned char)*c, control) != 0 || (++sent, 0);
+            if (a > first) failed = send_byte(port, ' ', control);
+            for (const char *c = argv[a]; *c && !failed && !stop; ++c) failed = send_byte(port, (unsigned char)*c, control);
         }
     } else {
         int c;
-        while (!failed && !stop && (c = getchar()) != EOF)
-            failed = send_byte(port, (unsigned char)c, control) != 0 || (++sent, 0);
+        while (!failed && !stop && (c = getchar()) != EOF) failed = send_byte(port, (unsigned char)c, control);
     }
 
     lpt_write(port, LPT_DATA, 0x00); /* the data lines low, nStrobe left high */
