@@ -1,15 +1,21 @@
 // The C interface of lpt.h over the port layer: the port chosen by ChoosePort as
-// the programs choose it, its backend's register operations, and the simulated
-// port's journal for waiting. Nothing here talks to hardware itself.
+// the programs choose it, its backend's register operations through the handle's
+// source of events (LptEvents.h), and waiting on them. Nothing here talks to
+// hardware itself.
 //
 // Every entry point catches whatever the port layer throws: a C caller cannot
 // take an exception, so it becomes -1 (or NULL) with errno and a text.
+#include "LptEvents.h"
 #include "LptPort.h"
 
+#include "PortPins.h"
+#include "gpio/GpioPort.h"
 #include "select/PortSelect.h"
 #include "sim/SimPort.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,15 +26,17 @@
 
 struct lpt_port {
     std::unique_ptr<lpt::PortBackend> backend;
-    lpt::SimPort* sim = nullptr; // the backend, when it is a simulated port: waiting follows its journal
+    std::unique_ptr<lpt::EventSource> events; // after the backend: ends first
+    unsigned mask = LPT_WATCH_ALL;
+    // Per register, where the next lpt_wait goes on from (the last wait's event, or
+    // the last read); none before the first.
+    std::array<uint64_t, 3> waitMark{};
+    std::array<bool, 3> marked{};
     std::string description;
     std::string lastError;
 };
 
 namespace {
-
-// How often lpt_wait looks, on any port.
-constexpr long WaitStepNs = 1'000'000;
 
 const char* const NoPort = "no port: lpt_open failed or was not called";
 
@@ -83,45 +91,43 @@ void copyText(const std::string& text, char* buffer, size_t size)
     buffer[n] = '\0';
 }
 
-uint64_t monotonicNs()
+// The events' own text: an lpt::Text, marked for the "lpt" catalogue, in English here.
+int failText(lpt_port* port, int err, const lpt::Text& text) { return fail(port, err, text.English()); }
+
+int checkTimeout(lpt_port* port, int timeout_ms)
 {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return uint64_t(t.tv_sec) * 1'000'000'000u + uint64_t(t.tv_nsec);
+    if (timeout_ms < -1)
+        return fail(port, EINVAL, "timeout " + std::to_string(timeout_ms) + " ms is not -1 (none) or 0 and over");
+    return 0;
 }
 
-// Sleeps until the absolute monotonic time `ns`; false when a signal handler ran.
-bool sleepUntil(uint64_t ns)
+uint64_t deadlineOf(int timeout_ms)
 {
-    const timespec until{time_t(ns / 1'000'000'000u), long(ns % 1'000'000'000u)};
-    return clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == 0;
+    return timeout_ms < 0 ? UINT64_MAX : lpt::NowNs() + uint64_t(timeout_ms) * 1'000'000u;
 }
 
-// What the register changed to, if it did: on a simulated port the first journal
-// entry since `cursor` that writes it with another value than `from`.
-int changeInJournal(const lpt::SimPort& sim, lpt::JournalCursor& cursor, lpt::Register reg, uint8_t from)
+// A register read that later waits go on from.
+uint8_t markedRead(lpt_port* port, lpt::Register r)
 {
-    int found = -1;
-    for (;;) {
-        const lpt::JournalBatch batch = sim.ReadJournal(cursor, [&](const lpt::JournalEntry& e) {
-            if (found < 0 && e.reg == reg && e.value != from) found = e.value;
-        });
-        // Entries lost to a lapping writer, or a reset: the levels where reading went on
-        // still tell whether the register moved meanwhile.
-        if ((batch.lost || batch.reset) && batch.levels[int(reg)] != from) return batch.levels[int(reg)];
-        if (found >= 0 || batch.visited == 0) return found;
-    }
+    port->waitMark[int(r)] = port->events->Mark();
+    port->marked[int(r)] = true;
+    return port->events->Read(r);
 }
 
 } // namespace
 
 lpt_port* lpt::OpenPortOver(std::unique_ptr<PortBackend> backend, std::string description)
 {
-    auto* port = new lpt_port;
-    port->sim = dynamic_cast<SimPort*>(backend.get());
+    auto port = std::make_unique<lpt_port>();
+    if (auto* sim = dynamic_cast<SimPort*>(backend.get()))
+        port->events = SimEvents(*sim);
+    else if (auto* gpio = dynamic_cast<GpioPort*>(backend.get()))
+        port->events = GpioEvents(*gpio);
+    else
+        port->events = SampledEvents(*backend, SamplePeriodNs);
     port->backend = std::move(backend);
     port->description = std::move(description);
-    return port;
+    return port.release();
 }
 
 extern "C" {
@@ -130,7 +136,9 @@ lpt_port* lpt_open(const char* port_name, char* error, size_t error_size)
 {
     copyText("", error, error_size);
     try {
-        lpt::PortChoice choice = lpt::ChoosePort(port_name ? port_name : std::getenv("LPT_PORT"));
+        lpt::PortSystem system;
+        system.gpioStatusEdges = true; // the events of a GPIO chip are its kernel's edges
+        lpt::PortChoice choice = lpt::ChoosePort(port_name ? port_name : std::getenv("LPT_PORT"), system);
         if (!choice.port) {
             copyText(choice.message.English(), error, error_size);
             errno = ENODEV;
@@ -158,7 +166,7 @@ int lpt_read(lpt_port* port, lpt_register reg)
 {
     if (checkArgs(port, reg) != 0) return -1;
     try {
-        return port->backend->Read(toRegister(reg));
+        return markedRead(port, toRegister(reg));
     } catch (...) {
         return failFromException(port);
     }
@@ -170,7 +178,7 @@ int lpt_write(lpt_port* port, lpt_register reg, unsigned value)
     if (reg == LPT_STATUS) return fail(port, EINVAL, "the status register is input lines: it takes no writes");
     if (value > 255) return fail(port, EINVAL, "value " + std::to_string(value) + " is not 0 to 255");
     try {
-        port->backend->Write(toRegister(reg), uint8_t(value));
+        port->events->Write(toRegister(reg), uint8_t(value));
         return 0;
     } catch (...) {
         return failFromException(port);
@@ -181,33 +189,112 @@ int lpt_wait(lpt_port* port, lpt_register reg, int from, int timeout_ms)
 {
     if (checkArgs(port, reg) != 0) return -1;
     if (from < -1 || from > 255) return fail(port, EINVAL, "from " + std::to_string(from) + " is not -1 or 0 to 255");
-    if (timeout_ms < -1)
-        return fail(port, EINVAL, "timeout " + std::to_string(timeout_ms) + " ms is not -1 (none) or 0 and over");
+    if (checkTimeout(port, timeout_ms) != 0) return -1;
     try {
         const lpt::Register r = toRegister(reg);
-        const uint64_t start = monotonicNs();
-        const uint64_t deadline = timeout_ms < 0 ? UINT64_MAX : start + uint64_t(timeout_ms) * 1'000'000u;
-        // The journal's end is taken before the register is read: a write landing
-        // between the two is in both, never in neither.
-        lpt::JournalCursor cursor = port->sim ? port->sim->JournalNow() : lpt::JournalCursor{};
-        const int now = port->backend->Read(r);
-        const uint8_t base = uint8_t(from < 0 ? now : from);
-        if (now != base) return now;
-        for (uint64_t next = start + WaitStepNs;; next += WaitStepNs) {
-            const int changed =
-                port->sim ? changeInJournal(*port->sim, cursor, r, base) : port->backend->Read(r);
-            if (changed >= 0 && changed != base) return changed;
-            const uint64_t t = monotonicNs();
-            if (t >= deadline) break;
-            // A look held up past its time (a loaded machine) is not made up for in a burst.
-            if (next <= t) next = t + WaitStepNs;
-            // The last look falls on the deadline itself, not a step past it.
-            if (next > deadline) next = deadline;
-            if (!sleepUntil(next)) return fail(port, EINTR, "the wait was interrupted by a signal");
+        const uint64_t deadline = deadlineOf(timeout_ms);
+        uint64_t& mark = port->waitMark[int(r)];
+        // The first wait, and one from the value as it starts, go on from now.
+        if (from < 0 || !port->marked[int(r)]) {
+            const int now = markedRead(port, r);
+            if (from < 0) from = now;
+            if (now != from) return now;
+        }
+        for (;;) {
+            lpt_event e;
+            uint64_t order = 0;
+            while (port->events->Take(&e, 1, LPT_WATCH_ALL, &order) == 1) {
+                if (e.reg != reg || order < mark || e.value == from) continue;
+                mark = order + 1;
+                return e.value;
+            }
+            // What the events have not told yet (a write landing as they were read)
+            // still counts: a register that differs returns.
+            const uint64_t before = port->events->Mark();
+            const int now = port->events->Read(r);
+            if (now != from) {
+                mark = before;
+                return now;
+            }
+            if (lpt::NowNs() >= deadline) break;
+            if (!port->events->Wait(deadline)) return fail(port, EINTR, "the wait was interrupted by a signal");
         }
         return fail(port, ETIMEDOUT,
                     std::string("the ") + lpt::RegisterName(r) + " register did not change in " +
                         std::to_string(timeout_ms) + " ms");
+    } catch (...) {
+        return failFromException(port);
+    }
+}
+
+int lpt_fd(lpt_port* port)
+{
+    if (!port) return fail(nullptr, EINVAL, NoPort);
+    try {
+        return port->events->Fd();
+    } catch (...) {
+        return failFromException(port);
+    }
+}
+
+int lpt_read_events(lpt_port* port, lpt_event* events, size_t max, int timeout_ms)
+{
+    if (!port) return fail(nullptr, EINVAL, NoPort);
+    if (!events || max == 0)
+        return failText(port, EINVAL, lpt::Text(QT_TRANSLATE_NOOP("lpt", "no room for events: give an array and its "
+                                                                         "length, 1 or more")));
+    if (checkTimeout(port, timeout_ms) != 0) return -1;
+    max = std::min<size_t>(max, INT32_MAX);
+    try {
+        const uint64_t deadline = deadlineOf(timeout_ms);
+        for (;;) {
+            const size_t n = port->events->Take(events, max, port->mask, nullptr);
+            if (n > 0 || timeout_ms == 0 || lpt::NowNs() >= deadline) return int(n);
+            if (!port->events->Wait(deadline)) return fail(port, EINTR, "the wait was interrupted by a signal");
+        }
+    } catch (...) {
+        return failFromException(port);
+    }
+}
+
+int lpt_watch(lpt_port* port, unsigned mask)
+{
+    if (!port) return fail(nullptr, EINVAL, NoPort);
+    if (mask > LPT_WATCH_ALL)
+        return failText(port, EINVAL, lpt::Text(QT_TRANSLATE_NOOP("lpt", "watch mask %1 is not 0 to 7 (LPT_WATCH_DATA, "
+                                                                         "LPT_WATCH_STATUS, LPT_WATCH_CONTROL)"),
+                                                {std::to_string(mask)}));
+    port->mask = mask;
+    port->events->Watch(mask);
+    return 0;
+}
+
+int lpt_pin(lpt_port* port, int pin)
+{
+    if (!port) return fail(nullptr, EINVAL, NoPort);
+    const lpt::Text refusal = lpt::PinRefusal(pin, false);
+    if (!refusal.Empty()) return failText(port, EINVAL, refusal);
+    try {
+        const lpt::Line line = lpt::LineAt(lpt::LineOnPin(pin));
+        lpt::RegisterValues regs{};
+        const lpt::Register r = lpt::Info(line).reg;
+        regs[int(r)] = markedRead(port, r);
+        return lpt::WireLevel(line, regs) ? 1 : 0;
+    } catch (...) {
+        return failFromException(port);
+    }
+}
+
+int lpt_set_pin(lpt_port* port, int pin, int level)
+{
+    if (!port) return fail(nullptr, EINVAL, NoPort);
+    const lpt::Text refusal = lpt::PinRefusal(pin, true);
+    if (!refusal.Empty()) return failText(port, EINVAL, refusal);
+    try {
+        const lpt::Line line = lpt::LineAt(lpt::LineOnPin(pin));
+        const lpt::Register r = lpt::Info(line).reg;
+        port->events->Write(r, lpt::WithWireLevel(line, port->events->Read(r), level != 0));
+        return 0;
     } catch (...) {
         return failFromException(port);
     }

@@ -1,5 +1,7 @@
 #include "PortPins.h"
 
+#include <string>
+
 namespace lpt {
 
 namespace {
@@ -48,6 +50,21 @@ int LineOnPin(int pin)
     for (int k = 0; k < LineCount; ++k)
         if (Lines[k].pin == pin) return k;
     return -1;
+}
+
+Text PinRefusal(int pin, bool toSet)
+{
+    if (pin < 1 || pin > 25)
+        return Text(QT_TRANSLATE_NOOP("lpt", "pin %1 is not on the connector: its pins are 1 to 25"), {std::to_string(pin)});
+    const int line = LineOnPin(pin);
+    if (line < 0)
+        return Text(QT_TRANSLATE_NOOP("lpt", "pin %1 is a ground: pins 18 to 25 carry no signal"), {std::to_string(pin)});
+    const LineInfo& i = Info(LineAt(line));
+    if (toSet && i.reg == Register::Status)
+        return Text(QT_TRANSLATE_NOOP("lpt", "pin %1 (%2) is an input: the outside world drives it, a program only reads "
+                                             "it; the outputs are pins 1 to 9, 14, 16 and 17"),
+                    {std::to_string(pin), i.name});
+    return {};
 }
 
 } // namespace lpt

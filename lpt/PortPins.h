@@ -36,4 +36,8 @@ uint8_t WithWireLevel(Line line, uint8_t reg, bool high);
 // The line on a pin, or -1 when the pin carries no signal (18 to 25 are ground).
 int LineOnPin(int pin);
 
+// Why pin `pin` cannot be read (or, with `toSet`, driven) by a program: not on the
+// connector, a ground, or (to set) an input. Empty when it can.
+Text PinRefusal(int pin, bool toSet);
+
 } // namespace lpt

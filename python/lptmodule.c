@@ -7,7 +7,7 @@
 #define Py_LIMITED_API 0x03090000
 #include <Python.h>
 
-#include "lpt.h"
+#include "lptmodule.h"
 
 #include <errno.h>
 #include <stdint.h>
@@ -15,11 +15,6 @@
 
 static PyObject *PortError; /* lpt.PortError, an OSError */
 static PyObject *PortType;  /* lpt.Port */
-
-typedef struct {
-    PyObject_HEAD
-    lpt_port *port; /* NULL once closed */
-} PortObject;
 
 PyDoc_STRVAR(module_doc,
 "The printer (parallel, LPT) port for your own programs.\n"
@@ -37,6 +32,8 @@ PyDoc_STRVAR(module_doc,
 "        if not port.status & 0x40:     # pin 10 pulled low: a button pressed\n"
 "            print('pressed')\n"
 "        port.wait(lpt.STATUS, timeout=5)  # the next change, or None\n"
+"        for event in port.events(timeout=5):  # every change, with its time\n"
+"            print(event.time, event.register, hex(event.value))\n"
 "\n"
 "Registers and pins (a register holds what programs read and write; four\n"
 "lines are inverted between the bit and the wire):\n"
@@ -49,7 +46,7 @@ PyDoc_STRVAR(module_doc,
 "Leaving the with block closes the port; the outputs keep their last values,\n"
 "so a program that must leave its pins low writes 0 on its way out.");
 
-static double monotonic_seconds(void)
+double monotonic_seconds(void)
 {
     struct timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -57,7 +54,7 @@ static double monotonic_seconds(void)
 }
 
 /* Raises OSError(errno, the port's text) for a failed call. */
-static PyObject *raise_port_failure(PortObject *self)
+PyObject *raise_port_failure(PortObject *self)
 {
     PyObject *args = Py_BuildValue("(is)", errno, lpt_last_error(self->port));
     if (args) {
@@ -67,7 +64,7 @@ static PyObject *raise_port_failure(PortObject *self)
     return NULL;
 }
 
-static int check_open(PortObject *self)
+int check_open(PortObject *self)
 {
     if (self->port) return 0;
     PyErr_SetString(PyExc_ValueError, "I/O operation on a closed port");
@@ -75,7 +72,7 @@ static int check_open(PortObject *self)
 }
 
 /* A register given as lpt.DATA, lpt.STATUS, lpt.CONTROL or their names. */
-static int register_of(PyObject *arg, lpt_register *reg)
+int register_of(PyObject *arg, lpt_register *reg)
 {
     if (PyUnicode_Check(arg)) {
         static const char *const names[] = {"data", "status", "control"};
@@ -309,6 +306,25 @@ static PyMethodDef port_methods[] = {
      "On a simulated port every write is seen through the port's journal, so\n"
      "even a short pulse is reported; on a parallel port or a GPIO chip the\n"
      "register is read every millisecond. Ctrl+C interrupts the wait."},
+    {"events", (PyCFunction)(void (*)(void))port_events, METH_VARARGS | METH_KEYWORDS,
+     "events($self, /, timeout=None)\n--\n\n"
+     "The port's changes, oldest first, as lpt.Event objects (time, time_ns,\n"
+     "register, value, previous, lost, window), from the moment the port was\n"
+     "opened: nothing between two loops is missed. The iteration ends when none\n"
+     "comes within timeout seconds (None: it never ends; 0: only those waiting).\n"
+     "port.wait() takes from the same events: use one or the other."},
+    {"fileno", port_fileno, METH_NOARGS,
+     "fileno($self, /)\n--\n\nA descriptor readable while events wait, for selectors and asyncio's\n"
+     "loop.add_reader; take the events with port.events(timeout=0)."},
+    {"watch", port_watch, METH_VARARGS,
+     "watch($self, /, *registers)\n--\n\nKeeps only the events of these registers (all three when the port\n"
+     "opens); none at all stops a parallel port's reading thread."},
+    {"pin", port_pin, METH_O,
+     "pin($self, n, /)\n--\n\nThe level on connector pin n (1 to 25): True for high, as a scope sees\n"
+     "the wire, the inverted lines handled. ValueError for a ground or no such pin."},
+    {"set_pin", port_set_pin, METH_VARARGS,
+     "set_pin($self, n, level, /)\n--\n\nDrives output pin n (1 to 9, 14, 16, 17) high (True) or low, the\n"
+     "inverted lines handled. ValueError for an input, a ground or no such pin."},
     {"close", port_close, METH_NOARGS,
      "close($self, /)\n--\n\nCloses the port; the outputs keep their last values. Closing twice is harmless."},
     {"__enter__", port_enter, METH_NOARGS, "__enter__($self, /)\n--\n\nReturns the port itself."},
@@ -344,7 +360,9 @@ static PyObject *port_new(PyTypeObject *type, PyObject *args, PyObject *kwargs)
 static PyType_Slot port_slots[] = {
     {Py_tp_doc, (void *)"An open port, from lpt.open(). Use it in a with block, or close() it.\n\n"
                         "port.data, port.status and port.control read the registers and (data and\n"
-                        "control) write them; port.wait(register, timeout) waits for a change."},
+                        "control) write them; port.wait(register, timeout) waits for a change;\n"
+                        "port.events() gives every change with its time; port.pin(n) and\n"
+                        "port.set_pin(n, level) go by the connector's pins."},
     {Py_tp_dealloc, (void *)port_dealloc},
     {Py_tp_repr, (void *)port_repr},
     {Py_tp_getset, port_getset},
@@ -422,6 +440,7 @@ PyMODINIT_FUNC PyInit_lpt(void)
         Py_DECREF(PortError);
         goto fail;
     }
+    if (add_events(module, PortType) < 0) goto fail;
     if (PyModule_AddIntConstant(module, "DATA", LPT_DATA) < 0 || PyModule_AddIntConstant(module, "STATUS", LPT_STATUS) < 0 ||
         PyModule_AddIntConstant(module, "CONTROL", LPT_CONTROL) < 0 ||
         PyModule_AddStringConstant(module, "__version__", LPT_VERSION_STRING) < 0)

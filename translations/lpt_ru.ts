@@ -659,5 +659,25 @@
             <numerusform>в регистр %1 одновременно пишут %n программ: %2</numerusform>
         </translation>
     </message>
+    <message>
+        <source>pin %1 is not on the connector: its pins are 1 to 25</source>
+        <translation>контакта %1 нет на разъёме: его контакты — с 1 по 25</translation>
+    </message>
+    <message>
+        <source>pin %1 is a ground: pins 18 to 25 carry no signal</source>
+        <translation>контакт %1 — земля: контакты с 18 по 25 сигнала не несут</translation>
+    </message>
+    <message>
+        <source>pin %1 (%2) is an input: the outside world drives it, a program only reads it; the outputs are pins 1 to 9, 14, 16 and 17</source>
+        <translation>контакт %1 (%2) — вход: его уровень задаёт внешняя цепь, программа его только читает; выходы — контакты с 1 по 9, 14, 16 и 17</translation>
+    </message>
+    <message>
+        <source>no room for events: give an array and its length, 1 or more</source>
+        <translation>некуда положить события: передайте массив и его длину, не меньше 1</translation>
+    </message>
+    <message>
+        <source>watch mask %1 is not 0 to 7 (LPT_WATCH_DATA, LPT_WATCH_STATUS, LPT_WATCH_CONTROL)</source>
+        <translation>маска %1 не от 0 до 7 (LPT_WATCH_DATA, LPT_WATCH_STATUS, LPT_WATCH_CONTROL)</translation>
+    </message>
 </context>
 </TS>

@@ -383,6 +383,26 @@
         <source>Back to how the bench starts: 10 ms/div, running, the trigger on D0&apos;s rising edge in the middle, no cursors; the motor&apos;s position and invalid patterns counted afresh (Ctrl+0)</source>
         <translation>Как при запуске стенда: 10 мс/дел, идёт запись, запуск по фронту D0 посередине окна, без курсоров; положение двигателя и недопустимые комбинации считаются заново (Ctrl+0)</translation>
     </message>
+    <message>
+        <source>View</source>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <source>Zoom to A–B, go back a zoom, copy the cursors&apos; times; a drag on the time axis zooms to the range dragged</source>
+        <translation>Масштаб по курсорам A–B, возврат к прежнему масштабу, копирование времён курсоров; перетаскивание по оси времени растягивает выделенный отрезок</translation>
+    </message>
+    <message>
+        <source>Zoom to A–B</source>
+        <translation>Масштаб A–B</translation>
+    </message>
+    <message>
+        <source>Back a zoom</source>
+        <translation>Назад по масштабу</translation>
+    </message>
+    <message>
+        <source>Copy times</source>
+        <translation>Копировать времена</translation>
+    </message>
 </context>
 <context>
     <name>lab::AnalyserView</name>
@@ -445,10 +465,6 @@
     <message>
         <source>Marker at %1 — a name, then a note after a colon:</source>
         <translation>Метка на %1 — имя, затем через двоеточие примечание:</translation>
-    </message>
-    <message>
-        <source>Click: cursor A, right click: cursor B, wheel: zoom, drag: pan</source>
-        <translation>Щелчок: курсор A, правый щелчок: курсор B, колесо: масштаб, перетаскивание: сдвиг</translation>
     </message>
     <message>
         <source>Δt %1   1/Δt %2</source>
@@ -567,6 +583,46 @@
         <translation>Сброс вида</translation>
     </message>
     <message>
+        <source>Click: cursor A, right click: cursor B, wheel: zoom, drag on the axis: zoom to it, drag: pan</source>
+        <translation>Щелчок: курсор A, правый щелчок: курсор B, колесо: масштаб, перетаскивание по оси: масштаб по отрезку, перетаскивание: сдвиг</translation>
+    </message>
+    <message>
+        <source>A %1</source>
+        <translation>A %1</translation>
+    </message>
+    <message>
+        <source>B %1</source>
+        <translation>B %1</translation>
+    </message>
+    <message>
+        <source>%1 to %2 (%3)</source>
+        <translation>от %1 до %2 (%3)</translation>
+    </message>
+    <message>
+        <source>Place cursor A (click) and cursor B (right click) first, then Z zooms to them.</source>
+        <translation>Сначала поставьте курсор A (щелчок) и курсор B (правый щелчок), затем Z растянет отрезок между ними.</translation>
+    </message>
+    <message>
+        <source>No zoom to go back to.</source>
+        <translation>Нет прежнего масштаба, к которому можно вернуться.</translation>
+    </message>
+    <message>
+        <source>Δt %1</source>
+        <translation>Δt %1</translation>
+    </message>
+    <message>
+        <source>1/Δt %1</source>
+        <translation>1/Δt %1</translation>
+    </message>
+    <message>
+        <source>Place a cursor first: there are no times to copy.</source>
+        <translation>Сначала поставьте курсор: копировать нечего.</translation>
+    </message>
+    <message>
+        <source>Cursors&apos; times copied.</source>
+        <translation>Времена курсоров скопированы.</translation>
+    </message>
+    <message>
         <source>period %1 = %2</source>
         <translation>период %1 = %2</translation>
     </message>
@@ -578,10 +634,6 @@
 <context>
     <name>lab::ConnectorView</name>
     <message>
-        <source>Pin colours are the levels on the wires (red high, blue low). Click a data or control pin to flip it.</source>
-        <translation>Цвет вывода — уровень на проводе (красный — высокий, синий — низкий). Щёлкните вывод данных или управления, чтобы переключить его.</translation>
-    </message>
-    <message>
         <source>%1
 hdr %2</source>
         <translation>%1
@@ -590,6 +642,10 @@ hdr %2</source>
     <message>
         <source>%1.%2 inv</source>
         <translation>%1.%2 инв</translation>
+    </message>
+    <message>
+        <source>Pin colours are the levels on the wires (red high, blue low, hatched not known). Click a data or control pin to flip it.</source>
+        <translation>Цвет вывода — уровень на проводе (красный — высокий, синий — низкий, штриховка — неизвестен). Щёлкните вывод данных или управления, чтобы переключить его.</translation>
     </message>
 </context>
 <context>
@@ -795,6 +851,22 @@ hdr %2</source>
         <source>%1 GB</source>
         <translation>%1 ГБ</translation>
     </message>
+    <message>
+        <source>%1 — no GTKWave view beside it: its path has a quote or a control character</source>
+        <translation>%1 — вид для GTKWave рядом не записан: в пути есть кавычка или управляющий символ</translation>
+    </message>
+    <message>
+        <source>%1 — the GTKWave view %2 could not be written: %3</source>
+        <translation>%1 — вид для GTKWave %2 не удалось записать: %3</translation>
+    </message>
+    <message>
+        <source>%1, with the GTKWave view %2</source>
+        <translation>%1, и вид для GTKWave %2</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;br&gt;Signals not named as the port&apos;s&lt;br&gt;lines are on the analyser only:&lt;br&gt;the connector hatches the pins&lt;br&gt;the file does not give.</source>
+        <translation>&lt;br&gt;&lt;br&gt;Сигналы, названные не как&lt;br&gt;линии порта, есть только&lt;br&gt;в анализаторе: выводы, которых&lt;br&gt;нет в файле, заштрихованы.</translation>
+    </message>
 </context>
 <context>
     <name>lab::MotorView</name>
@@ -825,6 +897,14 @@ hdr %2</source>
     <message>
         <source>the last of them:</source>
         <translation>последняя из них:</translation>
+    </message>
+    <message>
+        <source>No motor to show:</source>
+        <translation>Двигатель не показать:</translation>
+    </message>
+    <message>
+        <source>the file lacks some of D0–D3</source>
+        <translation>в файле нет части линий D0–D3</translation>
     </message>
 </context>
 <context>
@@ -942,14 +1022,6 @@ hdr %2</source>
         <translation>у $var %1 диапазон %2, а не [n] или [m:n]</translation>
     </message>
     <message>
-        <source>$var %1 is %2 bits wide, which no group of the port&apos;s lines is</source>
-        <translation>$var %1 шириной %2 бит, а такой группы линий у порта нет</translation>
-    </message>
-    <message>
-        <source>unknown signal %1 (the port&apos;s lines are %2)</source>
-        <translation>неизвестный сигнал %1 (линии порта: %2)</translation>
-    </message>
-    <message>
         <source>is empty, not a VCD</source>
         <translation>пуст, это не VCD</translation>
     </message>
@@ -966,10 +1038,6 @@ hdr %2</source>
         <translation>%1 там, где должна быть команда заголовка</translation>
     </message>
     <message>
-        <source>a second wire for %1</source>
-        <translation>второй провод для %1</translation>
-    </message>
-    <message>
         <source>the file has no wires</source>
         <translation>в файле нет проводов</translation>
     </message>
@@ -984,10 +1052,6 @@ hdr %2</source>
     <message>
         <source>%1 is not a level</source>
         <translation>%1 — не уровень</translation>
-    </message>
-    <message>
-        <source>more than %1 changes of the port&apos;s lines, more than lptlab holds</source>
-        <translation>более %1 изменений линий порта — больше, чем вмещает lptlab</translation>
     </message>
     <message>
         <source>%1 is not a time</source>
@@ -1032,6 +1096,34 @@ hdr %2</source>
     <message>
         <source>%1: not a regular file (a FIFO, a device or a socket): lptlab opens saved files only</source>
         <translation>%1: не обычный файл (FIFO, устройство или сокет): lptlab открывает только сохранённые файлы</translation>
+    </message>
+    <message>
+        <source>more than %1 changes of the file&apos;s signals, more than lptlab holds</source>
+        <translation>больше %1 изменений сигналов файла — больше, чем вмещает lptlab</translation>
+    </message>
+    <message>
+        <source>scopes nested more than %1 deep</source>
+        <translation>области ($scope) вложены глубже %1 уровней</translation>
+    </message>
+    <message>
+        <source>$var %1 is 0 bits wide</source>
+        <translation>$var %1 шириной 0 бит</translation>
+    </message>
+    <message>
+        <source>$var %1 is %2 bits wide, but its range %3 is not</source>
+        <translation>$var %1 шириной %2 бит, а его диапазон %3 — другой ширины</translation>
+    </message>
+    <message>
+        <source>the file has more than %1 one-bit signals; lptlab shows at most %2</source>
+        <translation>в файле больше %1 однобитных сигналов; lptlab показывает не больше %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>the file has %n one-bit signals; lptlab shows at most %1</source>
+        <translation>
+            <numerusform>в файле %n однобитный сигнал; lptlab показывает не больше %1</numerusform>
+            <numerusform>в файле %n однобитных сигнала; lptlab показывает не больше %1</numerusform>
+            <numerusform>в файле %n однобитных сигналов; lptlab показывает не больше %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,19 @@
  *
  * Build with: cc prog.c $(pkg-config --cflags --libs lpt)
  *
+ * Events (since 1.1). Every change of a register from the moment the port is
+ * opened is an event, with its time; lpt_read_events takes them oldest first,
+ * and lpt_fd gives a descriptor for poll, select, epoll or a toolkit's event
+ * loop, readable while events wait:
+ *
+ *   struct pollfd p = {lpt_fd(port), POLLIN, 0};
+ *   while (poll(&p, 1, -1) > 0) {
+ *       lpt_event ev[64];
+ *       int n = lpt_read_events(port, ev, 64, 0);
+ *       for (int i = 0; i < n; ++i)
+ *           printf("%llu %d 0x%02x\n", (unsigned long long)ev[i].time_ns, ev[i].reg, ev[i].value);
+ *   }
+ *
  * Registers and pins. A register value is what a program reads and writes, the
  * same bits the suite's programs show; the port inverts four lines between the
  * bit and the wire (a scope on the pin sees the wire):
@@ -56,6 +69,7 @@
 #define LPT_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -63,9 +77,9 @@ extern "C" {
 
 /* The version of this header; lpt_version() gives the library's at run time. */
 #define LPT_VERSION_MAJOR 1
-#define LPT_VERSION_MINOR 0
+#define LPT_VERSION_MINOR 1
 #define LPT_VERSION_PATCH 0
-#define LPT_VERSION_STRING "1.0.0"
+#define LPT_VERSION_STRING "1.1.0"
 /* For #if LPT_VERSION >= LPT_MAKE_VERSION(1, 0, 0) */
 #define LPT_MAKE_VERSION(major, minor, patch) ((major) * 10000 + (minor) * 100 + (patch))
 #define LPT_VERSION LPT_MAKE_VERSION(LPT_VERSION_MAJOR, LPT_VERSION_MINOR, LPT_VERSION_PATCH)
@@ -122,14 +136,79 @@ int lpt_write(lpt_port *port, lpt_register reg, unsigned value);
  * does); one that lands between two of its looks does not, so a program that
  * stops on a signal waits with a timeout and checks its flag between waits.
  *
- * How it watches:
- *   - a simulated port: its journal, looked at every millisecond. Every write
- *     since the call started is seen, so a pulse that comes and goes between two
- *     looks is still reported (the value it changed to is returned).
- *   - a parallel port, direct I/O or a GPIO chip: the register is read every
- *     millisecond (no edge events). A change shorter than that may be missed.
+ * How it watches: through the port's events (lpt_event below), so a pulse that
+ * comes and goes while the program is busy is still reported. Successive waits
+ * on a register, and a wait after lpt_read of it, miss nothing in between: each
+ * goes on from where the last one (or the read) stood, and returns the first
+ * change since then to a value other than `from`.
  */
 int lpt_wait(lpt_port *port, lpt_register reg, int from, int timeout_ms);
+
+/*
+ * One change of a register (since 1.1).
+ *
+ * Where the events come from, and how exact their times are:
+ *   - a simulated port: its journal, through this handle's own place in it, so no
+ *     write between two reads is missed; `time_ns` is the write's journal time.
+ *     Only a journal that laps the handle (over 262144 writes unread) loses any,
+ *     and the next event says how many in `lost`.
+ *   - a GPIO chip: the kernel's edge events on the status lines, with the
+ *     kernel's times; the handle's own writes to data and control.
+ *   - a parallel port or direct I/O: a thread reads the status register every
+ *     millisecond; the change happened within `window_ns` before `time_ns`
+ *     (the time of the read that saw it). Data and control: this handle's writes.
+ * A write that leaves a register as it was is no event.
+ */
+typedef struct lpt_event {
+    uint64_t time_ns;   /* when, on CLOCK_MONOTONIC */
+    uint64_t window_ns; /* the change came in the window_ns before time_ns; 0: time_ns is exact */
+    uint32_t lost;      /* writes or edges lost just before this one; 0 when none. On a
+                           simulated port such an event brings the register to where the
+                           lost writes left it (its time: the first kept write's) */
+    lpt_register reg;   /* LPT_DATA, LPT_STATUS or LPT_CONTROL */
+    uint8_t value;      /* the register after the change */
+    uint8_t previous;   /* and before it */
+} lpt_event;
+
+/*
+ * A descriptor that polls readable (POLLIN) while events wait for
+ * lpt_read_events. It belongs to the port: do not read, write or close it.
+ * -1 with errno when it cannot be made (EMFILE, say).
+ */
+int lpt_fd(lpt_port *port);
+
+/*
+ * Takes up to `max` waiting events into `events`, oldest first, and returns how
+ * many. With none waiting it waits up to `timeout_ms` for the first (-1: for as
+ * long as it takes, 0: not at all) and returns 0 when none came. -1 with errno
+ * EINVAL (bad arguments) or EINTR (a signal's handler ran while it waited).
+ * lpt_wait takes events from the same queue: a program uses one or the other.
+ */
+int lpt_read_events(lpt_port *port, lpt_event *events, size_t max, int timeout_ms);
+
+/* lpt_watch's mask: the registers whose events a program takes. */
+#define LPT_WATCH_DATA (1u << LPT_DATA)
+#define LPT_WATCH_STATUS (1u << LPT_STATUS)
+#define LPT_WATCH_CONTROL (1u << LPT_CONTROL)
+#define LPT_WATCH_ALL (LPT_WATCH_DATA | LPT_WATCH_STATUS | LPT_WATCH_CONTROL)
+
+/*
+ * Keeps only the events of the registers in `mask` (LPT_WATCH_ALL when the port
+ * is opened); the others are dropped from then on. 0 stops the reading thread of
+ * a parallel port. Returns 0, or -1 with errno EINVAL for a mask over LPT_WATCH_ALL.
+ */
+int lpt_watch(lpt_port *port, unsigned mask);
+
+/*
+ * Pins by their number on the 25-pin connector, at the wire's level (1 = high):
+ * the four inverted lines are handled here. lpt_pin reads any signal pin (an
+ * output gives what the port drives on it); lpt_set_pin drives an output pin
+ * (1 to 9, 14, 16, 17), keeping the register's other bits. Either returns -1
+ * with errno EINVAL and a text in lpt_last_error for a pin that is not 1 to 25, a
+ * ground (18 to 25), or, to set, an input (10 to 13, 15). Since 1.1.
+ */
+int lpt_pin(lpt_port *port, int pin);
+int lpt_set_pin(lpt_port *port, int pin, int level);
 
 /*
  * The one line the programs print at start for this port, e.g.

@@ -93,6 +93,8 @@ GpioPort::GpioPort(const std::string& path, const GpioMap& map, GpioSys& sys, bo
     // Edges on both sides, stamped by the kernel on the monotonic clock (its default).
     if (statusEdges) inputs.attr.flags |= GPIO_V2_LINE_FLAG_EDGE_RISING | GPIO_V2_LINE_FLAG_EDGE_FALLING;
     inputs.mask = maskOf(Register::Status);
+    // Room for bursts while a program is busy elsewhere: the kernel's most.
+    if (statusEdges) request.event_buffer_size = 16 * GPIO_V2_LINES_MAX;
     gpio_v2_line_config_attribute& levels = request.config.attrs[1];
     levels.attr.id = GPIO_V2_LINE_ATTR_ID_OUTPUT_VALUES;
     const RegisterValues idle{0, 0, 0};
@@ -183,6 +185,27 @@ bool GpioPort::WaitStatusEdges(const std::function<void(uint8_t status, uint64_t
         }
     }
     return true;
+}
+
+bool GpioPort::TakeStatusEdges(std::vector<StatusEdge>& edges)
+{
+    gpio_v2_line_event events[16];
+    for (;;) {
+        if (sys_.Poll(requestFd_, 0) <= 0) return true;
+        const ssize_t n = sys_.Read(requestFd_, events, sizeof events);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+        if (n <= 0 || n % ssize_t(sizeof events[0]) != 0) {
+            reportFailure("read(edge events)");
+            return false;
+        }
+        for (ssize_t i = 0; i < n / ssize_t(sizeof events[0]); ++i) {
+            const gpio_v2_line_event& e = events[i];
+            for (int k = 0; k < LineCount; ++k)
+                if (offsets_[k] == e.offset && Info(LineAt(k)).reg == Register::Status)
+                    edges.push_back({LineAt(k), e.id == GPIO_V2_LINE_EVENT_RISING_EDGE, e.timestamp_ns, e.seqno});
+        }
+        if (size_t(n) < sizeof events) return true;
+    }
 }
 
 GpioPort::Wire GpioPort::WireOf(Line line) const

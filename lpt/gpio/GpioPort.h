@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lpt {
 
@@ -80,6 +81,20 @@ public:
     // (CLOCK_MONOTONIC, the journal's clock). False when the read fails (said on
     // standard error).
     bool WaitStatusEdges(const std::function<void(uint8_t status, uint64_t timeNs)>& edge);
+
+    // With statusEdges: the edges the kernel holds now, without waiting, each as its
+    // line, its direction, the kernel's time (CLOCK_MONOTONIC) and its number in the
+    // request (a gap: the kernel's buffer overflowed and dropped some). False when the
+    // read fails (said on standard error).
+    struct StatusEdge {
+        Line line;
+        bool rising;
+        uint64_t timeNs;
+        uint32_t seqno;
+    };
+    bool TakeStatusEdges(std::vector<StatusEdge>& edges);
+    // The line request, which polls readable while edges wait.
+    int EdgeFd() const { return requestFd_; }
 
 private:
     void reportFailure(const char* request);

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace lpt {
@@ -30,6 +31,11 @@ public:
     int Ioctl(int fd, unsigned long request, void* arg) override { return ::ioctl(fd, request, arg); }
     int Close(int fd) override { return ::close(fd); }
     ssize_t Read(int fd, void* buf, size_t size) override { return ::read(fd, buf, size); }
+    int Poll(int fd, int timeoutMs) override
+    {
+        pollfd p{fd, POLLIN, 0};
+        return ::poll(&p, 1, timeoutMs);
+    }
     int Stat(const std::string& path, struct stat* st) override { return ::stat(path.c_str(), st); }
     std::string GroupName(gid_t gid) override { return GroupNameOf(gid); }
     std::vector<std::string> Chips() override

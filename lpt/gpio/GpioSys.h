@@ -21,6 +21,8 @@ public:
     // read(fd, buf, size) on a line request: its edge events (gpio_v2_line_event),
     // waiting for the first.
     virtual ssize_t Read(int fd, void* buf, size_t size) = 0;
+    // poll(fd, POLLIN, timeoutMs): 1 when a Read would not wait, 0 when none came.
+    virtual int Poll(int fd, int timeoutMs) = 0;
     // stat(path): whose group may open a chip we may not.
     virtual int Stat(const std::string& path, struct stat* st) = 0;
     // The name of group `gid`; empty when it has none.

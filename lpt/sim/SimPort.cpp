@@ -175,6 +175,7 @@ void SimPort::open()
 
 SimPort::~SimPort()
 {
+    if (listening_ && shared_) shared_->waiters.listeners.fetch_sub(1, std::memory_order_relaxed);
     detach();
     UnguardMapping(guard_);
     if (shared_) munmap(shared_, sizeof(SimShared));
@@ -200,6 +201,7 @@ void SimPort::store(Register r, uint8_t value, uint64_t timeNs, bool wait)
     }
     // Outside the lock: lptwire, woken, reads the journal without it anyway.
     if (changed && r != Register::Status) wakeWire();
+    wakeListeners();
     stamp(r, timeNs);
 }
 
@@ -266,15 +268,18 @@ void SimPort::TrySet(Register r, uint8_t value) { store(r, value, 0, false); }
 
 void SimPort::Reset()
 {
-    Lock lock(*this);
-    SimShared& s = *shared_;
-    // An odd life tells readers a reset is under way; the journal starts again at its end.
-    const uint64_t life = s.life.load(std::memory_order_relaxed);
-    s.life.store(life + 1, std::memory_order_release);
-    std::atomic_thread_fence(std::memory_order_release);
-    s.regs.store(PackRegisters({IdleData, IdleStatus, IdleControl}), std::memory_order_relaxed);
-    s.start.store(s.count.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    s.life.store(life + 2, std::memory_order_release);
+    {
+        Lock lock(*this);
+        SimShared& s = *shared_;
+        // An odd life tells readers a reset is under way; the journal starts again at its end.
+        const uint64_t life = s.life.load(std::memory_order_relaxed);
+        s.life.store(life + 1, std::memory_order_release);
+        std::atomic_thread_fence(std::memory_order_release);
+        s.regs.store(PackRegisters({IdleData, IdleStatus, IdleControl}), std::memory_order_relaxed);
+        s.start.store(s.count.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        s.life.store(life + 2, std::memory_order_release);
+    }
+    wakeListeners();
 }
 
 } // namespace lpt

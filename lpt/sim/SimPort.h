@@ -158,6 +158,13 @@ public:
     // Sleeps until a write changes data or control (at once when one did since
     // `changes` was read), a signal comes, or the monotonic clock reaches `deadlineNs`.
     void WaitForChange(uint32_t changes, uint64_t deadlineNs);
+    // Sleeps until the journal moves past `cursor` (an entry, or a reset), the
+    // monotonic clock reaches `deadlineNs` (UINT64_MAX: no limit), WakeEntryWaiters
+    // is called, or a signal's handler runs (then false). The first call makes this
+    // handle a listener, whom every write from then on wakes while it sleeps.
+    bool WaitForEntries(const JournalCursor& cursor, uint64_t deadlineNs);
+    // Wakes every sleeper in WaitForEntries on this port, in every process.
+    void WakeEntryWaiters();
     // How many times the writers of this process woke lptwire (each one system call).
     static uint64_t WireWakeCalls();
     // lptwire's heartbeat older than this: it has stopped answering.
@@ -196,6 +203,7 @@ private:
     void store(Register r, uint8_t value, uint64_t timeNs = 0, bool wait = true);
     bool journal(Register r, uint8_t value, uint64_t& timeNs); // inside the lock; true when the value changed; the time it took
     void wakeWire();
+    void wakeListeners();
     void probeLock() const;
     void outageBegins(const PortError& e, uint64_t sinceNs);
     void outageEnds();
@@ -213,6 +221,7 @@ private:
     WireStatus wireSeen_;    // as Wire() last found it
     bool wireLooked_ = false;
     Attach attach_;
+    std::atomic<bool> listening_{false}; // counted in the port's listeners
     int slot_ = -1;   // this handle's slot in the table of programs; -1: none
     int slotPid_ = 0; // the process that claimed it (a forked child is not it)
     // When this handle last stamped its slot for each register: a write compares, and

@@ -13,7 +13,7 @@
 
 namespace lpt {
 
-constexpr uint64_t SimMagic = 0x4c505453494d3035ull; // "LPTSIM05": this layout
+constexpr uint64_t SimMagic = 0x4c505453494d3036ull; // "LPTSIM06": this layout
 
 // What made a port file, at the same place in every build of the suite: a file
 // made by a program built for another architecture (whose lock, and so whose
@@ -59,6 +59,16 @@ struct ProgramSlot {
     std::atomic<uint64_t> wroteNs[3];  // per register, its last stamp (CLOCK_MONOTONIC); 0: never written
 };
 
+// The readers that sleep until the journal grows (liblpt's events), woken by the
+// writers through `seq`, a futex, as lptwire is through its own word. While
+// `listeners` is 0 a write pays one load here; a listener that died without
+// leaving only costs the writers a fence and a load each.
+struct SimEntryWaiters {
+    std::atomic<uint32_t> listeners; // handles that may sleep on `seq`
+    std::atomic<uint32_t> sleeping;  // 1 while one of them sleeps: the next entry wakes them all
+    std::atomic<uint32_t> seq;       // bumped by the first entry after a sleeper came
+};
+
 struct SimShared {
     SimHeader header;
     pthread_mutex_t lock; // writers only; process-shared and robust: a crashed writer does not wedge the port
@@ -67,6 +77,7 @@ struct SimShared {
     std::atomic<uint64_t> start;    // index of the first entry since the last reset
     std::atomic<uint64_t> life;     // 2 × resets so far, odd while a reset is under way
     SimWire wire;
+    SimEntryWaiters waiters;
     ProgramSlot programs[SimPort::ProgramSlots];
     JournalSlot journal[SimPort::JournalCapacity];
 };

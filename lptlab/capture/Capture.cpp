@@ -40,8 +40,10 @@ void Capture::Reset()
 {
     // The time of the last frame stays: a Stop before the next one holds what is on screen.
     const uint64_t now = nowNs_;
+    const std::optional<FileAxis> axis = fileAxis_;
     *this = Capture{};
     nowNs_ = now;
+    fileAxis_ = axis;
     rightNs_ = std::max(now, spanNs_);
 }
 
@@ -172,15 +174,41 @@ int stepOf(uint64_t divisionNs)
 }
 } // namespace
 
+void Capture::remember()
+{
+    if (back_.size() == BackSteps) back_.erase(back_.begin());
+    back_.push_back({rightNs_, divisionNs_});
+}
+
+bool Capture::Back()
+{
+    if (back_.empty()) return false;
+    const Zoom z = back_.back();
+    back_.pop_back();
+    setStep(z.divisionNs);
+    // A live window follows now (or its trigger) as it did: only a held one goes back to where it stood.
+    if (mode_ == CaptureMode::Stopped) rightNs_ = std::max(z.rightNs, spanNs_);
+    followTrigger();
+    keepRecordInView();
+    return true;
+}
+
+void Capture::setStep(uint64_t divisionNs)
+{
+    divisionNs_ = divisionNs;
+    spanNs_ = Divisions * divisionNs_;
+}
+
 void Capture::StepTimeBase(int steps, double anchor)
 {
     const int k = stepOf(DivisionNs());
     int to = std::max(k + steps, 0);
     while (DivisionStep(to) > MaxDivisionNs) --to;
+    if (to == k) return;
+    remember();
     const double a = std::clamp(anchor, 0.0, 1.0);
     const uint64_t anchorNs = LeftNs() + uint64_t(std::llround(a * double(spanNs_)));
-    divisionNs_ = DivisionStep(to);
-    spanNs_ = Divisions * divisionNs_;
+    setStep(DivisionStep(to));
     rightNs_ = std::max(anchorNs + uint64_t(std::llround((1 - a) * double(spanNs_))), spanNs_);
     followTrigger();
     keepRecordInView();
@@ -188,8 +216,7 @@ void Capture::StepTimeBase(int steps, double anchor)
 
 void Capture::SetDivision(uint64_t ns)
 {
-    divisionNs_ = DivisionStep(stepOf(ns));
-    spanNs_ = Divisions * divisionNs_;
+    setStep(DivisionStep(stepOf(ns)));
     rightNs_ = std::max(rightNs_, spanNs_);
     followTrigger();
     keepRecordInView();
@@ -197,16 +224,38 @@ void Capture::SetDivision(uint64_t ns)
 
 uint64_t Capture::ZeroNs() const
 {
+    if (fileAxis_) return AtAxis(0);
     if (Triggered()) return triggerNs_;
     return mode_ == CaptureMode::Stopped ? heldToNs_ : rightNs_;
+}
+
+namespace {
+int64_t heldSum(int64_t a, int64_t b)
+{
+    const __int128 sum = __int128(a) + b;
+    return sum > INT64_MAX ? INT64_MAX : sum < INT64_MIN ? INT64_MIN : int64_t(sum);
+}
+} // namespace
+
+int64_t Capture::AxisNs(uint64_t t) const
+{
+    if (fileAxis_) return heldSum(NsFrom(fileAxis_->laneNs, t), fileAxis_->axisNs);
+    return NsFrom(ZeroNs(), t);
+}
+
+uint64_t Capture::AtAxis(int64_t axisNs) const
+{
+    if (fileAxis_) return MovedBy(fileAxis_->laneNs, heldSum(axisNs, fileAxis_->axisNs == INT64_MIN ? INT64_MAX : -fileAxis_->axisNs));
+    return MovedBy(ZeroNs(), axisNs);
 }
 
 std::vector<int64_t> Capture::GridTimes() const
 {
     const int64_t division = int64_t(DivisionNs());
     // The zero lies within a few screens of the window (its right edge, the
-    // trigger, the record's end), so these stay far from int64's ends.
-    const int64_t from = std::clamp<int64_t>(NsFrom(ZeroNs(), LeftNs()), -(int64_t(1) << 62), int64_t(1) << 62);
+    // trigger, the record's end) or a file's length from it, so these stay far
+    // from int64's ends.
+    const int64_t from = std::clamp<int64_t>(AxisNs(LeftNs()), -(int64_t(1) << 62), int64_t(1) << 62);
     const int64_t to = from + int64_t(spanNs_);
     std::vector<int64_t> times;
     for (int64_t k = from >= 0 ? (from + division - 1) / division : from / division; k * division < to; ++k)
@@ -222,13 +271,19 @@ void Capture::followTrigger()
         rightNs_ = triggerNs_ + afterTriggerNs();
 }
 
+namespace {
+// The smallest step whose ten divisions hold `length` (the longest when none does).
+uint64_t stepHolding(uint64_t length)
+{
+    int k = 0;
+    while (Capture::Divisions * DivisionStep(k) < length && DivisionStep(k + 1) <= Capture::MaxDivisionNs) ++k;
+    return DivisionStep(k);
+}
+} // namespace
+
 void Capture::View(uint64_t fromNs, uint64_t toNs)
 {
-    const uint64_t length = toNs - std::min(fromNs, toNs);
-    spanNs_ = length <= MinSpanNs ? MinSpanNs : std::min(length + length / 50, MaxFitNs);
-    int k = 0;
-    while (Divisions * DivisionStep(k) < spanNs_ && DivisionStep(k + 1) <= MaxDivisionNs) ++k;
-    divisionNs_ = DivisionStep(k);
+    setStep(stepHolding(toNs - std::min(fromNs, toNs)));
     rightNs_ = std::max(fromNs + spanNs_, spanNs_);
     stopAt(toNs);
     heldFromNs_ = fromNs;
@@ -236,18 +291,28 @@ void Capture::View(uint64_t fromNs, uint64_t toNs)
 
 void Capture::Fit(TimeSpan known)
 {
-    const uint64_t length = known.toNs - std::min(known.fromNs, known.toNs);
+    remember();
     if (mode_ == CaptureMode::Stopped) return View(known.fromNs, known.toNs);
-    int k = 0;
-    while (Divisions * DivisionStep(k) < length && DivisionStep(k + 1) <= MaxDivisionNs) ++k;
-    SetDivision(DivisionStep(k));
+    SetDivision(stepHolding(known.toNs - std::min(known.fromNs, known.toNs)));
+}
+
+void Capture::ZoomTo(uint64_t fromNs, uint64_t toNs)
+{
+    if (toNs < fromNs) std::swap(fromNs, toNs);
+    remember();
+    if (mode_ != CaptureMode::Stopped) stopAt(nowNs_);
+    // A tenth to spare, so that the range's ends (the cursors) stand inside the window.
+    setStep(stepHolding(toNs - fromNs + (toNs - fromNs) / 10));
+    const uint64_t middle = fromNs + (toNs - fromNs) / 2;
+    rightNs_ = std::max(MovedBy(middle, int64_t(spanNs_ / 2)), spanNs_);
+    keepRecordInView();
 }
 
 void Capture::Restore(uint64_t leftNs, uint64_t spanNs, uint64_t divisionNs)
 {
     if (mode_ != CaptureMode::Stopped) stopAt(nowNs_);
-    spanNs_ = std::clamp(spanNs, MinSpanNs, MaxFitNs);
-    divisionNs_ = DivisionStep(stepOf(std::max<uint64_t>(divisionNs, MinDivisionNs)));
+    const uint64_t division = divisionNs != 0 ? divisionNs : spanNs / Divisions;
+    setStep(DivisionStep(stepOf(std::max<uint64_t>(division, MinDivisionNs))));
     rightNs_ = std::max(leftNs + spanNs_, spanNs_);
     keepRecordInView();
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lab {
@@ -24,32 +25,38 @@ struct TimeSpan {
 
 class Capture {
 public:
-    // A screen is ten divisions; a division is 1, 2 or 5 times a power of ten,
-    // from 10 ns to 1 s, as on a scope's time base.
+    // A screen is ten divisions, on every view, fitted or not; a division is 1, 2
+    // or 5 times a power of ten, from 10 ns to 100 s, as on a scope's time base.
     static constexpr int Divisions = 10;
     static constexpr uint64_t MinDivisionNs = 10;
-    static constexpr uint64_t MaxDivisionNs = 10'000'000'000; // a minute of live capture, or a long dump, whole
+    static constexpr uint64_t MaxDivisionNs = 100'000'000'000; // a dump of a quarter of an hour, whole
     static constexpr uint64_t MinSpanNs = Divisions * MinDivisionNs;
     static constexpr uint64_t MaxSpanNs = Divisions * MaxDivisionNs;
-    // A fitted window may hold more divisions than ten: a file of two minutes
-    // or more is seen whole on the longest step.
-    static constexpr uint64_t MaxFitNs = 3 * MaxSpanNs;
+    // How many zooms Back can undo.
+    static constexpr size_t BackSteps = 32;
     // How a capture starts, and where Reset brings it back: 10 ms a division.
     static constexpr uint64_t StartDivisionNs = 10'000'000;
 
     CaptureMode Mode() const { return mode_; }
     uint64_t SpanNs() const { return spanNs_; }
-    // A step of the time base; the window is ten of them, but a fitted one may be
-    // a little longer, to show a whole capture with little time to spare.
+    // A step of the time base: the window is ten of them.
     uint64_t DivisionNs() const { return divisionNs_; }
     uint64_t RightNs() const { return rightNs_; }
     uint64_t LeftNs() const { return rightNs_ > spanNs_ ? rightNs_ - spanNs_ : 0; }
     bool Triggered() const { return triggerNs_ != 0; }
     uint64_t TriggerNs() const { return triggerNs_; }
-    // The time the axis counts from: the trigger of a triggered capture, the
-    // end of a stopped one's record, else the right edge (now).
+    // Where the axis's 0 lies on the lanes' times: a saved capture's as SetFileAxis
+    // put it (held within the lanes' times), else the trigger of a triggered
+    // capture, the end of a stopped one's record, or the right edge (now).
     uint64_t ZeroNs() const;
-    // The grid's lines in the window, as times from ZeroNs: whole divisions, so
+    // A saved capture's axis counts from its file's own time 0, as the file has
+    // it, whatever is triggered or stopped: lane time `laneNs` reads `axisNs`
+    // (an export reopened may begin at -0.7 s, its 0 after its start).
+    void SetFileAxis(uint64_t laneNs, int64_t axisNs) { fileAxis_ = FileAxis{laneNs, axisNs}; }
+    // Lane time `t` as the axis reads it, and back.
+    int64_t AxisNs(uint64_t t) const;
+    uint64_t AtAxis(int64_t axisNs) const;
+    // The grid's lines in the window, as times on the axis: whole divisions, so
     // the zero sits on one and every label is a round number.
     std::vector<int64_t> GridTimes() const;
     // The stretch of time the picture has data for: a stopped capture's record,
@@ -59,7 +66,8 @@ public:
     void Run();
     void Stop();
     // Back to the start: running at StartDivisionNs, the trigger in the middle,
-    // no hold-off, no auto, nothing triggered.
+    // no hold-off, no auto, nothing triggered, no zoom to go back to. A saved
+    // capture's axis stays.
     void Reset();
     // Waits for `edge` on `line` after `armedNs`.
     void Single(lpt::Line line, TriggerEdge edge, uint64_t armedNs);
@@ -96,25 +104,34 @@ public:
     void SetTriggerPosition(double fraction);
 
     // Moves `steps` along the 1-2-5 time base (positive: more time a division),
-    // keeping the time at `anchor` (0..1 across) in place.
+    // keeping the time at `anchor` (0..1 across) in place. Back undoes it.
     void StepTimeBase(int steps, double anchor);
     // The step of the time base nearest `ns` a division, the right edge kept.
     void SetDivision(uint64_t ns);
     // Stops with the window on [fromNs, toNs), the record being that stretch: the
-    // window is the stretch and a fiftieth to spare (at least MinSpanNs, at most
-    // MaxFitNs), and its grid the smallest step of the time base of which ten or
-    // fewer cover it (the longest step when none does).
+    // window from its start, on the smallest step of the time base whose ten
+    // divisions hold it (the longest step when none does).
     void View(uint64_t fromNs, uint64_t toNs);
-    // Fit: the smallest step of the time base that shows all of `known` (what
-    // the capture or the file holds), from its start; a running capture keeps
-    // running, its window as long as what it holds.
+    // Fit: as View on all of `known` (what the capture or the file holds), so that
+    // its label tells the truth and + zooms in from what is drawn; a running
+    // capture keeps running, on the step whose ten divisions hold what it holds.
     void Fit(TimeSpan known);
+    // Zooms to [fromNs, toNs) (a range dragged on the axis, or A to B): the
+    // smallest step whose ten divisions hold it and a tenth more, the range in the middle. A
+    // running capture stops there.
+    void ZoomTo(uint64_t fromNs, uint64_t toNs);
+    // Undoes the last zoom (a step of the time base, Fit, ZoomTo), up to
+    // BackSteps of them: the window and time base as they were. False when
+    // there is none to undo.
+    bool Back();
+    bool CanGoBack() const { return !back_.empty(); }
     // Home: the trigger where the trigger position puts it, or else the start of
     // `known`. End: the end of `known`. A running capture stops there.
     void Home(TimeSpan known);
     void End(TimeSpan known);
-    // A stopped record shown as it was saved: the window from `leftNs`, `spanNs`
-    // long, its grid every `divisionNs` (a step of the time base).
+    // A stopped record shown as it was saved: the window from `leftNs`, ten
+    // divisions of `divisionNs` (a step of the time base); `spanNs` is used only
+    // when no division is given.
     void Restore(uint64_t leftNs, uint64_t spanNs, uint64_t divisionNs);
     // Moves the window by `ns` (negative: back in time); a running capture stops.
     // A stopped one keeps at least a tenth of the window on its record.
@@ -133,6 +150,16 @@ private:
     void stopAt(uint64_t toNs);
     void followTrigger();
     void keepRecordInView();
+    void setStep(uint64_t divisionNs);
+    void remember();
+
+    struct FileAxis {
+        uint64_t laneNs;
+        int64_t axisNs;
+    };
+    struct Zoom {
+        uint64_t rightNs, divisionNs;
+    };
 
     CaptureMode mode_ = CaptureMode::Running;
     uint64_t spanNs_ = Divisions * StartDivisionNs;
@@ -150,6 +177,8 @@ private:
     uint64_t nowNs_ = 0;               // the last Update's time
     uint64_t heldFromNs_ = UINT64_MAX; // UINT64_MAX: nothing held (yet)
     uint64_t heldToNs_ = 0;            // the end of a stopped capture's record
+    std::optional<FileAxis> fileAxis_;
+    std::vector<Zoom> back_; // the zooms Back undoes, the latest last
 };
 
 // Time arithmetic that holds for any two times, on both sides of 2^63 too:

@@ -14,14 +14,35 @@ std::optional<lpt::Line> lineNamed(const std::string& name)
         if (name == lpt::Info(lpt::LineAt(k)).name) return lpt::LineAt(k);
     return std::nullopt;
 }
+// One word of plain characters, as a session line keeps it.
+std::string plainName(const std::string& name)
+{
+    std::string clean;
+    for (char c : name)
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '[' || c == ']') clean += c;
+        else if (c == ' ') clean += '_';
+    return clean.substr(0, 16);
+}
 } // namespace
 
 LaneLayout::LaneLayout()
 {
     for (int k = 0; k < lpt::LineCount; ++k) {
         shown_.push_back(lpt::LineAt(k));
-        names_[k] = lpt::Info(lpt::LineAt(k)).name;
+        names_[k] = own_[k] = lpt::Info(lpt::LineAt(k)).name;
     }
+}
+
+void LaneLayout::SetOwnName(lpt::Line line, const std::string& name, bool portLine)
+{
+    const int k = static_cast<int>(line);
+    names_[k] = own_[k] = name.empty() ? lpt::Info(line).name : name;
+    portLines_ = portLine ? portLines_ | 1u << k : portLines_ & ~(1u << k);
+}
+
+void LaneLayout::ShowOnly(const std::vector<lpt::Line>& lines)
+{
+    if (!lines.empty()) shown_ = lines;
 }
 
 int LaneLayout::RowOf(lpt::Line line) const
@@ -52,11 +73,8 @@ void LaneLayout::Move(lpt::Line line, int rows)
 
 void LaneLayout::Rename(lpt::Line line, const std::string& name)
 {
-    std::string clean;
-    for (char c : name) // one word of plain characters: it is kept in a session line
-        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.') clean += c;
-        else if (c == ' ') clean += '_';
-    names_[static_cast<int>(line)] = clean.empty() ? lpt::Info(line).name : clean.substr(0, 16);
+    const std::string clean = plainName(name);
+    names_[static_cast<int>(line)] = clean.empty() ? own_[static_cast<int>(line)] : clean;
 }
 
 const std::string& LaneLayout::Name(lpt::Line line) const { return names_[static_cast<int>(line)]; }
@@ -74,7 +92,7 @@ std::string LaneLayout::Save() const
     for (lpt::Line line : shown_) {
         if (!text.empty()) text += ',';
         text += lpt::Info(line).name;
-        if (Name(line) != lpt::Info(line).name) text += ':' + Name(line);
+        if (Name(line) != lpt::Info(line).name && !plainName(Name(line)).empty()) text += ':' + plainName(Name(line));
     }
     for (int k = 0; k < lpt::LineCount; ++k)
         if (RowOf(lpt::LineAt(k)) < 0) text += std::string(",-") + lpt::Info(lpt::LineAt(k)).name;
@@ -86,6 +104,8 @@ std::string LaneLayout::Save() const
 bool LaneLayout::Load(const std::string& text)
 {
     LaneLayout l;
+    l.own_ = l.names_ = own_;
+    l.portLines_ = portLines_;
     l.shown_.clear();
     std::istringstream parts(text);
     std::string lanes, height, bus;

@@ -26,6 +26,12 @@ public:
     // Empty: back to the line's own name.
     void Rename(lpt::Line line, const std::string& name);
     const std::string& Name(lpt::Line line) const;
+    // A saved file's signal on the lane: its own name (which Rename("") and Load
+    // come back to), and whether it is the port's line there, labelled with its pin.
+    void SetOwnName(lpt::Line line, const std::string& name, bool portLine);
+    bool PortLine(lpt::Line line) const { return portLines_ >> static_cast<int>(line) & 1; }
+    // Only `lines` shown, in that order (a file's signals in the file's order).
+    void ShowOnly(const std::vector<lpt::Line>& lines);
 
     int HeightFactor() const { return heightFactor_; } // 1: normal, 2 or 3: taller
     void SetHeightFactor(int factor);
@@ -34,7 +40,8 @@ public:
     void SetBusLines(LineMask lines);
 
     // "D0,D1:clock,-D5,...;h2;bus0f": the shown lines in order (a name after a
-    // colon), the hidden ones with a minus, the height and the bus's lines.
+    // colon, where it is not the port line's), the hidden ones with a minus, the
+    // height and the bus's lines. Load keeps the own names and port lines set.
     std::string Save() const;
     // False, the layout unchanged, when `text` is not one Save wrote.
     bool Load(const std::string& text);
@@ -43,6 +50,8 @@ public:
 private:
     std::vector<lpt::Line> shown_;
     std::array<std::string, lpt::LineCount> names_;
+    std::array<std::string, lpt::LineCount> own_;
+    LineMask portLines_ = (1u << lpt::LineCount) - 1;
     int heightFactor_ = 1;
     LineMask busLines_ = DataBusLines;
 };

@@ -2,6 +2,7 @@
 
 #include "Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -45,6 +46,43 @@ std::string FormatFrequency(double hz, const UnitNames& names)
 {
     static const double steps[] = {1, 1e3, 1e6};
     return scaled(hz, FrequencyUnits, steps, 3, names);
+}
+
+std::string FormatTimeAt(int64_t ns, double resolutionNs, const UnitNames& names)
+{
+    const uint64_t magnitude = ns < 0 ? uint64_t(-(ns + 1)) + 1 : uint64_t(ns);
+    const double resolution = std::max(resolutionNs, 1.0);
+    // The unit of the time, or of the resolution when that is coarser: a cursor
+    // 300 ns from 0 at 1 ms a pixel reads "0.000 ms", not "300 ns".
+    const double size = std::max(double(magnitude), resolution);
+    int k = 0, digits = 0; // digits: the unit's power of ten in ns
+    while (k < 3 && size >= 1000.0 * std::pow(10.0, digits)) ++k, digits += 3;
+    uint64_t unit = 1;
+    for (int d = 0; d < digits; ++d) unit *= 10;
+    const int decimals = std::clamp(int(std::ceil(std::log10(double(unit) / resolution) - 1e-9)), 0, digits);
+    uint64_t step = 1; // what the last digit written counts, in ns
+    for (int d = decimals; d < digits; ++d) step *= 10;
+    const uint64_t rounded = magnitude / step + (magnitude % step >= (step + 1) / 2 && step > 1 ? 1 : 0);
+    uint64_t scale = 1;
+    for (int d = 0; d < decimals; ++d) scale *= 10;
+    std::string number = std::to_string(rounded / scale);
+    if (decimals > 0) {
+        const std::string fraction = std::to_string(scale + rounded % scale).substr(1);
+        number += '.' + fraction;
+    }
+    return (ns < 0 && rounded != 0 ? "-" : "") + number + ' ' + named(TimeUnits[k], names);
+}
+
+std::string FormatFrequencyTo(double hz, int significant, const UnitNames& names)
+{
+    static const double steps[] = {1, 1e3, 1e6};
+    const double a = std::fabs(hz);
+    int k = 0;
+    while (k < 2 && a >= steps[k + 1]) ++k;
+    const double v = hz / steps[k];
+    const int whole = v != 0 ? int(std::floor(std::log10(std::fabs(v)))) + 1 : 1;
+    return Fixed(v, std::clamp(significant, 1, 15) - whole < 0 ? 0 : std::clamp(significant, 1, 15) - whole) + ' ' +
+           named(FrequencyUnits[k], names);
 }
 
 std::string FormatAxisTime(int64_t ns, uint64_t divisionNs, const UnitNames& names)

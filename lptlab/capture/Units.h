@@ -22,6 +22,15 @@ std::string FormatFrequency(double hz, const UnitNames& names = {}); // "100.0 H
 // label on a screen is a whole number in one unit: "-200 µs", "0", "1500 ms".
 std::string FormatAxisTime(int64_t ns, uint64_t divisionNs, const UnitNames& names = {});
 
+// A time on the axis (a cursor's, a marker's) to `resolutionNs`, what a pixel
+// spans, in the unit that suits its size, with as many decimals as tell two such
+// times apart: "-1.6093470 s" at 500 ns a pixel. A resolution of 1 ns or less
+// gives it exactly: "-1.609347012 s". Worked out in whole numbers, so no digit
+// is lost however far the time lies from 0.
+std::string FormatTimeAt(int64_t ns, double resolutionNs, const UnitNames& names = {});
+// `hz` to `significant` figures (1 to 15), in Hz, kHz or MHz: "200.0000 Hz" for 7.
+std::string FormatFrequencyTo(double hz, int significant, const UnitNames& names = {});
+
 // `value` with `decimals` places after a point, in no locale's manner.
 std::string Fixed(double value, int decimals);
 

@@ -28,8 +28,11 @@ QString SaveSession(const Session& s, const QString& path)
     put("span_ns", number(quint64(s.spanNs)));
     put("division_ns", number(quint64(s.divisionNs)));
     text += "\n[cursors]\n";
-    put("a_ns", number(quint64(s.cursorA)));
-    put("b_ns", number(quint64(s.cursorB)));
+    // A cursor at the dump's start is at 0: whether one is placed is said apart.
+    put("a_ns", number(quint64(s.cursorA.value_or(0))));
+    put("a_placed", flag(s.cursorA.has_value()));
+    put("b_ns", number(quint64(s.cursorB.value_or(0))));
+    put("b_placed", flag(s.cursorB.has_value()));
     text += "\n[readout]\n";
     put("between_cursors", flag(s.betweenCursors));
     put("period_frequency", flag(s.periodFrequency));
@@ -56,8 +59,14 @@ bool LoadSession(const QString& path, Session& s)
     r.leftNs = f.value("window/left_ns").toULongLong();
     r.spanNs = f.value("window/span_ns").toULongLong();
     r.divisionNs = f.value("window/division_ns").toULongLong();
-    r.cursorA = f.value("cursors/a_ns").toULongLong();
-    r.cursorB = f.value("cursors/b_ns").toULongLong();
+    // Sessions written before the cursors' flags had 0 for "not placed".
+    const auto cursor = [&f](const QString& key) -> std::optional<uint64_t> {
+        const uint64_t t = f.value("cursors/" + key + "_ns").toULongLong();
+        const bool placed = f.contains("cursors/" + key + "_placed") ? f.value("cursors/" + key + "_placed").toBool() : t != 0;
+        return placed ? std::optional<uint64_t>(t) : std::nullopt;
+    };
+    r.cursorA = cursor(QStringLiteral("a"));
+    r.cursorB = cursor(QStringLiteral("b"));
     r.betweenCursors = f.value("readout/between_cursors").toBool();
     r.periodFrequency = f.value("readout/period_frequency").toBool();
     r.trigger.line = f.value("trigger/line", 0).toInt();

@@ -6,6 +6,7 @@
 // into the VCD itself.
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace lab {
 
@@ -22,7 +23,8 @@ struct TriggerSettings {
 
 struct Session {
     uint64_t leftNs = 0, spanNs = 0, divisionNs = 0;
-    uint64_t cursorA = 0, cursorB = 0; // 0: not placed
+    // On the dump's axis, where 0 is its start and so a time a cursor may stand on.
+    std::optional<uint64_t> cursorA, cursorB;
     bool betweenCursors = false;
     bool periodFrequency = false;
     TriggerSettings trigger;

@@ -25,12 +25,60 @@ char levelAt(const Lane& lane, uint64_t t)
 }
 } // namespace
 
-std::string SignedSeconds(uint64_t timeNs, uint64_t zeroNs)
+namespace {
+std::string signedSeconds(bool negative, uint64_t d)
 {
-    const uint64_t d = timeNs >= zeroNs ? timeNs - zeroNs : zeroNs - timeNs;
-    std::string text(1, timeNs >= zeroNs ? '+' : '-');
+    std::string text(1, negative ? '-' : '+');
     text += std::to_string(d / 1000000000u) + '.' + std::to_string(1000000000u + d % 1000000000u).substr(1) + " s";
     return text;
+}
+
+// "+12.345678901 s" or "-0.000000001 s" at the start of `text`, as signedSeconds writes it.
+std::optional<int64_t> readSignedSeconds(const std::string& text)
+{
+    if (text.empty() || (text[0] != '+' && text[0] != '-')) return std::nullopt;
+    const size_t point = text.find('.');
+    if (point == std::string::npos || point < 2 || point > 11 || text.size() < point + 10) return std::nullopt;
+    uint64_t whole = 0, fraction = 0;
+    for (size_t k = 1; k < point; ++k) {
+        if (text[k] < '0' || text[k] > '9') return std::nullopt;
+        whole = whole * 10 + uint64_t(text[k] - '0');
+    }
+    for (size_t k = point + 1; k < point + 10; ++k) {
+        if (text[k] < '0' || text[k] > '9') return std::nullopt;
+        fraction = fraction * 10 + uint64_t(text[k] - '0');
+    }
+    const int64_t ns = int64_t(whole * 1'000'000'000u + fraction); // ten digits of seconds at most: far within int64
+    return text[0] == '-' ? -ns : ns;
+}
+
+const std::string AxisSaid = "$comment on lptlab's time axis, where 0 is ";
+const std::string RunsFrom = ", this dump runs from ";
+} // namespace
+
+std::string SignedSeconds(uint64_t timeNs, uint64_t zeroNs)
+{
+    return signedSeconds(timeNs < zeroNs, timeNs >= zeroNs ? timeNs - zeroNs : zeroNs - timeNs);
+}
+
+std::string SignedSeconds(int64_t ns)
+{
+    return signedSeconds(ns < 0, ns < 0 ? uint64_t(-(ns + 1)) + 1 : uint64_t(ns));
+}
+
+std::optional<AxisNote> ReadAxisNote(std::istream& header)
+{
+    std::string line;
+    for (int n = 0; n < 20 && std::getline(header, line); ++n) {
+        if (line.rfind("$enddefinitions", 0) == 0) break;
+        if (line.rfind(AxisSaid, 0) != 0) continue;
+        const size_t runs = line.rfind(RunsFrom);
+        if (runs == std::string::npos || runs < AxisSaid.size()) return std::nullopt;
+        const std::optional<int64_t> start = readSignedSeconds(line.substr(runs + RunsFrom.size()));
+        if (!start) return std::nullopt;
+        return AxisNote{*start, line.substr(AxisSaid.size(), runs - AxisSaid.size())};
+    }
+    return std::nullopt;
 }
 
 std::optional<TimeSpan> ExportSpan(ExportScope scope, TimeSpan window, TimeSpan known, uint64_t cursorA, uint64_t cursorB)
@@ -83,11 +131,13 @@ void WriteVcd(const LaneModel& model, uint64_t fromNs, uint64_t toNs, std::ostre
     }
     std::stable_sort(changes.begin(), changes.end());
     lpt::VcdWriter vcd(out, fromNs, initial);
-    if (notes.monotonicBaseNs) vcd.Reference("CLOCK_MONOTONIC " + SignedSeconds(*notes.monotonicBaseNs + fromNs, 0).substr(1));
-    else if (!notes.timeBase.empty()) vcd.Reference(SignedSeconds(fromNs, 0).substr(1) + " after " + notes.timeBase);
-    if (notes.axisZeroNs)
-        vcd.Comment("on lptlab's time axis, where 0 is " + notes.zeroIs + ", this dump runs from " +
-                    SignedSeconds(fromNs, *notes.axisZeroNs) + " to " + SignedSeconds(toNs, *notes.axisZeroNs));
+    const int64_t sinceBase = NsFrom(notes.timeBaseLaneNs, fromNs);
+    if (notes.monotonicBaseNs)
+        vcd.Reference("CLOCK_MONOTONIC " + SignedSeconds(MovedBy(*notes.monotonicBaseNs, sinceBase), 0).substr(1));
+    else if (!notes.timeBase.empty()) vcd.Reference(SignedSeconds(sinceBase).substr(1) + " after " + notes.timeBase);
+    if (notes.axisStartNs)
+        vcd.Comment(AxisSaid.substr(9) + notes.zeroIs + RunsFrom + SignedSeconds(*notes.axisStartNs) + " to " +
+                    SignedSeconds(*notes.axisStartNs + NsFrom(fromNs, toNs)));
     for (const Marker& m : notes.markers)
         if (m.timeNs >= fromNs && m.timeNs <= toNs) vcd.Comment(MarkerComment(m, fromNs));
     for (Change& c : changes) vcd.Set(c.timeNs, lpt::LineAt(c.line), levelAt(model.LaneOf(lpt::LineAt(c.line)), c.timeNs));

@@ -26,13 +26,16 @@ enum class ExportScope {
 std::optional<TimeSpan> ExportSpan(ExportScope scope, TimeSpan window, TimeSpan known, uint64_t cursorA, uint64_t cursorB);
 
 struct VcdNotes {
-    // The time lptlab's axis calls 0, and what it is there ("the trigger"); a
-    // $comment then says where the dump lies on that axis.
-    std::optional<uint64_t> axisZeroNs;
+    // Where the dump's start lies on lptlab's time axis, and what the axis's 0 is
+    // there ("the trigger"); a $comment then says where the dump lies on that
+    // axis, so that it opens again on the same times (ReadAxisNote).
+    std::optional<int64_t> axisStartNs;
     std::string zeroIs;
-    // What the lanes' time 0 is, when it is not CLOCK_MONOTONIC's: a saved
-    // capture counts from its file's own 0. The dump's time 0 is said from it.
+    // What the lanes' times count from, when it is not CLOCK_MONOTONIC's 0: a
+    // saved capture's file, whose 0 is at `timeBaseLaneNs` on the lanes' times.
+    // The dump's time 0 is said from it.
     std::string timeBase;
+    uint64_t timeBaseLaneNs = 0;
     // Where that file's own 0 lay on CLOCK_MONOTONIC, when the file said so.
     std::optional<uint64_t> monotonicBaseNs;
     // The markers; those inside the dump are written as comments.
@@ -43,9 +46,18 @@ struct VcdNotes {
 // lptlab write it), from the header's $comment; nothing when it gives none.
 std::optional<uint64_t> MonotonicBase(std::istream& header);
 
+// What a dump lptlab wrote says of its place on lptlab's time axis: where its
+// start (its time 0) lay, and what the axis's 0 was; nothing when it says nothing.
+struct AxisNote {
+    int64_t startNs = 0;
+    std::string zeroIs;
+};
+std::optional<AxisNote> ReadAxisNote(std::istream& header);
+
 void WriteVcd(const LaneModel& model, uint64_t fromNs, uint64_t toNs, std::ostream& out, const VcdNotes& notes = {});
 
 // Where `timeNs` lies from `zeroNs`, in signed seconds to the nanosecond: "-0.050000000 s".
 std::string SignedSeconds(uint64_t timeNs, uint64_t zeroNs);
+std::string SignedSeconds(int64_t ns);
 
 } // namespace lab

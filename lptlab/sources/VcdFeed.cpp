@@ -2,6 +2,8 @@
 
 #include "capture/LaneWord.h"
 
+#include <algorithm>
+
 namespace lab {
 
 VcdFeed::VcdFeed(VcdTrace trace, std::string path) : trace_(std::move(trace)), path_(std::move(path)) {}
@@ -14,6 +16,7 @@ void VcdFeed::Begin(LaneModel& lanes, MotorModel& motor)
     regs_ = lanes.Registers();
     // The motor turns through the file's coil changes, as it turned when it was captured.
     motor.Reset();
+    if (!MotorKnown()) return;
     LaneWalk coils(lanes, CoilLines, trace_.firstNs);
     do {
         if (coils.Time() > trace_.lastNs) break;
@@ -21,12 +24,33 @@ void VcdFeed::Begin(LaneModel& lanes, MotorModel& motor)
     } while (coils.Next());
 }
 
+bool VcdFeed::PortDump() const
+{
+    return std::all_of(trace_.fileSignals.begin(), trace_.fileSignals.end(), [](const VcdSignal& s) { return s.portLine; });
+}
+
+LineMask VcdFeed::PortLines() const
+{
+    LineMask lines = 0;
+    for (const VcdSignal& s : trace_.fileSignals)
+        if (s.portLine) lines |= 1u << s.lane;
+    return lines;
+}
+
 std::string VcdFeed::MissingLines() const
 {
     std::string names;
     for (int k = 0; k < lpt::LineCount; ++k)
-        if (!trace_.present[k]) names += std::string(names.empty() ? "" : ", ") + lpt::Info(lpt::LineAt(k)).name;
+        if (!(PortLines() >> k & 1)) names += std::string(names.empty() ? "" : ", ") + lpt::Info(lpt::LineAt(k)).name;
     return names;
+}
+
+LineMask VcdFeed::KnownAtEnd(const LaneModel& lanes) const
+{
+    LineMask known = 0;
+    for (int k = 0; k < lpt::LineCount; ++k)
+        if ((PortLines() >> k & 1) && !lanes.LaneOf(lpt::LineAt(k)).UnknownAt(trace_.lastNs)) known |= 1u << k;
+    return known;
 }
 
 std::unique_ptr<VcdFeed> OpenVcdFeed(const std::string& path)

@@ -4,6 +4,7 @@
 // nothing new comes, so the bench's time stands at the file's last time stamp.
 #include "PortFeed.h"
 #include "VcdFile.h"
+#include "capture/LaneWord.h"
 
 #include <memory>
 #include <string>
@@ -24,8 +25,16 @@ public:
     uint64_t NowNs() const override { return trace_.lastNs; }
     // What the file said besides its lanes, which Begin moves into the model.
     const VcdTrace& Trace() const { return trace_; }
-    // The names of the lines the file has no wire for, comma-separated; empty when it has all.
+    // True when every signal of the file is named as a port line (lptlab's and lptsim's dumps).
+    bool PortDump() const;
+    // The lanes that carry the port's own lines, named so in the file.
+    LineMask PortLines() const;
+    // The port's lines the file names none of, comma-separated; empty when it has all.
     std::string MissingLines() const;
+    // The motor turns only on the port's D0-D3, all four in the file.
+    bool MotorKnown() const { return (PortLines() & CoilLines) == CoilLines; }
+    // The port's lines the connector can show: in the file, their last level known.
+    LineMask KnownAtEnd(const LaneModel& lanes) const;
 
 private:
     VcdTrace trace_;

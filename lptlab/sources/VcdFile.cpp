@@ -100,7 +100,11 @@ public:
     // What is wrong, said at the file's name and the line read.
     [[noreturn]] void Fail(const char* sentence, std::initializer_list<lpt::TextArg> args = {}) const
     {
-        throw VcdError(lpt::Text(QT_TRANSLATE_NOOP("lab::VcdFile", "%1:%2: %3"), {name_, std::to_string(line_), lpt::Text(sentence, args)}));
+        Fail(lpt::Text(sentence, args));
+    }
+    [[noreturn]] void Fail(const lpt::Text& what) const
+    {
+        throw VcdError(lpt::Text(QT_TRANSLATE_NOOP("lab::VcdFile", "%1:%2: %3"), {name_, std::to_string(line_), what}));
     }
 
 private:
@@ -123,27 +127,6 @@ private:
     bool ended_ = false;
     int line_ = 1;
 };
-
-bool sameName(std::string_view a, const char* b)
-{
-    return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-int lineNamed(std::string_view name)
-{
-    for (int k = 0; k < lpt::LineCount; ++k)
-        if (sameName(name, lpt::Info(lpt::LineAt(k)).name)) return k;
-    return -1;
-}
-
-std::string knownNames()
-{
-    std::string names;
-    for (int k = 0; k < lpt::LineCount; ++k) names += std::string(k ? ", " : "") + lpt::Info(lpt::LineAt(k)).name;
-    return names;
-}
 
 // Nanoseconds per tick as a fraction, from "1ns", "10 us", "100ps" and the like.
 struct Scale {
@@ -185,78 +168,43 @@ char levelOf(char c)
     }
 }
 
-// The port's lines a $var stands for, lowest bit first.
-std::vector<int> varLines(const std::vector<std::string>& var, Words& words)
-{
-    if (var.size() < 4) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "$var needs a type, a width, a code and a name"));
-    const uint64_t width = parseNumber(var[1], words, QT_TRANSLATE_NOOP("lab::VcdFile", "%1 is not a width"));
-    std::string name(var[3]);
-    long long msb = (long long)(width) - 1, lsb = 0;
-    bool range = false;
-    std::string rest;
-    for (size_t k = 4; k < var.size(); ++k) rest += var[k];
-    if (const size_t open = name.find('['); open != std::string::npos) { // "D[7:0]" in one word
-        rest = name.substr(open) + rest;
-        name.resize(open);
-    }
-    if (!rest.empty()) {
-        int a = 0, b = 0; // six digits at most: no bit number overflows, and no port has that many
-        if (std::sscanf(rest.c_str(), "[%6d:%6d]", &a, &b) == 2) msb = a, lsb = b;
-        else if (std::sscanf(rest.c_str(), "[%6d]", &a) == 1) msb = lsb = a;
-        else words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "$var %1 has a range %2 that is not [n] or [m:n]"), {Words::Quote(name), Words::Quote(rest)});
-        range = true;
-    }
-    if (width == 0 || width > uint64_t(lpt::LineCount) || uint64_t(std::llabs(msb - lsb) + 1) != width)
-        words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "$var %1 is %2 bits wide, which no group of the port's lines is"),
-                   {Words::Quote(name), std::to_string(width)});
-    std::vector<int> lines;
-    const int step = msb >= lsb ? 1 : -1;
-    for (long long bit = lsb;; bit += step) {
-        const std::string full = width == 1 && !range ? name : name + std::to_string(bit);
-        const int line = lineNamed(full);
-        if (line < 0) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "unknown signal %1 (the port's lines are %2)"), {Words::Quote(full), knownNames()});
-        lines.push_back(line);
-        if (bit == msb) break;
-    }
-    return lines;
-}
-
 struct Change {
     uint64_t timeNs;
     char level; // '0', '1' or 'x'
 };
 
 // A lane built as its changes come. The last change at a time counts, so each
-// is held until one at a later time comes (or the file ends).
+// is held until one at a later time comes (or the file ends). `startNs` is the
+// trace's first time, where every lane starts.
 class LaneBuilder {
 public:
     // True when the change is at a new time (one more held in the lane).
-    bool Add(Lane& lane, Change c)
+    bool Add(Lane& lane, Change c, uint64_t startNs)
     {
         if (pending_ && pending_->timeNs == c.timeNs) {
             pending_->level = c.level;
             return false;
         }
-        if (pending_) put(lane, *pending_);
+        if (pending_) put(lane, *pending_, startNs);
         pending_ = c;
         return true;
     }
-    void Finish(Lane& lane)
+    void Finish(Lane& lane, uint64_t startNs)
     {
-        if (pending_) put(lane, *pending_);
+        if (pending_) put(lane, *pending_, startNs);
         pending_.reset();
-        if (!started_) put(lane, {0, 'x'});
+        if (!started_) put(lane, {startNs, 'x'}, startNs);
     }
 
 private:
-    void put(Lane& lane, Change c)
+    void put(Lane& lane, Change c, uint64_t startNs)
     {
         if (!started_) {
             started_ = true;
             // The level at the first time stamp, or unknown until the first change.
-            if (c.timeNs == 0 && c.level != 'x') return lane.Start(c.level == '1');
+            if (c.timeNs == startNs && c.level != 'x') return lane.Start(c.level == '1');
             lane.Start(false);
-            lane.Lose(0);
+            lane.Lose(startNs);
         }
         if (c.level == 'x') lane.Lose(c.timeNs);
         else lane.Set(c.timeNs, c.level == '1');
@@ -270,7 +218,7 @@ VcdTrace readVcd(Source source, const std::string& name)
 {
     Words words(std::move(source), shownName(name));
     VcdTrace trace;
-    std::map<std::string, std::vector<int>, std::less<>> codes; // code -> lines, lowest bit first
+    VcdSignals declared([&words](const lpt::Text& what) { words.Fail(what); });
     Scale scale;
     bool definitions = false;
 
@@ -288,42 +236,47 @@ VcdTrace readVcd(Source source, const std::string& name)
             trace.timescale = text;
             scale = parseTimescale(text, words);
         } else if (*w == "$var") {
-            const std::vector<std::string> args = words.UpToEnd(*w);
-            const std::vector<int> lines = varLines(args, words);
-            for (int line : lines) {
-                if (trace.present[line]) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "a second wire for %1"), {lpt::Info(lpt::LineAt(line)).name});
-                trace.present[line] = true;
-            }
-            codes[args[2]] = lines;
+            declared.Var(words.UpToEnd(*w));
+        } else if (*w == "$scope") {
+            declared.Scope(words.UpToEnd(*w));
+        } else if (*w == "$upscope") {
+            words.SkipToEnd(*w);
+            declared.Upscope();
         } else if (*w == "$enddefinitions") {
             words.SkipToEnd(*w);
             definitions = true;
         } else {
-            // $date, $version, $comment, $scope and $upscope tell nothing about the levels.
+            // $date, $version and $comment tell nothing about the levels.
             words.SkipToEnd(*w);
         }
     }
-    if (codes.empty()) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "the file has no wires"));
+    declared.Finish();
+    const auto& codes = declared.Codes();
+    trace.fileSignals = declared.Signals();
+    for (const VcdSignal& s : trace.fileSignals) trace.present[s.lane] = true;
+    trace.busLines = declared.BusLines();
+    trace.busName = declared.BusName();
 
-    // The changes, straight into the lanes, times counted from the first.
+    // The changes, straight into the lanes, at their times as the file gives them
+    // (from originNs) and FileZeroNs after the lanes' 0.
     std::array<LaneBuilder, lpt::LineCount> builders;
     uint64_t changes = 0;
-    std::optional<uint64_t> now; // from the first time stamp
+    std::optional<uint64_t> now, first; // from originNs
     auto set = [&](std::string_view code, std::string_view value) {
         const auto it = codes.find(code);
         if (it == codes.end()) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "a change of %1, which no $var names"), {Words::Quote(code)});
         if (value.empty()) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "a vector change without its bits"));
-        if (!now) now = 0; // values before any time stamp are those at 0
-        const std::vector<int>& lines = it->second;
-        for (size_t bit = 0; bit < lines.size(); ++bit) {
-            // Bits are written most significant first; missing leading bits are
-            // 0, or x and z when the first bit written is one of them.
-            const char c = bit < value.size() ? value[value.size() - 1 - bit] : (value[0] == '1' ? '0' : value[0]);
-            const char level = levelOf(c);
-            if (!level) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "%1 is not a level"), {Words::Quote(value)});
-            if (builders[lines[bit]].Add(trace.lanes[lines[bit]], {*now, level}) && ++changes > MaxChanges)
-                words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "more than %1 changes of the port's lines, more than lptlab holds"), {std::to_string(MaxChanges)});
-        }
+        if (!now) now = first = 0; // values before any time stamp are those at 0
+        for (const std::vector<int>& lines : it->second)
+            for (size_t bit = 0; bit < lines.size(); ++bit) {
+                // Bits are written most significant first; missing leading bits are
+                // 0, or x and z when the first bit written is one of them.
+                const char c = bit < value.size() ? value[value.size() - 1 - bit] : (value[0] == '1' ? '0' : value[0]);
+                const char level = levelOf(c);
+                if (!level) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "%1 is not a level"), {Words::Quote(value)});
+                if (builders[lines[bit]].Add(trace.lanes[lines[bit]], {FileZeroNs + *now, level}, FileZeroNs + *first) && ++changes > MaxChanges)
+                    words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "more than %1 changes of the file's signals, more than lptlab holds"), {std::to_string(MaxChanges)});
+            }
     };
     while (const auto w = words.Next()) {
         const char c = (*w)[0];
@@ -331,10 +284,12 @@ VcdTrace readVcd(Source source, const std::string& name)
             const uint64_t ticks = parseNumber(std::string_view(*w).substr(1), words, QT_TRANSLATE_NOOP("lab::VcdFile", "%1 is not a time"));
             const unsigned __int128 ns = (unsigned __int128)ticks * scale.num / scale.den;
             if (ns > UINT64_MAX) words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "time %1 is too far for nanoseconds"), {Words::Quote(*w)});
-            if (!now) trace.originNs = uint64_t(ns), now = 0;
+            // A dump stamped with the date (near 10^18 ns) counts from its first stamp, as
+            // no one reads its times from 1970; any other from its own 0, as it says them.
+            if (!now) trace.originNs = uint64_t(ns) > MaxSpanNs ? uint64_t(ns) : 0, now = first = uint64_t(ns) - trace.originNs;
             if (uint64_t(ns) < trace.originNs || uint64_t(ns) - trace.originNs < *now)
                 words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "time %1 goes back"), {Words::Quote(*w)});
-            if (uint64_t(ns) - trace.originNs > MaxSpanNs)
+            if (uint64_t(ns) - trace.originNs - *first > MaxSpanNs)
                 words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "time %1 lies more than 2^53 ns (about 104 days) after the first, "
                              "more than lptlab shows in one capture"),
                            {Words::Quote(*w)});
@@ -357,8 +312,9 @@ VcdTrace readVcd(Source source, const std::string& name)
             words.Fail(QT_TRANSLATE_NOOP("lab::VcdFile", "%1 is neither a time nor a change"), {Words::Quote(*w)});
         }
     }
-    trace.lastNs = now.value_or(0);
-    for (int k = 0; k < lpt::LineCount; ++k) builders[k].Finish(trace.lanes[k]);
+    trace.firstNs = FileZeroNs + first.value_or(0);
+    trace.lastNs = FileZeroNs + now.value_or(0);
+    for (int k = 0; k < lpt::LineCount; ++k) builders[k].Finish(trace.lanes[k], trace.firstNs);
     return trace;
 }
 

@@ -16,6 +16,25 @@
 
 namespace lab {
 
+QPushButton* AnalyserBar::zoomMenu()
+{
+    // The keys are the analyser's own (the trace keeps the keyboard): the menu only shows them.
+    auto* button = new QPushButton(tr("View"));
+    button->setToolTip(tr("Zoom to A–B, go back a zoom, copy the cursors' times; a drag on the time axis zooms to "
+                          "the range dragged"));
+    auto* menu = new QMenu(button);
+    const auto item = [this, menu](const QString& text, const QKeySequence& key, void (AnalyserBar::*signal)()) {
+        QAction* action = menu->addAction(text, this, signal);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetShortcut);
+    };
+    item(tr("Zoom to A–B"), QKeySequence(Qt::Key_Z), &AnalyserBar::ZoomCursorsClicked);
+    item(tr("Back a zoom"), QKeySequence(Qt::Key_Backspace), &AnalyserBar::BackClicked);
+    item(tr("Copy times"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &AnalyserBar::CopyTimesClicked);
+    button->setMenu(menu);
+    return button;
+}
+
 AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
 {
     // Two rows: the capture's buttons, finding and files; under them the trigger.
@@ -120,6 +139,7 @@ AnalyserBar::AnalyserBar(QWidget* parent) : QWidget(parent)
     triggerRow->addWidget(auto_);
     triggerRow->addStretch();
     row->addWidget(fit);
+    row->addWidget(zoomMenu());
     row->addWidget(reset);
     row->addWidget(mode_);
     row->addStretch();
@@ -189,6 +209,11 @@ void AnalyserBar::SetSavedCapture()
     single_->setText(tr("Next trigger"));
     single_->setShortcut(QKeySequence(QStringLiteral("T")));
     single_->setToolTip(tr("Finds the next trigger in the file after the one shown (T)"));
+}
+
+void AnalyserBar::SetLineNames(const QStringList& names)
+{
+    for (int k = 0; k < lpt::LineCount && k < names.size(); ++k) line_->setItemText(k, names[k]);
 }
 
 std::optional<Trigger> AnalyserBar::FindPattern() const { return ParsePattern(find_->text().toStdString()); }

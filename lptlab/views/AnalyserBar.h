@@ -6,6 +6,7 @@
 #include "files/Session.h"
 #include "files/VcdExport.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class QCheckBox;
@@ -36,6 +37,8 @@ public:
     std::optional<Trigger> FindPattern() const;
     // A saved capture: nothing runs, Single finds the next trigger in the file.
     void SetSavedCapture();
+    // The trigger's lines under the names their lanes have (a saved file's signals).
+    void SetLineNames(const QStringList& names);
 
 signals:
     void RunClicked();
@@ -44,6 +47,9 @@ signals:
     void NormalClicked();
     void OpenVcd();
     void FitClicked();
+    void ZoomCursorsClicked(); // the View menu's entries
+    void BackClicked();
+    void CopyTimesClicked();
     void ResetClicked();    // Reset view (Ctrl+0)
     void FindChanged();     // the pattern to find was edited
     void FindNext();        // Enter in the find field
@@ -56,6 +62,8 @@ signals:
     void ExportPng();
 
 private:
+    QPushButton* zoomMenu();
+
     QPushButton* run_;
     QPushButton* stop_;
     QPushButton* single_;

@@ -122,6 +122,8 @@ void AnalyserView::drawAxis(QPainter& p)
 
 QString AnalyserView::nameOf(lpt::Line line) const
 {
+    // A file's signal that is no port line has no pin to name.
+    if (!layout_.PortLine(line)) return q(layout_.Name(line));
     return QStringLiteral("%1 %2").arg(lpt::Info(line).pin, 2).arg(q(layout_.Name(line)));
 }
 
@@ -192,9 +194,8 @@ void AnalyserView::drawMarkers(QPainter& p)
         if (x < LabelWidth || x >= width()) return;
         p.setPen(QPen(colour, 1, Qt::DashLine));
         p.drawLine(x, AxisHeight, x, bottom);
-        // A cursor's letter and its time on the axis.
-        const QString text = row == 0 ? name
-                                      : QStringLiteral("%1 %2").arg(name, TimeText(double(NsFrom(capture_.ZeroNs(), t))));
+        // A cursor's letter and its time on the axis, to the digits a pixel tells apart.
+        const QString text = row == 0 ? name : QStringLiteral("%1 %2").arg(name, axisTime(t, nsPerPixel()));
         const int w = metrics.horizontalAdvance(text) + 4;
         const int left = row == 0 ? x + 3 : PlaceLabel(x, w, triggerX, LabelWidth, width());
         const QRect box(left, AxisHeight + 1 + row * (metrics.height() + 2), w, metrics.height());
@@ -220,6 +221,7 @@ void AnalyserView::drawMarkers(QPainter& p)
     }
     mark(cursorA_, colours::CursorA, QStringLiteral("A"), 1);
     mark(cursorB_, colours::CursorB, QStringLiteral("B"), 2);
+    drawZoomRange(p);
 }
 
 } // namespace lab

@@ -130,6 +130,11 @@ void AnalyserView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Equal: capture_.StepTimeBase(-1, anchor); break;
     case Qt::Key_Minus: capture_.StepTimeBase(1, anchor); break;
     case Qt::Key_F: capture_.Fit(capture_.Known(model_, nowNs_)); break;
+    case Qt::Key_Z: return ZoomToCursors();
+    case Qt::Key_Backspace: return Back();
+    case Qt::Key_C:
+        if (!(control && (event->modifiers() & Qt::ShiftModifier))) return ImageWidget::keyPressEvent(event);
+        return CopyTimes();
     case Qt::Key_Home: capture_.Home(capture_.Known(model_, nowNs_)); break;
     case Qt::Key_End: capture_.End(capture_.Known(model_, nowNs_)); break;
     case Qt::Key_Left: capture_.Pan(-int64_t(capture_.SpanNs() / Divisions)); break;
@@ -145,7 +150,7 @@ void AnalyserView::keyPressEvent(QKeyEvent* event)
         bool ok = false;
         const QString typed = QInputDialog::getText(this, tr("Marker"),
                                                     tr("Marker at %1 — a name, then a note after a colon:")
-                                                        .arg(TimeText(double(int64_t(t) - int64_t(capture_.ZeroNs())))),
+                                                        .arg(axisTime(t, nsPerPixel())),
                                                     QLineEdit::Normal, QStringLiteral("M%1: ").arg(markersMade_ + 1), &ok);
         if (ok) AddMarker(typed.toStdString(), t);
         break;
@@ -164,6 +169,7 @@ void AnalyserView::keyPressEvent(QKeyEvent* event)
 
 void AnalyserView::mousePressEvent(QMouseEvent* event)
 {
+    if (axisPress(event)) return;
     const int x = int(event->position().x());
     if (event->button() == Qt::RightButton && x >= LabelWidth) {
         cursorB_ = cursorAt(event->position(), event->modifiers());
@@ -182,6 +188,7 @@ void AnalyserView::mouseMoveEvent(QMouseEvent* event)
     mouseX_ = x;
     mouseY_ = y;
     periodHeld_ = event->modifiers() & Qt::ControlModifier;
+    if (axisDrag(event)) return;
     const std::optional<lpt::Line> line = lineAtY(y);
     // Tracking sends every move: redraw only when the picture changes.
     bool changed = false;
@@ -210,6 +217,7 @@ void AnalyserView::mouseMoveEvent(QMouseEvent* event)
 
 void AnalyserView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (axisRelease(event)) return;
     const int x = int(event->position().x());
     if (event->button() == Qt::LeftButton && !dragged_ && x >= LabelWidth)
         cursorA_ = cursorAt(event->position(), event->modifiers());

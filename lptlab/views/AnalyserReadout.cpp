@@ -65,11 +65,16 @@ QString AnalyserView::readoutText(const Measurement& m, bool between, Units unit
 {
     const auto time = [units](double ns) { return TimeText(ns, units); };
     const auto frequency = [units](double hz) { return FrequencyText(hz, units); };
-    QString cursors = tr("Click: cursor A, right click: cursor B, wheel: zoom, drag: pan");
+    QString cursors = tr("Click: cursor A, right click: cursor B, wheel: zoom, drag on the axis: zoom to it, drag: pan");
+    // The cursors' own times exactly, as the file or the capture has them.
+    QStringList placed;
+    if (cursorA_) placed << tr("A %1").arg(axisTime(cursorA_, 1, units));
+    if (cursorB_) placed << tr("B %1").arg(axisTime(cursorB_, 1, units));
     if (cursorA_ && cursorB_) {
         const double dt = std::fabs(double(cursorB_) - double(cursorA_));
-        cursors = tr("Δt %1   1/Δt %2").arg(time(dt), dt > 0 ? frequency(1e9 / dt) : QStringLiteral("-"));
+        placed << tr("Δt %1   1/Δt %2").arg(time(dt), dt > 0 ? frequency(1e9 / dt) : QStringLiteral("-"));
     }
+    if (!placed.isEmpty()) cursors = placed.join(QStringLiteral("   "));
     const QString name = q(layout_.Name(measured_));
     const int e = m.edges;
     QString edges;

@@ -37,7 +37,7 @@ AnalyserView::Frame AnalyserView::frame() const
     f.pixelRatio = devicePixelRatioF();
     f.spanNs = capture_.SpanNs();
     // Live, the zero is the right edge: the grid and its labels stand still.
-    f.zeroFromLeftNs = NsFrom(capture_.LeftNs(), capture_.ZeroNs());
+    f.leftOnAxisNs = capture_.AxisNs(capture_.LeftNs());
     f.sampled = sampled_;
     f.measured = measured_;
     f.layout = layoutVersion_;
@@ -119,7 +119,7 @@ void AnalyserView::Render(QImage& image)
 
 int AnalyserView::xAtOffset(int64_t fromZeroNs) const
 {
-    return xAt(MovedBy(capture_.ZeroNs(), fromZeroNs));
+    return xAt(capture_.AtAxis(fromZeroNs));
 }
 
 void AnalyserView::SetLayout(const LaneLayout& layout)

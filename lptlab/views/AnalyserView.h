@@ -1,7 +1,8 @@
 #pragma once
 // The logic analyser's screen: one lane per signal line on a common time axis,
 // each pixel column drawn from the lowest and highest level the line took in
-// it. Wheel and +/- zoom, dragging or the arrow keys pan, a click places
+// it. Wheel and +/- zoom, a drag on the time axis zooms to the range dragged,
+// Backspace goes back a zoom, dragging the lanes or the arrow keys pan, a click places
 // cursor A and a right click cursor B, each snapping to an edge of the lane
 // under it (Shift: free); the readout gives Δt between them and
 // the figures of the line under the mouse over the visible window.
@@ -47,6 +48,14 @@ public:
     void Refresh();
     // Shows the whole capture or file (the F key and the Fit button).
     void Fit();
+    // Zooms to A–B, both cursors in view (Z); undoes the last zoom (Backspace).
+    // The readout says when there is nothing to do.
+    void ZoomToCursors();
+    void Back();
+    // A's and B's times exactly, Δt and 1/Δt, a line each, in the SI units'
+    // symbols, for the clipboard (Ctrl+Shift+C); empty when no cursor is placed.
+    QString TimesCopy() const;
+    void CopyTimes();
     const std::vector<Marker>& Markers() const { return markers_; }
     void SetMarkers(std::vector<Marker> markers);
     // A marker at `t` from what the user typed ("name: note").
@@ -108,7 +117,7 @@ private:
         QSize size;
         double pixelRatio = 1;
         uint64_t spanNs = 0;
-        int64_t zeroFromLeftNs = 0;
+        int64_t leftOnAxisNs = 0;
         bool sampled = false;
         lpt::Line measured = lpt::Line::D0;
         int triggerX = 0, cursorAX = 0, cursorBX = 0;
@@ -168,6 +177,13 @@ private:
     HoverRedraw hoverRedraw(uint32_t lanes, const Hover& next) const;
     void refreshHover(); // after the mouse moved, when nothing else changed
     uint64_t cursorAt(QPointF pos, Qt::KeyboardModifiers modifiers) const;
+    // A drag on the time axis: true when the event was one of it (AnalyserZoom.cpp).
+    bool axisPress(QMouseEvent* event);
+    bool axisDrag(QMouseEvent* event);
+    bool axisRelease(QMouseEvent* event);
+    void drawZoomRange(QPainter& p);
+    // `t` on the axis to `resolutionNs` (a pixel's time, or 1 for exactly).
+    QString axisTime(uint64_t t, double resolutionNs, Units units = Units::Reader) const;
     bool readoutDue() const;
     QRect readoutArea() const { return QRect(0, height() - ReadoutHeight, width(), ReadoutHeight); }
     QRegion refreshReadout(QImage& image); // the part it redrew
@@ -182,6 +198,8 @@ private:
     uint64_t cursorA_ = 0, cursorB_ = 0; // 0: not placed
     int dragFromX_ = -1;
     bool dragged_ = false;
+    bool zooming_ = false; // a drag on the time axis, from zoomFromNs_ to zoomToNs_
+    uint64_t zoomFromNs_ = 0, zoomToNs_ = 0;
     QString readout_, readoutCopy_;
     // What the readout on show was read for.
     Frame readoutFrame_;

@@ -28,8 +28,15 @@ QString bitName(const lpt::LineInfo& i)
 ConnectorView::ConnectorView(QWidget* parent) : ImageWidget(parent)
 {
     setMinimumSize(sizeHint());
-    setToolTip(tr("Pin colours are the levels on the wires (red high, blue low). "
+    setToolTip(tr("Pin colours are the levels on the wires (red high, blue low, hatched not known). "
                   "Click a data or control pin to flip it."));
+}
+
+void ConnectorView::SetKnown(uint32_t lines)
+{
+    if (lines == known_) return;
+    known_ = lines;
+    Redraw();
 }
 
 QPoint ConnectorView::PinCentre(int pin) const
@@ -68,11 +75,12 @@ QRect ConnectorView::drawPinLevel(QPainter& p, int pin)
     const QRect box(PinCentre(pin) - QPoint(Radius + 1, Radius + 1), QSize(2 * Radius + 3, 2 * Radius + 3));
     const qreal ratio = Canvas().devicePixelRatio();
     const QRectF source(box.topLeft() * ratio, box.size() * ratio);
-    p.drawImage(box, sprites_[lpt::WireLevel(lpt::LineAt(lpt::LineOnPin(pin)), regs_)], source);
+    const lpt::Line line = lpt::LineAt(lpt::LineOnPin(pin));
+    p.drawImage(box, sprites_[Known(line) ? int(lpt::WireLevel(line, regs_)) : 2], source);
     return box;
 }
 
-void ConnectorView::drawPin(QPainter& p, int pin, const QColor& fill) const
+void ConnectorView::drawPin(QPainter& p, int pin, const QBrush& fill) const
 {
     const QPoint c = PinCentre(pin);
     p.setPen(QPen(colours::Text, 1));
@@ -123,13 +131,14 @@ void ConnectorView::renderStatic(const QImage& like)
         p.setPen(colours::Dim);
         DrawText(p, wire, Qt::AlignHCenter | (top ? Qt::AlignBottom : Qt::AlignTop), wiring_[line]);
     }
-    for (int level = 0; level < 2; ++level) {
+    for (int level = 0; level < 3; ++level) {
         sprites_[level] = background_.copy();
         QPainter s(&sprites_[level]);
         s.setRenderHint(QPainter::Antialiasing);
         s.setFont(small);
+        const QBrush fill = level == 2 ? QBrush(colours::Unknown, Qt::BDiagPattern) : QBrush(level ? colours::High : colours::Low);
         for (int pin = 1; pin <= 25; ++pin)
-            if (lpt::LineOnPin(pin) >= 0) drawPin(s, pin, level ? colours::High : colours::Low);
+            if (lpt::LineOnPin(pin) >= 0) drawPin(s, pin, fill);
     }
 }
 

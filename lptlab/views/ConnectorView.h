@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QString>
 #include <array>
+#include <cstdint>
 
 class QPainter;
 
@@ -18,6 +19,10 @@ class ConnectorView : public ImageWidget {
 public:
     explicit ConnectorView(QWidget* parent = nullptr);
     void SetRegisters(const lpt::RegisterValues& regs);
+    // The lines whose level is known (bit k: lpt::LineAt(k)); the others are
+    // hatched, neither high nor low (a saved file without them).
+    void SetKnown(uint32_t lines);
+    bool Known(lpt::Line line) const { return known_ >> static_cast<int>(line) & 1; }
     // The centre of a pin in widget coordinates.
     QPoint PinCentre(int pin) const;
     QSize sizeHint() const override { return {670, 190 + 2 * wiringHeight()}; }
@@ -35,14 +40,15 @@ protected:
 
 private:
     void renderStatic(const QImage& like);
-    void drawPin(QPainter& p, int pin, const QColor& fill) const;
+    void drawPin(QPainter& p, int pin, const QBrush& fill) const;
     // Copies the signal pin in its current level from its sprite; returns its box.
     QRect drawPinLevel(QPainter& p, int pin);
     int wiringHeight() const { return wiring_[0].isEmpty() ? 0 : 26; }
 
     QImage background_;
-    QImage sprites_[2]; // the background with every signal pin low, and high
+    QImage sprites_[3]; // the background with every signal pin low, high, and not known
     lpt::RegisterValues regs_{};
+    uint32_t known_ = (1u << lpt::LineCount) - 1;
     std::array<QString, lpt::LineCount> wiring_;
 };
 

@@ -29,6 +29,11 @@ constexpr int FigureLineHeight = 16;
 
 QString figure(const MotorState& s, int line)
 {
+    if (!s.known) {
+        if (line == 0) return MotorView::tr("No motor to show:");
+        if (line == 1) return MotorView::tr("the file lacks some of D0–D3");
+        return QString();
+    }
     switch (line) {
     case 0:
         return MotorView::tr("%1 steps/s   %2 rpm")
@@ -81,17 +86,18 @@ void MotorView::SetState(const MotorState& state, uint64_t nowNs)
     // While the figures keep changing they follow the state at the figures' pace;
     // the first change after a still spell shows at once, and the last one within
     // FigureRefreshNs.
-    if (!Shown() || FiguresDue(figuresNs_, nowNs)) {
+    if (!Shown() || FiguresDue(figuresNs_, nowNs) || state.known != drawn_.state.known) {
         for (int line = 0; line < FigureLines; ++line) next.figures[size_t(line)] = figure(state, line);
         if (next.figures != drawn_.figures || !Shown()) figuresNs_ = nowNs;
     }
     DisplayChanges(drawn_, next, [this](QPainter& p, const Drawn& before) {
         p.setRenderHint(QPainter::Antialiasing);
         QRegion changed;
+        const bool all = before.state.known != drawn_.state.known;
         for (int k = 0; k < 4; ++k)
-            if (((before.state.coils ^ drawn_.state.coils) >> k) & 1)
+            if (all || (((before.state.coils ^ drawn_.state.coils) >> k) & 1))
                 changed += drawPart(p, coilArea(k), [&] { drawCoil(p, k); });
-        if (markerAngle(before.state) != markerAngle(drawn_.state)) changed += drawPart(p, dialArea(), [&] { drawDial(p); });
+        if (all || markerAngle(before.state) != markerAngle(drawn_.state)) changed += drawPart(p, dialArea(), [&] { drawDial(p); });
         for (int line = 0; line < FigureLines; ++line)
             if (before.figures[size_t(line)] != drawn_.figures[size_t(line)])
                 changed += drawPart(p, figureArea(line), [&] { drawFigure(p, line); });
@@ -124,9 +130,9 @@ void MotorView::drawCoil(QPainter& p, int k)
 {
     p.setFont(QFont()); // the figures set their own size
     const QRectF coil = coilRect(k);
-    const bool on = (drawn_.state.coils >> k) & 1;
+    const bool on = drawn_.state.known && ((drawn_.state.coils >> k) & 1);
     p.setPen(QPen(colours::Dim, 1));
-    p.setBrush(on ? colours::High : colours::BitClear);
+    p.setBrush(!drawn_.state.known ? QBrush(colours::Unknown, Qt::BDiagPattern) : QBrush(on ? colours::High : colours::BitClear));
     p.drawRoundedRect(coil, 4, 4);
     p.setPen(on ? Qt::black : colours::Text);
     texts_.Draw(p, coil, Qt::AlignCenter, QStringLiteral("D%1").arg(k));
@@ -149,6 +155,7 @@ void MotorView::drawDial(QPainter& p)
         f.drawEllipse(c - area.topLeft(), DialRadius, DialRadius);
     }
     p.drawImage(area.topLeft(), face_);
+    if (!drawn_.state.known) return; // no rotor position to mark
     const double angle = markerAngle(drawn_.state);
     const QPointF tip = c + QPointF(std::sin(angle), -std::cos(angle)) * (DialRadius - 6);
     p.setPen(QPen(colours::BitSet, 5, Qt::SolidLine, Qt::RoundCap));

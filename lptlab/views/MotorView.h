@@ -20,6 +20,7 @@ struct MotorState {
     int stepsPerRevolution = 200;
     long long invalid = 0;
     std::optional<InvalidChange> lastInvalid; // what the last invalid pattern was
+    bool known = true; // false: D0-D3 are not all known (a saved file without them), nothing to show
     bool operator==(const MotorState&) const = default;
 };
 

@@ -48,6 +48,23 @@ void RegisterView::SetRegisters(const lpt::RegisterValues& regs)
     });
 }
 
+void RegisterView::SetKnown(uint32_t lines, bool otherBits)
+{
+    if (lines == known_ && otherBits == otherBitsKnown_) return;
+    known_ = lines;
+    otherBitsKnown_ = otherBits;
+    Redraw();
+}
+
+bool RegisterView::unknownBit(int r, int bit) const
+{
+    for (int k = 0; k < lpt::LineCount; ++k) {
+        const lpt::LineInfo& info = lpt::Info(lpt::LineAt(k));
+        if (static_cast<int>(info.reg) == r && info.bit == bit) return !(known_ >> k & 1);
+    }
+    return !otherBitsKnown_;
+}
+
 void RegisterView::Render(QImage& image)
 {
     image.fill(colours::Background);
@@ -72,9 +89,19 @@ void RegisterView::drawRow(QPainter& p, int r)
     const int y = RowTop + r * RowPitch;
     p.setPen(colours::Text);
     texts_.Draw(p, QRect(4, y, nameWidth_, 22), Qt::AlignVCenter, registerName(static_cast<lpt::Register>(r)));
-    texts_.Draw(p, QRect(hexLeft(), y, 46, 22), Qt::AlignVCenter, QString::asprintf("0x%02X", unsigned(regs_[r])));
+    bool whole = true;
+    for (int bit = 7; bit >= 0; --bit) whole = whole && !unknownBit(r, bit);
+    texts_.Draw(p, QRect(hexLeft(), y, 46, 22), Qt::AlignVCenter,
+                whole ? QString::asprintf("0x%02X", unsigned(regs_[r])) : QStringLiteral("0x??"));
     for (int bit = 7; bit >= 0; --bit) {
         const QRect box(bitsLeft() + (7 - bit) * 24, y + 1, 20, 20);
+        if (unknownBit(r, bit)) {
+            p.fillRect(box, colours::Background);
+            p.fillRect(box, QBrush(colours::Dim, Qt::BDiagPattern));
+            p.setPen(colours::Dim);
+            texts_.Draw(p, box, Qt::AlignCenter, QStringLiteral("?"));
+            continue;
+        }
         const bool set = (regs_[r] >> bit) & 1;
         p.fillRect(box, set ? colours::BitSet : colours::BitClear);
         p.setPen(set ? Qt::black : colours::Dim);

@@ -14,6 +14,11 @@ class RegisterView : public ImageWidget {
 public:
     explicit RegisterView(QWidget* parent = nullptr);
     void SetRegisters(const lpt::RegisterValues& regs);
+    // The lines whose level is known (bit k: lpt::LineAt(k)), and whether the
+    // bits that carry no line are: a saved capture lacks some lines, and never
+    // holds the other bits. Unknown bits are hatched and read "?", and a register
+    // with one gives no value, rather than a level nobody recorded.
+    void SetKnown(uint32_t lines, bool otherBits);
     QSize sizeHint() const override { return {bitsLeft() + 8 * 24 + 22, 100}; }
 
 protected:
@@ -27,7 +32,12 @@ private:
     int nameWidth_ = 66;
     void drawRow(QPainter& p, int r);
 
+    // Whether the register's bit stands for a line whose level is not known.
+    bool unknownBit(int r, int bit) const;
+
     lpt::RegisterValues regs_{};
+    uint32_t known_ = (1u << lpt::LineCount) - 1;
+    bool otherBitsKnown_ = true;
     TextCache texts_;
 };
 

@@ -3,12 +3,14 @@
 #include "LabWindow.h"
 
 #include "files/AtomicSave.h"
+#include "files/GtkwSave.h"
 #include "files/Session.h"
 #include "files/VcdExport.h"
 #include "sources/VcdFeed.h"
 #include "views/AnalyserBar.h"
 #include "views/AnalyserView.h"
 #include "views/ConnectorView.h"
+#include "views/RegisterView.h"
 #include "views/Reading.h"
 
 #include <QBuffer>
@@ -30,13 +32,25 @@ void LabWindow::showSavedCapture(const VcdFeed& file)
 {
     connector_->setEnabled(false);
     bar_->SetSavedCapture();
+    showFileSignals(file);
     const uint64_t span = lanes_.LastNs() - lanes_.FirstNs();
     capture_.View(lanes_.FirstNs(), lanes_.LastNs()); // opens fitted: the whole file in view, as Fit shows it
     std::ifstream header(feed_->Describe(), std::ios::binary);
     fileBase_ = MonotonicBase(header);
     header.clear();
     header.seekg(0);
-    analyser_->SetMarkers(ReadMarkers(header)); // kept in the file by an earlier export
+    // The axis reads the file's own times; a dump lptlab wrote reads the times it had
+    // there, from the $comment that says where it lay on that axis.
+    const std::optional<AxisNote> axis = ReadAxisNote(header);
+    capture_.SetFileAxis(FileZeroNs, axis ? axis->startNs : 0);
+    const std::string name = feed_->Describe();
+    fileTimeBase_ = (file.Trace().originNs != 0 ? "the first time stamp of " : "the time 0 of ") + name;
+    fileZeroIs_ = axis ? axis->zeroIs : fileTimeBase_;
+    header.clear();
+    header.seekg(0);
+    std::vector<Marker> markers = ReadMarkers(header); // kept in the file by an earlier export, from its start
+    for (Marker& m : markers) m.timeNs = MovedBy(FileZeroNs, int64_t(std::min<uint64_t>(m.timeNs, MaxSpanNs)));
+    analyser_->SetMarkers(std::move(markers));
     restoreSession();
     status_->setText(tr("%1 — a saved capture (timescale %2), %3 long: no port is open")
                          .arg(Said(feed_->Description()),
@@ -99,12 +113,13 @@ void LabWindow::saveSessionBeside(const QString& vcdPath, uint64_t dumpStartNs)
 {
     // On the dump's axis: its 0 is `dumpStartNs`; what lies before it is no time of the dump.
     const auto onDump = [dumpStartNs](uint64_t t) { return t > dumpStartNs ? t - dumpStartNs : 0; };
+    const auto cursorOnDump = [&](uint64_t t) { return t != 0 && t >= dumpStartNs ? std::optional<uint64_t>(t - dumpStartNs) : std::nullopt; };
     Session s;
     s.leftNs = onDump(capture_.LeftNs());
     s.spanNs = capture_.SpanNs();
     s.divisionNs = capture_.DivisionNs();
-    s.cursorA = analyser_->CursorA() > dumpStartNs ? onDump(analyser_->CursorA()) : 0;
-    s.cursorB = analyser_->CursorB() > dumpStartNs ? onDump(analyser_->CursorB()) : 0;
+    s.cursorA = cursorOnDump(analyser_->CursorA());
+    s.cursorB = cursorOnDump(analyser_->CursorB());
     s.betweenCursors = analyser_->BetweenCursors();
     s.periodFrequency = analyser_->PeriodFrequency();
     s.trigger = bar_->Settings();
@@ -119,10 +134,34 @@ void LabWindow::restoreSession()
     Session s;
     if (!LoadSession(SessionPathFor(QString::fromStdString(feed_->Describe())), s)) return;
     bar_->Apply(s.trigger);
-    capture_.Restore(s.leftNs, s.spanNs, s.divisionNs);
-    analyser_->SetCursors(s.cursorA, s.cursorB);
+    // The session's times are the dump's, from its start, which the lanes hold at FileZeroNs.
+    const auto onLanes = [](uint64_t t) { return MovedBy(FileZeroNs, int64_t(std::min<uint64_t>(t, MaxSpanNs))); };
+    capture_.Restore(onLanes(s.leftNs), s.spanNs, s.divisionNs);
+    analyser_->SetCursors(s.cursorA ? onLanes(*s.cursorA) : 0, s.cursorB ? onLanes(*s.cursorB) : 0);
     analyser_->SetReadoutChoices(s.betweenCursors, s.periodFrequency);
-    if (LaneLayout lanes; lanes.Load(s.lanes.toStdString())) analyser_->SetLayout(lanes);
+    // On the file's own lane names: a session names only what the user renamed.
+    if (LaneLayout lanes = analyser_->Layout(); lanes.Load(s.lanes.toStdString())) analyser_->SetLayout(lanes);
+}
+
+void LabWindow::showFileSignals(const VcdFeed& file)
+{
+    const VcdTrace& trace = file.Trace();
+    LaneLayout lanes = analyser_->Layout();
+    std::vector<lpt::Line> order;
+    for (const VcdSignal& s : trace.fileSignals) {
+        lanes.SetOwnName(lpt::LineAt(s.lane), s.name, s.portLine);
+        order.push_back(lpt::LineAt(s.lane));
+    }
+    // The file's own signals, in its order; "Show all lanes" brings back the others, unknown throughout.
+    lanes.ShowOnly(order);
+    if (trace.busLines) lanes.SetBusLines(trace.busLines);
+    analyser_->SetLayout(lanes);
+    QStringList names;
+    for (int k = 0; k < lpt::LineCount; ++k) names << QString::fromStdString(lanes.Name(lpt::LineAt(k)));
+    bar_->SetLineNames(names);
+    connector_->SetKnown(file.KnownAtEnd(lanes_));
+    registers_->SetKnown(file.KnownAtEnd(lanes_), false);
+    motorKnown_ = file.MotorKnown();
 }
 
 QString LabWindow::askPath(const QString& title, const QString& name, const QString& filter)
@@ -160,9 +199,8 @@ void LabWindow::AskAndExportPng()
 // A span and where it lies on the analyser's axis, as the status line says it.
 QString LabWindow::spanText(TimeSpan span) const
 {
-    const uint64_t zero = capture_.ZeroNs();
-    const auto at = [zero](uint64_t t) {
-        const double d = double(t) - double(zero);
+    const auto at = [this](uint64_t t) {
+        const double d = double(capture_.AxisNs(t));
         return d > 0 ? QStringLiteral("+%1").arg(TimeText(d)) : TimeText(d);
     };
     return tr("%1 (%2 to %3)").arg(TimeText(double(span.toNs - span.fromNs)), at(span.fromNs), at(span.toNs));
@@ -192,21 +230,47 @@ QString LabWindow::ExportVcdTo(const QString& path)
     }
     std::ostringstream text;
     VcdNotes notes;
-    notes.axisZeroNs = capture_.ZeroNs();
+    notes.axisStartNs = capture_.AxisNs(span->fromNs);
     // The dump's own words stay English in every language: a file reads the same everywhere.
-    notes.zeroIs = capture_.Triggered()                        ? "the trigger"
-                   : !feed_->Live()                            ? "the end of the file"
-                   : capture_.Mode() == CaptureMode::Stopped   ? "the end of the stopped capture"
-                                                               : "the window's right edge";
+    notes.zeroIs = !feed_->Live()                            ? fileZeroIs_
+                   : capture_.Triggered()                    ? "the trigger"
+                   : capture_.Mode() == CaptureMode::Stopped ? "the end of the stopped capture"
+                                                             : "the window's right edge";
     if (!feed_->Live()) {
-        notes.timeBase = "the start of " + feed_->Describe();
+        notes.timeBase = fileTimeBase_;
+        notes.timeBaseLaneNs = FileZeroNs;
         notes.monotonicBaseNs = fileBase_;
     }
     notes.markers = analyser_->Markers();
     WriteVcd(lanes_, span->fromNs, span->toNs, text, notes);
     const QString failed = save(path, text.str(), spanText(*span));
-    if (failed.isEmpty()) saveSessionBeside(path, span->fromNs);
+    if (failed.isEmpty()) {
+        saveSessionBeside(path, span->fromNs);
+        saveGtkwBeside(path, text.str(), span->fromNs);
+    }
     return failed;
+}
+
+void LabWindow::saveGtkwBeside(const QString& vcdPath, const std::string& dump, uint64_t dumpStartNs)
+{
+    const std::optional<DumpHeader> header = ReadDumpHeader(dump);
+    if (!header) return;
+    GtkwView view;
+    view.dumpPath = QFileInfo(vcdPath).absoluteFilePath().toStdString();
+    view.savePath = GtkwPathFor(view.dumpPath);
+    for (lpt::Line line : analyser_->Layout().Shown())
+        view.traces.push_back({lpt::Info(line).name, analyser_->Layout().Name(line)});
+    view.startNs = dumpStartNs;
+    view.leftNs = std::max(capture_.LeftNs(), dumpStartNs);
+    view.rightNs = std::max(capture_.RightNs(), view.leftNs);
+    if (analyser_->CursorA()) view.cursorNs = analyser_->CursorA();
+    view.markers = analyser_->Markers();
+    const std::optional<std::string> text = GtkwText(view, *header);
+    const std::string failed = text ? SaveAtomically(view.savePath, *text) : std::string();
+    const QString gtkw = QFileInfo(QString::fromStdString(view.savePath)).fileName();
+    if (!text) status_->setText(tr("%1 — no GTKWave view beside it: its path has a quote or a control character").arg(status_->text()));
+    else if (!failed.empty()) status_->setText(tr("%1 — the GTKWave view %2 could not be written: %3").arg(status_->text(), gtkw, QString::fromStdString(failed)));
+    else status_->setText(tr("%1, with the GTKWave view %2").arg(status_->text(), gtkw));
 }
 
 QString LabWindow::ExportPngTo(const QString& path)

@@ -62,6 +62,9 @@ void LabWindow::connectControls()
         AskAndExportVcd();
     });
     connect(bar_, &AnalyserBar::FitClicked, analyser_, &AnalyserView::Fit);
+    connect(bar_, &AnalyserBar::ZoomCursorsClicked, analyser_, &AnalyserView::ZoomToCursors);
+    connect(bar_, &AnalyserBar::BackClicked, analyser_, &AnalyserView::Back);
+    connect(bar_, &AnalyserBar::CopyTimesClicked, analyser_, &AnalyserView::CopyTimes);
     connect(bar_, &AnalyserBar::ResetClicked, this, &LabWindow::ResetView);
     connect(analyser_, &AnalyserView::ResetAsked, this, &LabWindow::ResetView);
     // A trigger changed while one is awaited applies at once, from now.

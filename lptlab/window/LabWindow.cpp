@@ -131,7 +131,10 @@ QWidget* LabWindow::makeSide()
     if (const auto* file = dynamic_cast<const VcdFeed*>(feed_.get())) {
         QString text = tr("<b>Inputs</b><br>None: this is a saved capture,<br>no port is open.<br><br>"
                           "The connector and the motor<br>show the file's last levels.");
-        if (const std::string missing = file->MissingLines(); !missing.empty())
+        if (!file->PortDump())
+            text += tr("<br><br>Signals not named as the port's<br>lines are on the analyser only:<br>"
+                       "the connector hatches the pins<br>the file does not give.");
+        else if (const std::string missing = file->MissingLines(); !missing.empty())
             text += tr("<br><br><b>Not in the file</b> (hatched):<br>%1").arg(QString::fromStdString(missing));
         auto* note = new QLabel(text);
         note->setWordWrap(true);
@@ -193,6 +196,7 @@ void LabWindow::Tick()
     m.stepsPerRevolution = stepsPerRev_->value();
     m.invalid = motor_.InvalidPatterns();
     m.lastInvalid = motor_.LastInvalid();
+    m.known = motorKnown_;
     motorView_->SetState(m, frameNs);
     capture_.Update(lanes_, now);
     // Nothing more comes in a saved capture: a search or a window still open at its end is over.

@@ -91,11 +91,15 @@ private:
     static QString sizeText(size_t bytes);
     // A saved capture: nothing to put on the lines, the whole file in view.
     void showSavedCapture(const VcdFeed& file);
+    // A saved file's signals on the lanes, the connector and the motor: names, order, what is known.
+    void showFileSignals(const VcdFeed& file);
     // Where a trigger search starts: now on a port; in a saved capture, after
     // the trigger shown (so Single steps through them) or the window's left edge.
     uint64_t armAt() const;
     // The session beside an exported VCD, and put back when a VCD with one is opened.
     void saveSessionBeside(const QString& vcdPath, uint64_t dumpStartNs);
+    // The GTKWave save file beside an exported dump (`dump` its text), for the same view there.
+    void saveGtkwBeside(const QString& vcdPath, const std::string& dump, uint64_t dumpStartNs);
     void restoreSession();
     // Single in a saved capture: the next trigger after the one shown, or says there is none.
     void nextTriggerInFile(const Trigger& trigger);
@@ -122,7 +126,10 @@ private:
     uint64_t readNs_ = 0;      // when the port last answered
     QString exportFolder_;     // the last folder an export went to
     ExportScope exportScope_ = ExportScope::Window;
+    bool motorKnown_ = true; // a saved file may lack D0-D3
     std::optional<uint64_t> fileBase_; // a saved capture's 0 on CLOCK_MONOTONIC, when its file says
+    std::string fileTimeBase_;         // what a saved capture's lanes count from: its file's 0 (or first stamp)
+    std::string fileZeroIs_;           // and its axis, as an export's $comment says it
     QTimer* frame_;
 };
 

@@ -26,11 +26,12 @@ echo "readout: $text"
 # and three edges follow, all in view.
 grep -q "^D0: 3 edges" <<<"$text" || fail "the saved capture's D0 is not all in view: $text"
 
-printf '$timescale 1 ns $end\n$var wire 1 ! clock $end\n$enddefinitions $end\n' >"$TMP/other.vcd"
+# Eighteen signals: one more than the analyser has lanes.
+{ printf '$timescale 1 ns $end\n'; for k in $(seq 0 17); do printf '$var wire 1 c%d s%d $end ' "$k" "$k"; done; printf '\n$enddefinitions $end\n'; } >"$TMP/other.vcd"
 "lptlab" "$TMP/other.vcd" >"$TMP/refused.out" 2>&1 &
 PIDS+=($!)
 wait_window "Open VCD" "$!" >/dev/null
-grep -q "other.vcd:2: unknown signal 'clock'" "$TMP/refused.out" || fail "the refusal does not name the file and line"
+grep -q "other.vcd:3: the file has 18 one-bit signals; lptlab shows at most 17" "$TMP/refused.out" || fail "the refusal does not name the file and line"
 [ -e "$unused" ] && fail "a refused capture made the simulated port $unused"
 
 cp "$TMP/steps.vcd" "$TMP/steps-ru.vcd" # a title of its own beside the English window
@@ -47,8 +48,8 @@ grep -q "^+длительность [0-9.]* ms" <<<"$text" || fail "the copied w
 LANG=ru_RU.UTF-8 "lptlab" "$TMP/other.vcd" >"$TMP/refused-ru.out" 2>&1 &
 PIDS+=($!)
 # Said on standard error as the box opens (whose Cyrillic title xdotool does not match).
-for _ in $(seq 1 100); do grep -q "other.vcd:2: неизвестный сигнал 'clock'" "$TMP/refused-ru.out" && break; sleep 0.1; done
-grep -q "other.vcd:2: неизвестный сигнал 'clock'" "$TMP/refused-ru.out" || fail "the Russian refusal: $(cat "$TMP/refused-ru.out")"
+for _ in $(seq 1 100); do grep -q "other.vcd:3: в файле 18 однобитных сигналов; lptlab показывает не больше 17" "$TMP/refused-ru.out" && break; sleep 0.1; done
+grep -q "other.vcd:3: в файле 18 однобитных сигналов; lptlab показывает не больше 17" "$TMP/refused-ru.out" || fail "the Russian refusal: $(cat "$TMP/refused-ru.out")"
 # --help in Russian: the usage line and both of its lines on the bench, none left in English.
 help=$(LANG=ru_RU.UTF-8 lptlab --help)
 grep -q "^использование: lptlab" <<<"$help" || fail "the Russian --help has no usage line: $help"

@@ -19,7 +19,7 @@ Checks=(modules_loaded chips_live lptctl_default_chip lptctl_by_label idle_at_re
 Boards=(bcm2837-rpi-3-b bcm2837-rpi-3-b-plus bcm2837-rpi-3-a-plus bcm2837-rpi-zero-2-w bcm2837-rpi-cm3-io3
         bcm2711-rpi-4-b bcm2711-rpi-400 bcm2711-rpi-cm4-io)
 Checks+=(lptctl_gpio $(printf 'board_%s ' "${Boards[@]//-/_}") by_name_elsewhere pi1_26_pin pi5_debian_kernel)
-Checks+=(liblpt_blink_gpio liblpt_refused_student)
+Checks+=(liblpt_blink_gpio liblpt_refused_student liblpt_events_gpio)
 Checks+=(lptwire_gpio_start lptwire_gpio_lptlab lptwire_gpio_write_holds lptwire_gpio_status_in lptwire_gpio_refused lptwire_gpio_sigterm)
 Modules=(configfs)
 

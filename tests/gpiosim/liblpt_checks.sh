@@ -30,3 +30,13 @@ check_liblpt_refused_student() {
 }
 check liblpt_blink_gpio
 check liblpt_refused_student
+
+# liblpt's events on the chip: the kernel's edge times on nAck (GPIO20), and pulses of
+# 200 us made through the simulator's pull measured within 50 us (events_guest).
+check_liblpt_events_gpio() {
+  out=$(events_guest gpio gpio:$Chip $Sys/sim_gpio20/pull 2>&1)
+  echo "$out" | grep '^MEASURE' || true
+  line=$(echo "$out" | grep '^CHECK liblpt_events_gpio ')
+  [ "$line" = "CHECK liblpt_events_gpio ok" ] || fail "$(echo "$out" | grep -v '^MEASURE' | sed 's/^CHECK [a-z_]* FAIL; //')"
+}
+check liblpt_events_gpio

@@ -39,7 +39,9 @@ TEST(LptWaitPolled, ReadsUntilTheRegisterChanges)
     std::atomic<int> reads{0};
     lpt_port* port = polledPort(20, reads);
     EXPECT_EQ(lpt_wait(port, LPT_STATUS, -1, 10'000), 0x3F);
-    EXPECT_EQ(reads, 20);
+    // The port's reading thread goes on reading until close, so a read or more
+    // may follow the one that saw the change; none may be missing before it.
+    EXPECT_GE(reads, 20);
     EXPECT_STREQ(lpt_describe(port), "LPT port: polled");
     lpt_close(port);
 }

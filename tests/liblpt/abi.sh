@@ -17,8 +17,19 @@ soname=$(objdump -p "$lib" | awk '$1 == "SONAME" { print $2 }')
 
 nm -D --defined-only "$lib" | awk '{ print $NF }' | sed 's/@.*//' | sort -u >"$TMP/symbols"
 grep -qx lpt_open "$TMP/symbols" || fail "lpt_open is not exported"
-others=$(grep -v -e '^lpt_' -e '^LPT_[0-9]*$' "$TMP/symbols" || true)
+others=$(grep -v -e '^lpt_' -e '^LPT_[0-9.]*$' "$TMP/symbols" || true)
 [ -z "$others" ] || fail "symbols other than lpt_* are exported: $(echo "$others" | head -5 | tr '\n' ' ')"
+
+# Additive: 1.0's functions keep their node, each later minor version's come in its own.
+nm -D --defined-only "$lib" | awk '{ print $NF }' | grep '^lpt_' | sort >"$TMP/versioned"
+for f in lpt_open lpt_read lpt_write lpt_wait lpt_describe lpt_last_error lpt_close lpt_version; do
+  grep -qx "$f@@LPT_1" "$TMP/versioned" || fail "$f is not in the node LPT_1: $(grep "^$f@" "$TMP/versioned")"
+done
+for f in lpt_fd lpt_read_events lpt_watch lpt_pin lpt_set_pin; do
+  grep -qx "$f@@LPT_1.1" "$TMP/versioned" || fail "$f is not in the node LPT_1.1: $(grep "^$f@" "$TMP/versioned")"
+done
+unversioned=$(grep -v '@@LPT_' "$TMP/versioned" || true)
+[ -z "$unversioned" ] || fail "functions in no version node: $unversioned"
 
 cat >"$TMP/use.c" <<'C'
 #include <lpt.h>

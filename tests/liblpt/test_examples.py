@@ -22,6 +22,8 @@ BLINKS = {
 }
 STEPPER = [sys.executable, os.path.join(EXAMPLES, "stepper.py")]
 BUTTONS = [sys.executable, os.path.join(EXAMPLES, "buttons.py")]
+PRESSES = [sys.executable, os.path.join(EXAMPLES, "presses.py")]
+BLINK_WATCH = [sys.executable, os.path.join(EXAMPLES, "blink_watch.py")]
 
 
 class PrivatePort:
@@ -172,6 +174,58 @@ class Buttons(ExampleTest):
             "4 presses",
         ])
         self.assertEqual(self.port.values(), [])  # it only reads
+
+
+class Presses(ExampleTest):
+    def test_counts_presses_held_long_enough_by_the_journals_times(self):
+        program = self.port.start(PRESSES, "3")
+        self.addCleanup(program.kill)
+        self.assertIn("simulated port", program.stdout.readline())
+        self.assertIn("waiting for presses", program.stdout.readline())
+        # Bounces (lows as short as a shell can make them) around held presses.
+        for status, hold in (("0x3F", 0), ("0x7F", 0), ("0x3F", 0.06), ("0x7F", 0), ("0x3F", 0), ("0x7F", 0.03),
+                             ("0x3F", 0.04), ("0x7F", 0.03), ("0x3F", 0), ("0x7F", 0.03), ("0x3F", 0.05), ("0x7F", 0)):
+            self.port.lptsim("set", "status", status)
+            time.sleep(hold)
+        out, err = program.communicate(timeout=30)
+        self.assertEqual(program.returncode, 0, err)
+        # What should count, from the journal's own times: each low of 10 ms or more.
+        held, fell = [], None
+        for when, value in self.port.journal("status"):
+            if not value & 0x40:
+                fell = when
+            elif fell is not None:
+                if when - fell >= 0.010:
+                    held.append(when - fell)
+                fell = None
+        held = held[:3]
+        self.assertEqual(len(held), 3, "the journal has fewer than 3 held presses: %s" % self.port.journal("status"))
+        lines = out.splitlines()
+        self.assertEqual(lines[:-1], ["press %d: held %.0f ms" % (i + 1, h * 1000) for i, h in enumerate(held)])
+        self.assertEqual(lines[-1], "3 presses")
+
+
+class BlinkWatch(ExampleTest):
+    def test_blinks_while_it_reports_the_status_lines(self):
+        program = self.port.start(BLINK_WATCH, "4")
+        self.addCleanup(program.kill)
+        self.assertIn("simulated port", program.stdout.readline())
+        time.sleep(0.3)
+        self.port.lptsim("set", "status", "0x3F")
+        time.sleep(0.3)
+        self.port.lptsim("set", "status", "0x7F")
+        out, err = program.communicate(timeout=30)
+        self.assertEqual(program.returncode, 0, err)
+        self.assertEqual(self.port.values(), [0x01, 0x00] * 4 + [0x00])  # and off once more on its way out
+        status = self.port.journal("status")
+        self.assertEqual([line.split()[1:] for line in out.splitlines()],
+                         [["status", "0x3f", "(was", "0x7f)"], ["status", "0x7f", "(was", "0x3f)"]])
+        # Each line's time is the journal's, to the microsecond it prints.
+        for line, (when, _) in zip(out.splitlines(), status):
+            self.assertAlmostEqual(float(line.split()[0]), when, delta=1.1e-6)
+        # The blinks kept their pace while the changes came: 4 at 2 Hz, by the journal's clock.
+        writes = self.port.journal()
+        self.assertAlmostEqual(writes[-1][0] - writes[0][0], 1.75, delta=0.5)
 
 
 if __name__ == "__main__":

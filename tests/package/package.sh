@@ -54,9 +54,15 @@ if has_part liblpt; then
   expected+=("usr/include/lpt.h" "usr/lib/liblpt.so.$lib_version" "usr/lib/pkgconfig/lpt.pc"
              "usr/share/man/man3/lpt.3.gz" "usr/share/doc/lpt-suite/examples/blink.c"
              "usr/share/doc/lpt-suite/examples/blink.py" "usr/share/doc/lpt-suite/examples/stepper.py"
-             "usr/share/doc/lpt-suite/examples/buttons.py" "usr/share/doc/lpt-suite/examples/send_text.c")
+             "usr/share/doc/lpt-suite/examples/buttons.py" "usr/share/doc/lpt-suite/examples/pulse_width.c"
+             "usr/share/doc/lpt-suite/examples/presses.py" "usr/share/doc/lpt-suite/examples/blink_watch.py"
+             "usr/share/doc/lpt-suite/examples/send_text.c")
 fi
 has_part python && expected+=("usr/lib/python3/dist-packages/lpt.abi3.so")
+# The module's source, for pip into any other Python (docs/programming.md).
+has_part python && expected+=("usr/share/lpt-suite/python/lptmodule.c" "usr/share/lpt-suite/python/lptevents.c"
+                              "usr/share/lpt-suite/python/lptmodule.h" "usr/share/lpt-suite/python/setup.py"
+                              "usr/share/lpt-suite/python/pyproject.toml")
 # lptwire's user unit, which starts the installed lptwire.
 if [[ " ${commands[*]} " == *" lptwire "* ]]; then
   expected+=("usr/lib/systemd/user/lptwire@.service")

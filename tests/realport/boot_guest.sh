@@ -12,7 +12,7 @@ Checks=(noport_fallback noport_named_refused ports_found claim_resets_control pp
         ppdev_control ppdev_direction ppdev_in_use ppdev_release unset_picks_parport0 io_378 io_278
         user_without_group user_in_group unset_unusable_refused io_not_root
         ctrlbit_ppdev ctrlbit_ppdev_278 ctrlbit_io ctrlbit_io_278 pulse_ppdev lp_beside lp_node_refused)
-Checks+=(liblpt_blink_ppdev liblpt_refused_as_user)
+Checks+=(liblpt_blink_ppdev liblpt_refused_as_user liblpt_events_ppdev)
 Checks+=(lptwire_safe_start lptwire_unset_joins lptwire_lptlab lptwire_two_programs lptwire_status_in lptwire_refusals lptwire_sigterm)
 Modules=(parport parport_pc ppdev lp)
 

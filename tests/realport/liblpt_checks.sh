@@ -32,3 +32,13 @@ check_liblpt_refused_as_user() {
 }
 check liblpt_blink_ppdev
 check liblpt_refused_as_user
+
+# liblpt's events on ppdev: the program's writes are events at once on lpt_fd, which the
+# status reading thread keeps quiet while nothing changes (events_guest).
+check_liblpt_events_ppdev() {
+  out=$(events_guest ppdev $P378 2>&1)
+  echo "$out" | grep '^MEASURE' || true
+  line=$(echo "$out" | grep '^CHECK liblpt_events_ppdev ')
+  [ "$line" = "CHECK liblpt_events_ppdev ok" ] || fail "$(echo "$out" | grep -v '^MEASURE' | sed 's/^CHECK [a-z_]* FAIL; //')"
+}
+check liblpt_events_ppdev

@@ -159,6 +159,14 @@ ssize_t FakeGpioSys::Read(int fd, void* buf, size_t size)
     return ssize_t(n * sizeof(gpio_v2_line_event));
 }
 
+int FakeGpioSys::Poll(int fd, int)
+{
+    std::lock_guard lock(m_);
+    calls_.push_back("poll " + std::to_string(fd));
+    if (!open_.count(fd)) return fail(EBADF);
+    return Events.empty() ? 0 : 1;
+}
+
 int FakeGpioSys::Close(int fd)
 {
     std::lock_guard lock(m_);

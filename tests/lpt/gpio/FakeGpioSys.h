@@ -45,6 +45,7 @@ public:
     // Hands out Events (all that fit), or fails with EAGAIN when there are none.
     ssize_t Read(int fd, void* buf, size_t size) override;
     std::vector<gpio_v2_line_event> Events; // edges waiting on the line request
+    int Poll(int fd, int timeoutMs) override; // 1 while Events has any, at once
     int Stat(const std::string& path, struct stat* st) override;
     std::string GroupName(gid_t gid) override;
     std::vector<std::string> Chips() override;

@@ -93,9 +93,9 @@ TEST_P(TimeBase, StepsAlong125AndKeepsTheAnchor)
 {
     Capture c;
     LaneModel m = squareWave();
-    c.Update(m, 50'000'000'000);
+    c.Update(m, 2'000'000'000'000);
     c.Stop();
-    c.Update(m, 50'000'000'000);
+    c.Update(m, 2'000'000'000'000);
     ASSERT_EQ(c.DivisionNs(), 10'000'000u); // 10 ms/div to begin with
     const uint64_t anchor = c.LeftNs() + c.SpanNs() / 4;
     c.StepTimeBase(GetParam().steps, 0.25);
@@ -117,24 +117,29 @@ TEST(Capture, ViewStopsWithTheWholeStretchInViewFromItsStart)
     EXPECT_EQ(c.SpanNs(), Capture::MinSpanNs);
 }
 
-// Fit: a file or a stopped capture fills the window with a fiftieth to spare, on
-// a round grid, whatever its length; a live one keeps running on the step that
-// shows all it holds.
-TEST(Capture, FitShowsTheWholeRecordWithLittleToSpare)
+// Fit: a file or a stopped capture is shown from its start on the smallest step
+// whose ten divisions hold it, so "500 ms/div" means ten of them on screen as on
+// every other view, and + zooms in from what is drawn; a live one keeps running
+// on the step that shows all it holds.
+TEST(Capture, FitShowsTheWholeRecordOnTenDivisionsAndPlusZoomsInFromIt)
 {
     struct Case {
         uint64_t lengthNs, divisionNs;
     };
-    for (const Case& k : {Case{2'039'371'071, 500'000'000}, Case{122'000'000'000, 10'000'000'000}, Case{31'000'000, 5'000'000},
-                          Case{1'000, 200}}) {
+    for (const Case& k : {Case{2'039'371'071, 500'000'000}, Case{2'000'000'000, 200'000'000}, Case{122'000'000'000, 20'000'000'000},
+                          Case{31'000'000, 5'000'000}, Case{1'000, 100}, Case{5'000'000'000'000, Capture::MaxDivisionNs}}) {
         Capture c;
         c.View(7'000, 7'000 + k.lengthNs);
+        c.SetDivision(1'000);
         c.Fit({7'000, 7'000 + k.lengthNs});
-        EXPECT_EQ(c.LeftNs(), 7'000u);
-        EXPECT_GE(c.RightNs(), 7'000 + k.lengthNs);
-        EXPECT_LE(c.SpanNs(), k.lengthNs + k.lengthNs / 50) << k.lengthNs;
+        EXPECT_EQ(c.LeftNs(), 7'000u) << k.lengthNs;
         EXPECT_EQ(c.DivisionNs(), k.divisionNs) << k.lengthNs;
-        EXPECT_LE(c.GridTimes().size(), 14u);
+        EXPECT_EQ(c.SpanNs(), Capture::Divisions * c.DivisionNs()) << k.lengthNs << ": ten divisions, as the label says";
+        if (k.divisionNs < Capture::MaxDivisionNs) EXPECT_GE(c.RightNs(), 7'000 + k.lengthNs) << k.lengthNs;
+        EXPECT_EQ(c.GridTimes().size(), size_t(Capture::Divisions)) << "a line every division, from the start";
+        const uint64_t fitted = c.SpanNs();
+        c.StepTimeBase(-1, 0.5);
+        EXPECT_LE(c.SpanNs(), fitted / 2) << k.lengthNs << ": the first + after Fit halves the picture or more";
     }
     Capture live;
     LaneModel m = squareWave();
@@ -145,11 +150,93 @@ TEST(Capture, FitShowsTheWholeRecordWithLittleToSpare)
     EXPECT_EQ(live.SpanNs(), 50'000'000'000u);
 }
 
+// Back undoes the zooms in turn, whatever made them (Fit, a step, a range),
+// and stops when none is left; a pan between them is no zoom of its own.
+TEST(Capture, BackUndoesZoomsSeveralStepsDeep)
+{
+    Capture c;
+    c.View(1'000'000'000, 3'000'000'000); // a 2 s file
+    const auto now = [&c] { return std::pair{c.LeftNs(), c.DivisionNs()}; };
+    std::vector<std::pair<uint64_t, uint64_t>> seen{now()};
+    c.StepTimeBase(-1, 0.25);
+    seen.push_back(now());
+    c.ZoomTo(1'400'000'000, 1'430'000'000);
+    EXPECT_EQ(c.DivisionNs(), 5'000'000u) << "30 ms dragged: 5 ms/div holds it";
+    EXPECT_EQ(c.LeftNs(), 1'415'000'000u - 25'000'000u) << "the range in the middle";
+    c.Pan(3'000'000);
+    seen.push_back(now());
+    c.StepTimeBase(2, 0.5);
+    seen.push_back(now());
+    c.Fit({1'000'000'000, 3'000'000'000});
+    for (size_t k = seen.size(); k-- > 0;) {
+        ASSERT_TRUE(c.Back()) << k;
+        EXPECT_EQ(now(), seen[k]) << "step " << k;
+    }
+    EXPECT_FALSE(c.Back()) << "nothing left to undo";
+    EXPECT_EQ(now(), seen[0]);
+    for (size_t k = 0; k < Capture::BackSteps + 5; ++k) c.StepTimeBase(k % 2 ? 1 : -1, 0.5);
+    size_t undone = 0;
+    while (c.Back()) ++undone;
+    EXPECT_EQ(undone, Capture::BackSteps);
+}
+
+// A range zoomed on a running capture stops it there, as a pan does; a live
+// window gone back follows now again on its old step.
+TEST(Capture, ZoomToStopsARunAndBackKeepsALiveWindowLive)
+{
+    LaneModel m = squareWave();
+    Capture c;
+    c.Update(m, 50'000'000);
+    c.StepTimeBase(-1, 0.5);
+    ASSERT_EQ(c.DivisionNs(), 5'000'000u);
+    ASSERT_EQ(c.Mode(), CaptureMode::Running);
+    ASSERT_TRUE(c.Back());
+    c.Update(m, 60'000'000);
+    EXPECT_EQ(c.RightNs(), 60'000'000u);
+    EXPECT_EQ(c.DivisionNs(), 10'000'000u);
+    c.ZoomTo(41'000'000, 40'000'000); // dragged right to left
+    EXPECT_EQ(c.Mode(), CaptureMode::Stopped);
+    EXPECT_EQ(c.DivisionNs(), 200'000u) << "1 ms and a tenth to spare";
+    EXPECT_EQ(c.LeftNs(), 39'500'000u);
+    EXPECT_EQ(c.RightNs(), 41'500'000u);
+}
+
+// A saved capture's axis reads its file's times, on either side of the lanes'
+// own times, whether a trigger is shown or not and after Reset; the grid's
+// lines are whole divisions of those times.
+TEST(Capture, AFileAxisCountsFromTheFilesOwnZero)
+{
+    struct Case {
+        uint64_t laneNs;
+        int64_t axisNs; // what lane time laneNs reads
+    };
+    for (const Case& k : {Case{1'000'000'000, 0}, Case{1'000'000'000, -700'000'000}, Case{1'000'000'000, 654'500'000}}) {
+        Capture c;
+        c.SetFileAxis(k.laneNs, k.axisNs);
+        c.View(k.laneNs, k.laneNs + 2'000'000'000);
+        EXPECT_EQ(c.AxisNs(k.laneNs + 389'500'000), k.axisNs + 389'500'000);
+        EXPECT_EQ(c.AtAxis(k.axisNs + 389'500'000), k.laneNs + 389'500'000);
+        for (int64_t t : c.GridTimes()) {
+            EXPECT_EQ(t % int64_t(c.DivisionNs()), 0) << t;
+            EXPECT_GE(c.AtAxis(t), c.LeftNs());
+            EXPECT_LE(c.AtAxis(t), c.RightNs());
+        }
+        c.ShowTrigger(k.laneNs + 500'000'000);
+        EXPECT_EQ(c.AxisNs(k.laneNs + 500'000'000), k.axisNs + 500'000'000) << "a trigger shown moves no file's time";
+        c.Reset();
+        EXPECT_EQ(c.AxisNs(k.laneNs), k.axisNs);
+    }
+    Capture live; // no file: the axis counts from now
+    LaneModel m = squareWave();
+    live.Update(m, 50'000'000);
+    EXPECT_EQ(live.AxisNs(40'000'000), -10'000'000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Steps, TimeBase,
                          ::testing::Values(StepCase{1, 20'000'000}, StepCase{2, 50'000'000}, StepCase{3, 100'000'000},
                                            StepCase{5, 500'000'000}, StepCase{6, 1'000'000'000},
                                            StepCase{9, 10'000'000'000}, // 10 s/div: a minute live, whole
-                                           StepCase{40, 10'000'000'000}, // 10 s/div at most
+                                           StepCase{40, 100'000'000'000}, // 100 s/div at most
                                            StepCase{-1, 5'000'000}, StepCase{-2, 2'000'000},
                                            StepCase{-4, 500'000}, StepCase{-12, 1'000}, StepCase{-13, 500}, StepCase{-18, 10},
                                            StepCase{-40, 10})); // 10 ns/div at least
@@ -161,7 +248,7 @@ TEST(Capture, EveryStepIsOneTwoOrFiveTimesAPowerOfTen)
     EXPECT_EQ(steps, (std::vector<uint64_t>{10, 20, 50, 100, 200, 500, 1'000, 2'000, 5'000, 10'000, 20'000, 50'000,
                                             100'000, 200'000, 500'000, 1'000'000, 2'000'000, 5'000'000, 10'000'000,
                                             20'000'000, 50'000'000, 100'000'000, 200'000'000, 500'000'000,
-                                            1'000'000'000, 2'000'000'000, 5'000'000'000, 10'000'000'000}));
+                                            1'000'000'000, 2'000'000'000, 5'000'000'000, 10'000'000'000, 20'000'000'000, 50'000'000'000, 100'000'000'000}));
 }
 
 struct ZeroCase {
@@ -299,11 +386,11 @@ TEST(Capture, TimeArithmeticHoldsOnBothSidesOfTwoToThe63)
     capture.View(half - 400, half + 400);
     EXPECT_EQ(capture.ZeroNs(), half + 400);
     const std::vector<int64_t> grid = capture.GridTimes();
-    EXPECT_EQ(grid.size(), size_t(capture.SpanNs() / capture.DivisionNs() + 1));
+    EXPECT_EQ(grid.size(), size_t(capture.SpanNs() / capture.DivisionNs()));
     EXPECT_NE(std::find(grid.begin(), grid.end(), 0), grid.end());
     for (size_t i = 0; i < grid.size(); ++i) {
-        EXPECT_GE(grid[i], -int64_t(capture.SpanNs()));
-        EXPECT_LE(grid[i], 0);
+        EXPECT_GE(grid[i], capture.AxisNs(capture.LeftNs()));
+        EXPECT_LT(grid[i], capture.AxisNs(capture.RightNs()));
         if (i > 0) {
             EXPECT_EQ(std::abs(grid[i] - grid[i - 1]), int64_t(capture.DivisionNs()));
         }

@@ -111,7 +111,10 @@ TEST_F(ExportDialogTest, TheStatusLineSaysPathSpanAndSizeAndTheDumpWhereItLiesOn
     QTest::qWait(150); // the port has been read for longer than the window
     window.Tick();
     ASSERT_TRUE(window.ExportVcdTo(path).isEmpty());
-    const QString said = window.StatusText();
+    QString said = window.StatusText();
+    // The GTKWave view beside the dump is named last.
+    EXPECT_TRUE(said.endsWith(", with the GTKWave view t.gtkw")) << said.toStdString();
+    said.chop(QStringLiteral(", with the GTKWave view t.gtkw").size());
     // The live window: 100 ms ending at its right edge, the axis' 0.
     EXPECT_TRUE(said.startsWith("Wrote " + path + ": 100.0 ms (-100.0 ms to 0")) << said.toStdString();
     const qint64 size = QFileInfo(path).size();

@@ -43,8 +43,8 @@ std::string wholePng(const std::string& b)
 }
 
 const Kind Kinds[] = {
-    // A VCD gets its session beside it, once the VCD itself is saved.
-    {"VCD", &lab::LabWindow::ExportVcdTo, "trace.vcd", wholeVcd, {"trace.lptlab", "trace.vcd"}},
+    // A VCD gets its session and GTKWave view beside it, once the VCD itself is saved.
+    {"VCD", &lab::LabWindow::ExportVcdTo, "trace.vcd", wholeVcd, {"trace.gtkw", "trace.lptlab", "trace.vcd"}},
     {"PNG", &lab::LabWindow::ExportPngTo, "trace.png", wholePng, {"trace.png"}},
 };
 

@@ -24,6 +24,9 @@ using lpt::Register;
 
 namespace {
 
+// A file's times on the lanes: FileZeroNs after their 0.
+constexpr uint64_t Z = lab::FileZeroNs;
+
 class SavedCapture : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -95,11 +98,11 @@ TEST_F(SavedCapture, SingleStepsThroughTheFilesTriggersAndNothingRuns)
     for (uint64_t expected : {1'000'000ull, 13'000'000ull, 13'000'000ull}) {
         QTest::mouseClick(single, Qt::LeftButton);
         for (int frame = 0; frame < 5; ++frame) window.Tick();
-        EXPECT_EQ(c.TriggerNs(), expected);
+        EXPECT_EQ(c.TriggerNs(), Z + expected);
         EXPECT_EQ(c.Mode(), lab::CaptureMode::Stopped);
         const lab::TimeSpan known = c.Known(window.Lanes(), 0);
-        EXPECT_EQ(known.fromNs, 0u);
-        EXPECT_EQ(known.toNs, 20'000'000u) << "the whole file stays the record";
+        EXPECT_EQ(known.fromNs, Z);
+        EXPECT_EQ(known.toNs, Z + 20'000'000u) << "the whole file stays the record";
         for (QLabel* l : window.findChildren<QLabel*>()) {
             EXPECT_FALSE(l->text().contains("running")) << l->text().toStdString();
             EXPECT_FALSE(l->text().contains("waiting")) << l->text().toStdString();
@@ -147,7 +150,7 @@ TEST_F(SavedCapture, AnExportReadBackHoldsOnlyTimeWithData)
         EXPECT_EQ(back.lastNs - back.firstNs, k.toNs - k.fromNs);
         const std::string text = contents(out);
         EXPECT_NE(text.find("time 0 is CLOCK_MONOTONIC 1234.500000000 s"), std::string::npos) << text.substr(0, 400);
-        EXPECT_NE(text.find("where 0 is the end of the file, this dump runs from -0.020480000 s to +0.000000000 s"),
+        EXPECT_NE(text.find("where 0 is the time 0 of " + source + ", this dump runs from +0.000000000 s to +0.020480000 s"),
                   std::string::npos)
             << text.substr(0, 600);
     }
@@ -159,8 +162,8 @@ TEST_F(SavedCapture, AnExportReadBackHoldsOnlyTimeWithData)
     EXPECT_FALSE(QFile::exists(out));
     const double pxPerNs = double(view->width() - lab::AnalyserView::LabelWidth) / double(c.SpanNs());
     const auto xOf = [&](uint64_t t) { return lab::AnalyserView::LabelWidth + int(double(t - c.LeftNs()) * pxPerNs); };
-    QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, QPoint(xOf(4'300'000), 40));
-    QTest::mouseClick(view, Qt::RightButton, Qt::ShiftModifier, QPoint(xOf(9'700'000), 40));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, QPoint(xOf(Z + 4'300'000), 40));
+    QTest::mouseClick(view, Qt::RightButton, Qt::ShiftModifier, QPoint(xOf(Z + 9'700'000), 40));
     ASSERT_NE(view->CursorA(), 0u);
     ASSERT_NE(view->CursorB(), 0u);
     ASSERT_EQ(window.ExportVcdTo(out).toStdString(), "");
@@ -170,7 +173,7 @@ TEST_F(SavedCapture, AnExportReadBackHoldsOnlyTimeWithData)
     // D0 is high from 5 ms to 6 ms: 0.7 ms after A in the dump.
     const lab::Lane& d0 = back.lanes[0];
     ASSERT_FALSE(d0.Edges().empty());
-    EXPECT_NEAR(double(d0.Edges().front()), 5'000'000.0 - double(view->CursorA()), double(unit));
+    EXPECT_NEAR(double(d0.Edges().front() - Z), double(Z + 5'000'000 - view->CursorA()), double(unit));
 }
 
 // Markers are kept with an export: drawn in the picture (and so in the PNG),
@@ -184,11 +187,11 @@ TEST_F(SavedCapture, MarkersAreDrawnExportedAndBackWhenTheFileIsOpenedAgain)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.Tick();
         lab::AnalyserView* view = analyser(window);
-        view->AddMarker("turn: the rotor turns", 7'000'000);
+        view->AddMarker("turn: the rotor turns", Z + 7'000'000);
         window.Tick();
         const lab::Capture& c = view->CaptureState();
         const int x = lab::AnalyserView::LabelWidth +
-                      int(double(7'000'000 - c.LeftNs()) * (view->width() - lab::AnalyserView::LabelWidth) / double(c.SpanNs()));
+                      int(double(Z + 7'000'000 - c.LeftNs()) * (view->width() - lab::AnalyserView::LabelWidth) / double(c.SpanNs()));
         int marked = 0;
         for (int dx = -1; dx <= 1; ++dx)
             for (int y = lab::AnalyserView::LaneTop(0); y < lab::AnalyserView::LaneTop(4); ++y)
@@ -200,7 +203,7 @@ TEST_F(SavedCapture, MarkersAreDrawnExportedAndBackWhenTheFileIsOpenedAgain)
     lab::LabWindow again(lab::OpenVcdFeed(out.toStdString()));
     const std::vector<lab::Marker>& back = analyser(again)->Markers();
     ASSERT_EQ(back.size(), 1u);
-    EXPECT_EQ(back[0], (lab::Marker{7'000'000, "turn", "the rotor turns"}));
+    EXPECT_EQ(back[0], (lab::Marker{Z + 7'000'000, "turn", "the rotor turns"}));
 }
 
 // A session beside an exported VCD: the window, the cursors, the trigger and the
@@ -215,7 +218,7 @@ TEST_F(SavedCapture, TheSessionBesideAnExportComesBackWithIt)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.Tick();
         lab::AnalyserView* view = analyser(window);
-        view->SetCursors(6'000'000, 11'000'000);
+        view->SetCursors(Z + 6'000'000, Z + 11'000'000);
         QTest::keyClick(view, Qt::Key_M);  // measured between the cursors
         QTest::keyClick(view, Qt::Key_P);  // the period row in frequencies
         QTest::keyClick(view, Qt::Key_Plus);
@@ -242,14 +245,15 @@ TEST_F(SavedCapture, TheSessionBesideAnExportComesBackWithIt)
     lab::LabWindow again(lab::OpenVcdFeed(out.toStdString()));
     again.Tick();
     lab::AnalyserView* view = analyser(again);
-    EXPECT_EQ(view->CursorA(), 0u) << "6 ms is the dump's start: a cursor there is none";
-    EXPECT_EQ(view->CursorB(), 5'000'000u);
+    EXPECT_EQ(view->CursorA(), Z) << "6 ms is the dump's start: a cursor stays there";
+    EXPECT_EQ(view->CursorB(), Z + 5'000'000u);
+    EXPECT_EQ(view->CaptureState().AxisNs(view->CursorB()), 11'000'000) << "on the times it had";
     EXPECT_TRUE(view->BetweenCursors());
     EXPECT_TRUE(view->PeriodFrequency());
     const lab::Capture& c = view->CaptureState();
     EXPECT_EQ(c.SpanNs(), span);
     EXPECT_EQ(c.DivisionNs(), division);
-    EXPECT_EQ(c.LeftNs(), left > 6'000'000 ? left - 6'000'000 : 0);
+    EXPECT_EQ(c.LeftNs(), left > Z + 6'000'000 ? left - 6'000'000 : Z);
     EXPECT_EQ(again.findChildren<QComboBox*>().value(1)->currentIndex(), 3);
     EXPECT_EQ(view->Layout().Save(), "D3,D0:clock,D1,D2,D4,D5,D6,nStrobe,nAutoFd,nInit,nSelectIn,nError,Select,PaperOut,nAck,"
                                      "Busy,-D7;h2;bus0f");
@@ -269,14 +273,14 @@ TEST_F(SavedCapture, CursorAStepsThroughEdgesAndPatternMatches)
     // D1 (coils 3, 6, 12, 9 at 1, 5, 9 and 13 ms) changes at 1 and 9 ms.
     for (uint64_t expected : {1'000'000ull, 9'000'000ull}) {
         QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
-        EXPECT_EQ(view->CursorA(), expected);
+        EXPECT_EQ(view->CursorA(), Z + expected);
     }
     QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
-    EXPECT_EQ(view->CursorA(), 9'000'000u);
+    EXPECT_EQ(view->CursorA(), Z + 9'000'000u);
     window.Tick();
     EXPECT_TRUE(window.Readout().contains("No further edge of D1")) << window.Readout().toStdString();
     QTest::keyClick(view, Qt::Key_Left, Qt::ControlModifier);
-    EXPECT_EQ(view->CursorA(), 1'000'000u);
+    EXPECT_EQ(view->CursorA(), Z + 1'000'000u);
 
     QLineEdit* find = nullptr;
     for (QLineEdit* e : window.findChildren<QLineEdit*>())
@@ -284,15 +288,15 @@ TEST_F(SavedCapture, CursorAStepsThroughEdgesAndPatternMatches)
     ASSERT_NE(find, nullptr);
     find->setText("x1x"); // D1 high: it becomes so at 1 ms only, where cursor A is
     QTest::keyClick(find, Qt::Key_Return);
-    EXPECT_EQ(view->CursorA(), 1'000'000u);
+    EXPECT_EQ(view->CursorA(), Z + 1'000'000u);
     window.Tick();
     EXPECT_TRUE(window.Readout().contains("No further match of the pattern")) << window.Readout().toStdString();
     find->setText("1100"); // coils 12, at 9 ms
     QTest::keyClick(view, Qt::Key_F3);
-    EXPECT_EQ(view->CursorA(), 9'000'000u);
+    EXPECT_EQ(view->CursorA(), Z + 9'000'000u);
     find->setText("0011"); // coils 3, at 1 ms: found going back
     QTest::keyClick(view, Qt::Key_F3, Qt::ShiftModifier);
-    EXPECT_EQ(view->CursorA(), 1'000'000u);
+    EXPECT_EQ(view->CursorA(), Z + 1'000'000u);
 }
 
 // Lanes laid out by the user: hidden, moved, renamed and taller lanes are where

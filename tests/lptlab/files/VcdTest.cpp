@@ -148,4 +148,36 @@ TEST(VcdWriter, AUnitAskedForIsRefusedWhenTheSpanWouldTakeTooManyAndStatedWhenTa
     EXPECT_NE(chosen.str().find("#20000000\n"), std::string::npos);
 }
 
+// An export's place on lptlab's axis: written as WriteVcd writes it and read
+// back to the nanosecond on either side of 0, and nothing read from a header
+// that says it otherwise or not at all.
+TEST(VcdAxisNote, ReadsBackWhereTheDumpLayOnTheAxis)
+{
+    lab::LaneModel m;
+    m.Start(5'000'000'000, {0, 0x7F, 0});
+    m.Add({5'000'100'000, Register::Data, 1});
+    for (int64_t start : {int64_t(-1'609'347'012), int64_t(0), int64_t(389'500'000), int64_t(-1), int64_t(4'000'000'000'000)}) {
+        std::ostringstream out;
+        lab::VcdNotes notes;
+        notes.axisStartNs = start;
+        notes.zeroIs = "the end of the stopped capture";
+        lab::WriteVcd(m, 5'000'000'000, 5'000'200'000, out, notes);
+        std::istringstream in(out.str());
+        const std::optional<lab::AxisNote> note = lab::ReadAxisNote(in);
+        ASSERT_TRUE(note) << out.str().substr(0, 500);
+        EXPECT_EQ(note->startNs, start);
+        EXPECT_EQ(note->zeroIs, "the end of the stopped capture");
+        EXPECT_NE(out.str().find(" to " + lab::SignedSeconds(start + 200'000) + " $end"), std::string::npos) << out.str().substr(0, 500);
+    }
+    for (const char* header : {"$comment on lptlab's time axis, where 0 is x, this dump runs from 1.000000000 s to +2.000000000 s $end\n",
+                               "$comment on lptlab's time axis, where 0 is x, this dump runs from +1.5 s to +2.000000000 s $end\n",
+                               "$comment on lptlab's time axis, where 0 is x $end\n",
+                               "$comment on lptlab's time axis, where 0 is x, this dump runs from +12345678901.000000000 s $end\n",
+                               "$enddefinitions $end\n$comment on lptlab's time axis, where 0 is x, this dump runs from +1.000000000 s $end\n",
+                               "$timescale 1ns $end\n"}) {
+        std::istringstream in(header);
+        EXPECT_FALSE(lab::ReadAxisNote(in)) << header;
+    }
+}
+
 } // namespace

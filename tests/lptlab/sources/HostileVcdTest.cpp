@@ -178,9 +178,9 @@ TEST(HostileVcd, DumpsStampedWithTheDateCountFromTheirFirstTime)
                             "#1700000000000000000\n0!\n#1700000000000000010\n1!\n#1700000000000000030\n0!\n"
                             "#1700000000000000100\n");
     EXPECT_EQ(t.originNs, 1'700'000'000'000'000'000u);
-    EXPECT_EQ(t.firstNs, 0u);
-    EXPECT_EQ(t.lastNs, 100u);
-    EXPECT_EQ(t.lanes[0].Edges(), (std::deque<uint64_t>{10, 30}));
+    EXPECT_EQ(t.firstNs, FileZeroNs);
+    EXPECT_EQ(t.lastNs, FileZeroNs + 100u);
+    EXPECT_EQ(t.lanes[0].Edges(), (std::deque<uint64_t>{FileZeroNs + 10, FileZeroNs + 30}));
 }
 
 TEST(HostileVcd, TimesOnBothSidesOfTwoToThe63OpenAsAShortCapture)
@@ -188,9 +188,9 @@ TEST(HostileVcd, TimesOnBothSidesOfTwoToThe63OpenAsAShortCapture)
     const VcdTrace t = read("$timescale 1ns $end $var wire 1 ! D0 $end $enddefinitions $end\n"
                             "#9223372036854775000 1!\n#9223372036854775900 0!\n#9223372036854776000\n");
     EXPECT_EQ(t.originNs, 9'223'372'036'854'775'000u);
-    EXPECT_EQ(t.lastNs, 1000u);
+    EXPECT_EQ(t.lastNs, FileZeroNs + 1000u);
     EXPECT_TRUE(t.lanes[0].LevelAfter(-1));
-    EXPECT_EQ(t.lanes[0].Edges(), (std::deque<uint64_t>{900}));
+    EXPECT_EQ(t.lanes[0].Edges(), (std::deque<uint64_t>{FileZeroNs + 900}));
 }
 
 TEST(HostileVcd, ASpanBeyondWhatIsShownIsRefused)
@@ -211,9 +211,8 @@ TEST(HostileVcd, ASpanBeyondWhatIsShownIsRefused)
         }
     }
     // The last time within the span opens.
-    EXPECT_EQ(read("$timescale 1ns $end $var wire 1 ! D0 $end $enddefinitions $end\n#5 1!\n#9007199254740997 0!\n")
-                  .lastNs,
-              MaxSpanNs);
+    const VcdTrace far = read("$timescale 1ns $end $var wire 1 ! D0 $end $enddefinitions $end\n#5 1!\n#9007199254740997 0!\n");
+    EXPECT_EQ(far.lastNs - far.firstNs, MaxSpanNs);
 }
 
 TEST(HostileVcd, WhatAMessageQuotesOfTheFileCannotActOnATerminal)
@@ -226,7 +225,7 @@ TEST(HostileVcd, WhatAMessageQuotesOfTheFileCannotActOnATerminal)
         esc + "\n",
         "$comment" + esc + " never ended\n",
         "$timescale 1" + esc + " $end\n",
-        "$var wire 1 ! " + esc + " $end\n",
+        "$var wire 3 ! " + esc + " [7:0] $end\n",
         head + "#1\n1" + esc + "\n",
         head + "#1\nb1" + esc + " !\n",
         head + "#1" + esc + "\n",

@@ -21,10 +21,13 @@ VcdTrace read(const std::string& text)
     return ReadVcd(in, "t.vcd");
 }
 
+// The lanes hold a file's times FileZeroNs after their own 0.
+constexpr uint64_t Z = FileZeroNs;
+
 std::deque<uint64_t> shifted(const std::deque<uint64_t>& edges, uint64_t by)
 {
     std::deque<uint64_t> out;
-    for (uint64_t e : edges) out.push_back(e - by);
+    for (uint64_t e : edges) out.push_back(e - by + Z);
     return out;
 }
 
@@ -53,8 +56,8 @@ TEST(VcdFile, TheWritersDumpReadsBackAsTheLanesItWasWrittenFrom)
 
     const VcdTrace t = read(out.str());
     EXPECT_EQ(t.timescale, "1ns");
-    EXPECT_EQ(t.firstNs, 0u);
-    EXPECT_EQ(t.lastNs, 10'000u);
+    EXPECT_EQ(t.firstNs, Z);
+    EXPECT_EQ(t.lastNs, Z + 10'000u);
     for (int k = 0; k < lpt::LineCount; ++k) {
         const Lane& want = model.LaneOf(lpt::LineAt(k));
         const Lane& got = t.lanes[k];
@@ -64,9 +67,9 @@ TEST(VcdFile, TheWritersDumpReadsBackAsTheLanesItWasWrittenFrom)
         EXPECT_EQ(got.Edges(), shifted(want.Edges(), start)) << name;
         ASSERT_EQ(got.UnknownStretches().size(), want.UnknownStretches().size()) << name;
         for (size_t u = 0; u < got.UnknownStretches().size(); ++u) {
-            EXPECT_EQ(got.UnknownStretches()[u].from, want.UnknownStretches()[u].from - start) << name;
+            EXPECT_EQ(got.UnknownStretches()[u].from, want.UnknownStretches()[u].from - start + Z) << name;
             const uint64_t to = want.UnknownStretches()[u].to;
-            EXPECT_EQ(got.UnknownStretches()[u].to, to == Interval::Open ? to : to - start) << name;
+            EXPECT_EQ(got.UnknownStretches()[u].to, to == Interval::Open ? to : to - start + Z) << name;
         }
     }
 }
@@ -81,12 +84,12 @@ TEST(VcdFile, AnExportedWindowReadsBackIntoAModelWithTheSameLevels)
     const VcdTrace t = read(out.str());
     LaneModel back;
     back.Load(t.lanes, t.firstNs, t.lastNs);
-    EXPECT_EQ(back.FirstNs(), 0u);
-    EXPECT_EQ(back.LastNs(), 15'500u);
+    EXPECT_EQ(back.FirstNs(), Z);
+    EXPECT_EQ(back.LastNs(), Z + 15'500u);
     EXPECT_EQ(back.Registers()[0], uint8_t(17 * 5)) << "the registers the last levels stand for";
     for (int k = 0; k < lpt::LineCount; ++k)
         for (uint64_t at = 0; at < 15'500; at += 250)
-            EXPECT_EQ(back.LaneOf(lpt::LineAt(k)).LevelAt(at), m.LaneOf(lpt::LineAt(k)).LevelAt(at + 2'500))
+            EXPECT_EQ(back.LaneOf(lpt::LineAt(k)).LevelAt(Z + at), m.LaneOf(lpt::LineAt(k)).LevelAt(at + 2'500))
                 << lpt::Info(lpt::LineAt(k)).name << " at " << at;
 }
 
@@ -100,20 +103,20 @@ TEST(VcdFile, ReadsOtherToolsDumps)
                             "$upscope $end $upscope $end\n$enddefinitions $end\n"
                             "$dumpvars b0 # 1! x% $end\n"
                             "#3\nb101 #\n#5 0! 1%\n#7\nb1x000001 #\nz!\n#9\n");
-    EXPECT_EQ(t.firstNs, 0u);
-    EXPECT_EQ(t.lastNs, 90'000u);
+    EXPECT_EQ(t.firstNs, Z);
+    EXPECT_EQ(t.lastNs, Z + 90'000u);
     const Lane& d0 = t.lanes[int(Line::D0)];
-    EXPECT_EQ(d0.Edges(), (std::deque<uint64_t>{30'000}));
-    EXPECT_EQ(t.lanes[int(Line::D2)].Edges(), (std::deque<uint64_t>{30'000, 70'000}));
-    EXPECT_TRUE(t.lanes[int(Line::D6)].UnknownAt(70'000));
-    EXPECT_TRUE(t.lanes[int(Line::D7)].LevelAt(70'000));
-    EXPECT_EQ(t.lanes[int(Line::Busy)].Edges(), (std::deque<uint64_t>{50'000}));
-    EXPECT_TRUE(t.lanes[int(Line::Busy)].UnknownAt(80'000));
-    EXPECT_TRUE(t.lanes[int(Line::nStrobe)].UnknownAt(0));
-    EXPECT_FALSE(t.lanes[int(Line::nStrobe)].UnknownAt(50'000));
-    EXPECT_TRUE(t.lanes[int(Line::nStrobe)].LevelAt(50'000));
+    EXPECT_EQ(d0.Edges(), (std::deque<uint64_t>{Z + 30'000}));
+    EXPECT_EQ(t.lanes[int(Line::D2)].Edges(), (std::deque<uint64_t>{Z + 30'000, Z + 70'000}));
+    EXPECT_TRUE(t.lanes[int(Line::D6)].UnknownAt(Z + 70'000));
+    EXPECT_TRUE(t.lanes[int(Line::D7)].LevelAt(Z + 70'000));
+    EXPECT_EQ(t.lanes[int(Line::Busy)].Edges(), (std::deque<uint64_t>{Z + 50'000}));
+    EXPECT_TRUE(t.lanes[int(Line::Busy)].UnknownAt(Z + 80'000));
+    EXPECT_TRUE(t.lanes[int(Line::nStrobe)].UnknownAt(Z));
+    EXPECT_FALSE(t.lanes[int(Line::nStrobe)].UnknownAt(Z + 50'000));
+    EXPECT_TRUE(t.lanes[int(Line::nStrobe)].LevelAt(Z + 50'000));
     EXPECT_FALSE(t.present[int(Line::nAck)]);
-    EXPECT_TRUE(t.lanes[int(Line::nAck)].UnknownAt(40'000)) << "no wire: unknown throughout";
+    EXPECT_TRUE(t.lanes[int(Line::nAck)].UnknownAt(Z + 40'000)) << "no wire: unknown throughout";
 }
 
 TEST(VcdFile, TimescalesFromSecondsToFemtoseconds)
@@ -124,7 +127,7 @@ TEST(VcdFile, TimescalesFromSecondsToFemtoseconds)
     for (auto [scale, ns] : cases) {
         const VcdTrace t = read(std::string("$timescale ") + scale + " $end $var wire 1 ! D0 $end $enddefinitions $end\n"
                                 "#0 0! #2 1! #2000000 0!\n");
-        EXPECT_EQ(t.lanes[0].Edges().back(), ns) << scale;
+        EXPECT_EQ(t.lanes[0].Edges().back(), Z + ns) << scale;
     }
 }
 
@@ -155,14 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"$timescale 1ns $end\n$var wire 1 ! D0 $end\n", "t.vcd:3: the header has no $enddefinitions"},
         BadCase{"$timescale 1ns $end\n$var wire 1 ! D0\n", "t.vcd:3: $var has no $end"},
         BadCase{"$timescale 3 ns $end\n", "t.vcd:1: timescale '3ns' is not 1, 10 or 100 of s, ms, us, ns, ps or fs"},
-        BadCase{"$timescale 1ns $end\n$var wire 1 ! clk $end\n",
-                "t.vcd:2: unknown signal 'clk' (the port's lines are D0, D1, D2, D3, D4, D5, D6, D7, nStrobe, nAutoFd, "
-                "nInit, nSelectIn, nError, Select, PaperOut, nAck, Busy)"},
-        BadCase{"$var wire 4 ! coil [3:0] $end\n", "t.vcd:1: unknown signal 'coil0' (the port's lines are D0, D1, D2, "
-                                                  "D3, D4, D5, D6, D7, nStrobe, nAutoFd, nInit, nSelectIn, nError, "
-                                                  "Select, PaperOut, nAck, Busy)"},
-        BadCase{"$var wire 1 ! D0 $end\n$var wire 1 \" d0 $end\n", "t.vcd:2: a second wire for D0"},
-        BadCase{"$var wire 3 ! D [7:0] $end\n", "t.vcd:1: $var 'D' is 3 bits wide, which no group of the port's lines is"},
+        BadCase{"$var wire 3 ! D [7:0] $end\n", "t.vcd:1: $var 'D' is 3 bits wide, but its range '[7:0]' is not"},
+        BadCase{"$var wire 0 ! clk $end\n", "t.vcd:1: $var 'clk' is 0 bits wide"},
+        BadCase{"$var wire 1 ! clk [2]x $end\n", "t.vcd:1: $var 'clk' has a range '[2]x' that is not [n] or [m:n]"},
+        BadCase{"$var wire 8 ! a [7:0] $end\n$var wire 8 \" b [7:0] $end\n$var wire 7 # c [6:0] $end\n$enddefinitions $end\n",
+                "t.vcd:4: the file has 23 one-bit signals; lptlab shows at most 17"},
+        BadCase{"$var wire 99999999999 ! wide $end\n$enddefinitions $end\n",
+                "t.vcd:2: the file has more than 1000000000 one-bit signals; lptlab shows at most 17"},
+        BadCase{"$var wire 64 ! wide $end\n$var wire 1 \" clk $end\n$enddefinitions $end\n",
+                "t.vcd:3: the file has 65 one-bit signals; lptlab shows at most 17"},
         BadCase{"$comment none $end $enddefinitions $end\n", "t.vcd:1: the file has no wires"},
         BadCase{"$timescale 1ns $end\n$var wire 1 ! D0 $end\n$enddefinitions $end\n#5\n1!\n#4\n", "t.vcd:6: time '#4' goes back"},
         BadCase{"$timescale 1ns $end\n$var wire 1 ! D0 $end\n$enddefinitions $end\n#5\n1?\n",

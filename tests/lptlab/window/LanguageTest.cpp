@@ -228,7 +228,7 @@ void readSavedCapture(Seen& seen)
     readAll(window, seen, dir.path());
     // A file that is not a capture: the box that says so.
     const QString bad = dir.path() + "/other.vcd";
-    std::ofstream(bad.toStdString()) << "$timescale 1ns $end\n$var wire 1 ! clock $end\n$enddefinitions $end\n";
+    std::ofstream(bad.toStdString()) << "$timescale 1ns $end\n$var wire 18 ! wide $end\n$enddefinitions $end\n";
     seen.texts << whileOpen([&] { EXPECT_EQ(lab::OpenVcdWindow(bad), nullptr); });
     seen.names << bad;
 }

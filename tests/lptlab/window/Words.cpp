@@ -86,11 +86,11 @@ QStringList EnglishWordsIn(QString text, const QStringList& names, const QString
         if (!n.isEmpty()) text.replace(n, QStringLiteral(" "));
     text.replace(QStringLiteral("Δt"), QStringLiteral(" ")); // a symbol, as σ is
     // File names and patterns, what a file's messages quote of it, and VCD's own notation.
-    static const QRegularExpression Kept(QStringLiteral("[\\w/.*-]*\\.(vcd|png|lptlab)\\b|'[^']*'|\\[n\\]|\\[m:n\\]"));
+    static const QRegularExpression Kept(QStringLiteral("[\\w/.*-]*\\.(vcd|png|lptlab|gtkw)\\b|'[^']*'|\\[n\\]|\\[m:n\\]"));
     text.replace(Kept, QStringLiteral(" "));
     static const QStringList Names = [] {
         QStringList k{"GND", "D", "S", "C", "A", "B", "T", "N", "R", "F", "K", "x", "F3", "Ctrl", "Shift", "Home", "End",
-                      "VCD", "PNG", "FIFO", "lptlab", "lptwire", "lptsim", "stepdrive", "pulsegen",
+                      "VCD", "PNG", "FIFO", "GTKWave", "lptlab", "lptwire", "lptsim", "stepdrive", "pulsegen",
                       // the VCD format's own units, as its files write them
                       "s", "ms", "us", "ns", "ps", "fs"};
         for (int line = 0; line < lpt::LineCount; ++line) k << QString::fromLatin1(lpt::Info(lpt::LineAt(line)).name);
