@@ -86,6 +86,15 @@ pictures() {
     'for _ in 1 2 3 4; do xdotool key minus; done' 'sleep 2'
   kill $stepper 2>/dev/null || true
   wait $stepper 2>/dev/null || true
+  # lptlab's printer row reading examples/send_text's HELLO from a printer that is ready, at
+  # 2 ms a division from Reset view (the bench before left its time base), stopped on D0's
+  # first rise (the E), the mouse on the row (at y 806 on this screen).
+  "$bin/lptsim" reset
+  "$bin/lptsim" set status 0xDF
+  capture lptlab printer-row 'xdotool windowmove "$win" 0 0' 'xdotool windowfocus --sync "$win"' \
+    'xdotool key ctrl+0' 'sleep 0.3' 'xdotool key plus key plus' 'sleep 0.3' 'xdotool key t' 'sleep 0.3' \
+    'build/examples/send_text -p 2 HELLO >/dev/null' 'sleep 0.5' 'xdotool key h' \
+    'xdotool mousemove --window "$win" 1000 806' 'sleep 0.8'
   # lptlab beside a running stepdrive (its window moved out of the picture), zoomed
   # in to about 10 ms a screen and caught by a Single on D0's rising edge.
   "$bin/lptsim" reset

@@ -93,6 +93,97 @@
         <source>%1 → %2, past a phase</source>
         <translation>%1 → %2 через фазу</translation>
     </message>
+    <message>
+        <source>printer</source>
+        <translation>принтер</translation>
+    </message>
+    <message>
+        <source>busy</source>
+        <comment>a byte sent while Busy was high</comment>
+        <translation>занят</translation>
+    </message>
+    <message>
+        <source>set-up</source>
+        <comment>a byte whose data changed too shortly before its strobe</comment>
+        <translation>установка</translation>
+    </message>
+    <message>
+        <source>short</source>
+        <comment>a byte whose strobe was too short</comment>
+        <translation>короткий</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte over the window: “%1”</source>
+        <translation>
+            <numerusform>%n байт в окне: «%1»</numerusform>
+            <numerusform>%n байта в окне: «%1»</numerusform>
+            <numerusform>%n байт в окне: «%1»</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bytes over the window: “%1”</source>
+        <translation>
+            <numerusform>%n байт в окне: «%1»</numerusform>
+            <numerusform>%n байта в окне: «%1»</numerusform>
+            <numerusform>%n байт в окне: «%1»</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>printer: no byte strobed before here; %1</source>
+        <translation>принтер: до этого места ни одного строба; %1</translation>
+    </message>
+    <message>
+        <source>not known (entries lost)</source>
+        <translation>неизвестен (записи потеряны)</translation>
+    </message>
+    <message>
+        <source>held since the record began</source>
+        <translation>данные не менялись с начала записи</translation>
+    </message>
+    <message>
+        <source>still low</source>
+        <translation>ещё низкий</translation>
+    </message>
+    <message>
+        <source>Busy not known</source>
+        <translation>Busy неизвестен</translation>
+    </message>
+    <message>
+        <source>Busy high</source>
+        <translation>Busy высокий</translation>
+    </message>
+    <message>
+        <source>Busy low</source>
+        <translation>Busy низкий</translation>
+    </message>
+    <message>
+        <source>nAck %1 after the strobe</source>
+        <translation>nAck через %1 после строба</translation>
+    </message>
+    <message>
+        <source>no nAck</source>
+        <translation>без nAck</translation>
+    </message>
+    <message>
+        <source>printer: %1, set-up %2, strobe %3, %4, %5</source>
+        <translation>принтер: %1, установка %2, строб %3, %4, %5</translation>
+    </message>
+    <message>
+        <source>set-up under %1</source>
+        <translation>установка меньше %1</translation>
+    </message>
+    <message>
+        <source>strobe under %1</source>
+        <translation>строб короче %1</translation>
+    </message>
+    <message>
+        <source>sent while Busy was high</source>
+        <translation>послан при высоком Busy</translation>
+    </message>
+    <message>
+        <source>FAULT: %1</source>
+        <translation>ОШИБКА: %1</translation>
+    </message>
 </context>
 <context>
     <name>lab::AnalyserBar</name>
@@ -530,6 +621,14 @@
     <message>
         <source>Cursors&apos; times copied.</source>
         <translation>Времена курсоров скопированы.</translation>
+    </message>
+    <message>
+        <source>period %1 = %2</source>
+        <translation>период %1 = %2</translation>
+    </message>
+    <message>
+        <source>Printer handshake</source>
+        <translation>Обмен с принтером</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -120,6 +121,43 @@ void periodRow()
     std::printf("period row on D0, 1 s of stepdrive at 3000 Hz: decoded rows drawn whole %.3f ms (%.3f ms without "
                 "periods: the row costs %.3f ms); live at 100 ms a screen, a frame %.3f ms (%.3f ms: %.3f ms)\n",
                 withRow, without, withRow - without, liveWith, liveWithout, liveWith - liveWithout);
+}
+
+// A live frame beside pulsegen at 500 Hz with the mouse held still over D0, against the same
+// with the mouse away: the reading by the mouse costs the lanes under it and its text.
+void hoverFrames()
+{
+    auto median = [](bool hover) {
+        lab::LaneModel lanes;
+        lab::Capture capture;
+        lanes.Start(1'000'000'000, {0, 0x7F, 0});
+        capture.SetDivision(10'000'000);
+        lab::AnalyserView view(lanes, capture);
+        view.resize(1200, view.sizeHint().height());
+        uint64_t t = 1'000'000'000, next = t;
+        int flips = 0;
+        std::vector<double> ms;
+        for (int k = 0; k < 600; ++k) {
+            t += 16'666'667;
+            for (; next <= t; next += 1'000'000) lanes.Add({next, lpt::Register::Data, uint8_t(++flips & 1)});
+            capture.Update(lanes, t);
+            view.SetNow(t);
+            if (k == 20 && hover) {
+                const QPoint at(600, lab::AnalyserView::LaneTop(0) + lab::AnalyserView::LaneHeight / 2);
+                QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(&view, &move);
+            }
+            QElapsedTimer timer;
+            timer.start();
+            view.Refresh();
+            if (k >= 40) ms.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        return percentile(ms, 0.5);
+    };
+    const double still = median(true), away = median(false);
+    std::printf("live frame beside a 500 Hz wave, 1108 px wide: median %.3f ms with the mouse still over D0 "
+                "(its pulse's width beside it), %.3f ms with the mouse away\n",
+                still, away);
 }
 
 // Fit on a capture holding the most the live view keeps: 4,000,000 edges over
@@ -349,6 +387,7 @@ int main(int argc, char** argv)
     traceFrame();
     periodRow();
     fitLarge();
+    hoverFrames();
     // `bench_lptlab frames`: the frames' figures alone, without the processor shares.
     if (argc > 1 && std::string(argv[1]) == "frames") return 0;
     follow(name, 16, 3);

@@ -187,4 +187,133 @@ const char* DirectionName(StepDirection direction)
     return "";
 }
 
+namespace {
+const Lane& strobeLane(const LaneModel& model) { return model.LaneOf(lpt::Line::nStrobe); }
+
+// The first falling edge from index `k` on that was measured, not put at the
+// start of an unknown stretch; the edges' count when there is none.
+size_t fallFrom(const Lane& lane, size_t k)
+{
+    const auto& edges = lane.Edges();
+    for (; k < edges.size(); ++k)
+        if (!lane.LevelAfter((long long)k) && !lane.UnknownAt(edges[k])) return k;
+    return edges.size();
+}
+
+// The first measured falling edge of `lane` after `t`, before `before`.
+std::optional<uint64_t> fallAfter(const Lane& lane, uint64_t t, uint64_t before)
+{
+    const size_t k = fallFrom(lane, lane.FirstEdgeAfter(t));
+    if (k < lane.Edges().size() && lane.Edges()[k] < before) return lane.Edges()[k];
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<uint64_t> NextStrobe(const LaneModel& model, uint64_t t)
+{
+    const Lane& lane = strobeLane(model);
+    const size_t k = fallFrom(lane, lane.FirstEdgeFrom(t));
+    return k < lane.Edges().size() ? std::optional<uint64_t>(lane.Edges()[k]) : std::nullopt;
+}
+
+std::optional<uint64_t> LastStrobe(const LaneModel& model, uint64_t t)
+{
+    const Lane& lane = strobeLane(model);
+    const auto& edges = lane.Edges();
+    for (size_t k = lane.FirstEdgeAfter(t); k > 0;) {
+        --k;
+        if (!lane.LevelAfter((long long)k) && !lane.UnknownAt(edges[k])) return edges[k];
+    }
+    return std::nullopt;
+}
+
+PrinterByte PrinterByteAt(const LaneModel& model, uint64_t strobeNs, uint64_t knownTo)
+{
+    PrinterByte b;
+    b.strobeNs = strobeNs;
+    const Lane& strobe = strobeLane(model);
+    // The rise after the edge, unless the lane's level was lost on the way to it.
+    if (const size_t k = strobe.FirstEdgeAfter(strobeNs); k < strobe.Edges().size()) {
+        const uint64_t rise = strobe.Edges()[k];
+        if (rise <= knownTo && !unknownIn(strobe, strobeNs, rise)) b.strobeEndNs = rise;
+    }
+    if (const auto data = WordAt(model, DataBusLines, strobeNs)) {
+        b.value = uint8_t(*data);
+        if (const auto changed = LastChange(model, DataBusLines, strobeNs)) b.setUpNs = strobeNs - *changed;
+    }
+    // Just before the edge: a printer that raises Busy at the strobe's edge has taken the byte.
+    const Lane& busy = model.LaneOf(lpt::Line::Busy);
+    const uint64_t before = strobeNs > 0 ? strobeNs - 1 : 0;
+    if (!busy.UnknownAt(before)) b.busy = busy.LevelAt(before);
+    const uint64_t next = std::min(NextStrobe(model, strobeNs + 1).value_or(UINT64_MAX), knownTo + 1);
+    b.ackNs = fallAfter(model.LaneOf(lpt::Line::nAck), strobeNs, next);
+    if (b.setUpNs && *b.setUpNs < PrinterSetUpNs) b.faults |= ShortSetUp;
+    if (b.strobeEndNs && *b.strobeEndNs - strobeNs < PrinterStrobeNs) b.faults |= ShortStrobe;
+    if (b.busy == true) b.faults |= WhileBusy;
+    return b;
+}
+
+size_t StrobesIn(const LaneModel& model, uint64_t fromNs, uint64_t toNs)
+{
+    const Lane& lane = strobeLane(model);
+    if (toNs <= fromNs) return 0;
+    const size_t from = lane.FirstEdgeFrom(fromNs), to = lane.FirstEdgeFrom(toNs);
+    if (to <= from) return 0;
+    // Edges alternate: every other one falls, starting with the first if it does.
+    size_t falls = (to - from + (lane.LevelAfter((long long)from) ? 0 : 1)) / 2;
+    // Less those put at the start of a stretch of unknown level, not measured.
+    for (const Interval& u : lane.UnknownStretches()) {
+        if (u.from < fromNs || u.from >= toNs) continue;
+        const size_t k = lane.FirstEdgeFrom(u.from);
+        if (k < lane.Edges().size() && lane.Edges()[k] == u.from && !lane.LevelAfter((long long)k)) --falls;
+    }
+    return falls;
+}
+
+std::vector<PrinterByte> PrinterBytes(const LaneModel& model, uint64_t fromNs, uint64_t toNs, size_t most)
+{
+    std::vector<PrinterByte> out;
+    const Lane& lane = strobeLane(model);
+    const auto& edges = lane.Edges();
+    for (size_t k = fallFrom(lane, lane.FirstEdgeFrom(fromNs)); k < edges.size() && edges[k] < toNs && out.size() < most;
+         k = fallFrom(lane, k + 1))
+        out.push_back(PrinterByteAt(model, edges[k], toNs));
+    return out;
+}
+
+std::vector<WordSegment> PrinterSegments(const LaneModel& model, uint64_t fromNs, uint64_t toNs, uint64_t minNs)
+{
+    std::vector<WordSegment> out;
+    const Lane& lane = strobeLane(model);
+    const auto& edges = lane.Edges();
+    // Walked edge by edge, not searched strobe by strobe: a dense run costs a
+    // look at each of its edges, and a binary search only at its start.
+    const auto within = [&](size_t k, uint64_t after) { return k < edges.size() && edges[k] < toNs && edges[k] - after < minNs; };
+    size_t k = fallFrom(lane, lane.FirstEdgeFrom(fromNs));
+    while (k < edges.size() && edges[k] < toNs) {
+        const uint64_t at = edges[k];
+        const size_t next = fallFrom(lane, k + 1);
+        if (within(next, at)) {
+            // Strobes closer than minNs: busy from the first to the last, from
+            // where the last one's byte shows on its own.
+            size_t last = next;
+            for (size_t after = fallFrom(lane, last + 1); within(after, edges[last]); after = fallFrom(lane, after + 1))
+                last = after;
+            out.push_back({at, edges[last], std::nullopt, true});
+            k = last;
+            continue;
+        }
+        const PrinterByte b = PrinterByteAt(model, at, toNs);
+        uint64_t end = toNs;
+        if (next < edges.size()) end = std::min(end, edges[next]);
+        if (b.strobeEndNs)
+            if (const auto changed = NextChange(model, DataBusLines, *b.strobeEndNs - 1)) end = std::min(end, *changed);
+        WordSegment s{at, end, std::nullopt, false, b.faults};
+        if (b.value) s.value = *b.value;
+        out.push_back(s);
+        k = next;
+    }
+    return out;
+}
+
 } // namespace lab

@@ -1,7 +1,8 @@
 #pragma once
-// Decoded lanes: the data bus as one byte, and D0 to D3 as the coils of a
+// Decoded lanes: the data bus as one byte, D0 to D3 as the coils of a
 // 4-phase stepper (1, 2, 4, 8 forward; two neighbours on hold the half step
-// between them). Plain models over the lanes, drawn by DecodedLanes.
+// between them), and the printer handshake: the byte each nStrobe pulse hands
+// over. Plain models over the lanes, drawn by DecodedLanes.
 #include "LaneWord.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@ struct WordSegment {
     uint64_t fromNs = 0, toNs = 0;
     std::optional<LineMask> value; // nothing: a line's level is unknown
     bool busy = false;             // changes too close together to show one by one
+    uint8_t faults = 0;            // the printer row's: PrinterFault bits of the byte
 };
 
 // The word over [fromNs, toNs), one segment per value; runs of segments shorter
@@ -77,5 +79,54 @@ std::optional<InvalidChange> InvalidIn(const StepperReading& r);
 // In English, marked for translation in the context "lab::Decoders".
 const char* PhaseName(StepPhase phase);
 const char* DirectionName(StepDirection direction);
+
+// The printer handshake (Centronics, IEEE 1284's compatibility mode), on the
+// levels of the wires as the lanes hold them: the host puts a byte on D0-D7,
+// waits, pulls nStrobe low for a while and lets it go; the printer pulses nAck
+// low when it has taken the byte and holds Busy high while it cannot take one.
+// The printer clocks the byte in on nStrobe's falling (leading, active) edge:
+// that edge is the byte's time, the data there is its value, and the host must
+// have held the data steady for the set-up time before it.
+//
+// The least set-up and strobe the standard asks of a host: 0.5 us each. A
+// printer may latch the data anywhere in the strobe; a host that keeps them
+// shorter sends bytes a printer may read wrong.
+constexpr uint64_t PrinterSetUpNs = 500;
+constexpr uint64_t PrinterStrobeNs = 500;
+
+enum PrinterFault : uint8_t {
+    ShortSetUp = 1,  // the data changed less than PrinterSetUpNs before the strobe
+    ShortStrobe = 2, // nStrobe low for less than PrinterStrobeNs
+    WhileBusy = 4,   // Busy was high as the strobe began: the printer could not take it
+};
+
+struct PrinterByte {
+    uint64_t strobeNs = 0;              // nStrobe's falling edge
+    std::optional<uint64_t> strobeEndNs; // its rise; nothing while it is still low
+    std::optional<uint8_t> value;       // D0-D7 at the edge; nothing: a line not known there
+    std::optional<uint64_t> setUpNs;    // since the data last changed; nothing: held since the record began
+    std::optional<bool> busy;           // Busy just before the edge; nothing: not known
+    std::optional<uint64_t> ackNs;      // nAck's fall after the edge, before the next strobe
+    uint8_t faults = 0;                 // PrinterFault bits
+};
+
+// The falling edges of nStrobe at or after `t` (at or before it), of measured
+// time: one put at the start of an unknown stretch is none.
+std::optional<uint64_t> NextStrobe(const LaneModel& model, uint64_t t);
+std::optional<uint64_t> LastStrobe(const LaneModel& model, uint64_t t);
+// The byte the strobe falling at `strobeNs` hands over, with what the lanes
+// hold up to `knownTo`.
+PrinterByte PrinterByteAt(const LaneModel& model, uint64_t strobeNs, uint64_t knownTo);
+// How many bytes are strobed in [fromNs, toNs), counted from the edges' places
+// alone: as cheap for a million strobes as for one.
+size_t StrobesIn(const LaneModel& model, uint64_t fromNs, uint64_t toNs);
+// The bytes strobed in [fromNs, toNs), at most `most` of them.
+std::vector<PrinterByte> PrinterBytes(const LaneModel& model, uint64_t fromNs, uint64_t toNs, size_t most);
+// The printer row over [fromNs, toNs): a segment per byte from its strobe to
+// where the data next changes after the strobe ends, or to the next strobe,
+// whichever comes first (toNs when neither does), its value the byte and its
+// faults; nothing between bytes. Bytes shorter than `minNs`, each with the next
+// strobe within `minNs`, become one busy segment, as in WordSegments.
+std::vector<WordSegment> PrinterSegments(const LaneModel& model, uint64_t fromNs, uint64_t toNs, uint64_t minNs);
 
 } // namespace lab

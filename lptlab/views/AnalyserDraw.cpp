@@ -63,7 +63,7 @@ void AnalyserView::drawBackground(QImage& image)
     drawAxis(p);
 }
 
-void AnalyserView::drawOverlay(QImage& image)
+void AnalyserView::drawOverlay(QImage& image, bool hover)
 {
     QPainter p(&image);
     QFont font = p.font();
@@ -73,9 +73,10 @@ void AnalyserView::drawOverlay(QImage& image)
     // As wide as the view's own image, which is bounded by what the screens show.
     const int shownWidth = int(std::ceil(image.width() / image.devicePixelRatio()));
     decoded_.Update({LabelWidth, shownWidth, capture_.LeftNs(), nsPerPixel(), known.fromNs, known.toNs, image.devicePixelRatio(),
-                     measured_, periodFrequency_, layout_.BusLines(), q(layout_.Name(measured_))});
+                     measured_, periodFrequency_, layout_.BusLines(), q(layout_.Name(measured_)), printer_});
     p.drawImage(QPoint(0, lanesBottom()), decoded_.Image());
     drawMarkers(p);
+    if (hover) drawHover(p);
 }
 
 void AnalyserView::drawRows(QPainter& p)

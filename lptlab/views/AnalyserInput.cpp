@@ -64,6 +64,10 @@ void AnalyserView::contextMenuEvent(QContextMenuEvent* event)
             if (ok) next.Rename(line, typed.toStdString());
         });
     } else if (y >= lanesBottom() && y < lanesBottom() + DecodedLanes::RowHeight) {
+        QAction* printer = menu.addAction(tr("Printer handshake"), [this] { SetPrinter(!printer_); });
+        printer->setCheckable(true);
+        printer->setChecked(printer_);
+        printer->setShortcut(QKeySequence(QStringLiteral("H"))); // the analyser's key: here it is only shown
         menu.addAction(tr("Bus bits…"), [this, &next] {
             bool ok = false;
             const QString typed = QInputDialog::getText(this, tr("Bus bits"), tr("The data lines the bus row reads (D3-D0, D0 D2 D5…):"),
@@ -119,6 +123,10 @@ void AnalyserView::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_F3) return Find(!(event->modifiers() & Qt::ShiftModifier), false);
     if (control && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right))
         return Find(event->key() == Qt::Key_Right, true);
+    if (event->key() == Qt::Key_Control) {
+        periodHeld_ = true;
+        refreshHover();
+    }
     searchNote_.clear();
     // The keys zoom about the mouse when it is over the trace, as the wheel does.
     const double anchor = underMouse() && mouseX_ >= LabelWidth ? double(mouseX_ - LabelWidth) / traceWidth() : 0.5;
@@ -139,6 +147,7 @@ void AnalyserView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Escape: cursorA_ = cursorB_ = 0; break;
     case Qt::Key_M: betweenCursors_ = !betweenCursors_; readoutRead_ = false; break;
     case Qt::Key_P: periodFrequency_ = !periodFrequency_; break;
+    case Qt::Key_H: printer_ = !printer_; readoutRead_ = false; break;
     case Qt::Key_K: {
         // A marker where the mouse is over the trace, else at cursor A.
         const uint64_t t = underMouse() && mouseX_ >= LabelWidth ? timeAt(mouseX_) : cursorA_;
@@ -182,6 +191,8 @@ void AnalyserView::mouseMoveEvent(QMouseEvent* event)
 {
     const int x = int(event->position().x()), y = int(event->position().y());
     mouseX_ = x;
+    mouseY_ = y;
+    periodHeld_ = event->modifiers() & Qt::ControlModifier;
     if (axisDrag(event)) return;
     const std::optional<lpt::Line> line = lineAtY(y);
     // Tracking sends every move: redraw only when the picture changes.
@@ -206,6 +217,7 @@ void AnalyserView::mouseMoveEvent(QMouseEvent* event)
         changed = true;
     }
     if (changed) Redraw();
+    else refreshHover(); // the reading by the mouse follows it
 }
 
 void AnalyserView::mouseReleaseEvent(QMouseEvent* event)

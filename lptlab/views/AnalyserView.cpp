@@ -69,6 +69,11 @@ void AnalyserView::Refresh()
 
 void AnalyserView::redrawLanes(uint32_t lanes)
 {
+    // The reading by the mouse is drawn last: when it changed or the frame reaches it, wiped
+    // with the lanes under it and drawn again; else left as it is, at no cost.
+    const HoverRedraw hover = hoverRedraw(lanes, hoverAt());
+    if (hover == HoverRedraw::Wipe) lanes |= lanesUnder(hover_.box);
+    const QRect hoverWas = hover_.box;
     // Beside pulsegen only D0 changes: its strip, the marks over it and the
     // decoded rows are drawn again and repainted, the other sixteen lanes left
     // alone, and the readout only when its text changed.
@@ -85,7 +90,8 @@ void AnalyserView::redrawLanes(uint32_t lanes)
     p.end();
     for (int lane = 0; lane < lpt::LineCount; ++lane)
         if (lanes & (1u << lane)) drawLane(image, lane);
-    drawOverlay(image);
+    drawOverlay(image, hover != HoverRedraw::None);
+    if (hover != HoverRedraw::None) changed += QRegion(hoverWas) + hover_.box;
     Changed(changed + refreshReadout(image));
 }
 
@@ -158,6 +164,13 @@ void AnalyserView::SetReadoutChoices(bool betweenCursors, bool periodFrequency)
 {
     betweenCursors_ = betweenCursors;
     periodFrequency_ = periodFrequency;
+    readoutRead_ = false;
+    Redraw();
+}
+
+void AnalyserView::SetPrinter(bool on)
+{
+    printer_ = on;
     readoutRead_ = false;
     Redraw();
 }

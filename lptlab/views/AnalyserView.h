@@ -15,6 +15,7 @@
 #include "capture/Markers.h"
 #include "capture/TraceColumns.h"
 
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -100,6 +101,12 @@ public:
     // Which lanes show, in what order, named how, how tall, and the bus row's lines.
     const LaneLayout& Layout() const { return layout_; }
     void SetLayout(const LaneLayout& layout);
+    // The bus row decodes the printer handshake instead of the bus (H, the bus row's menu).
+    bool Printer() const { return printer_; }
+    void SetPrinter(bool on);
+    // The reading beside the mouse, as last drawn (empty: none): a pulse's width
+    // over a lane, a period and its frequency over the period row or with Ctrl.
+    QString HoverText() const { return hover_.text; }
 
 signals:
     // Reset view, from the lanes' menu: the window puts the whole bench back.
@@ -114,6 +121,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -133,7 +142,7 @@ private:
     Frame frame() const;
     uint32_t updateColumns();
     void redrawLanes(uint32_t lanes);
-    void drawOverlay(QImage& image); // the decoded rows and the marks
+    void drawOverlay(QImage& image, bool hover = true); // the decoded rows, the marks, the reading by the mouse
     void drawReadout(QImage& image); // its text, over the background
     // The grid and labels back over `area`, with a painter in Source mode.
     void copyBackground(QPainter& p, const QRect& area);
@@ -171,6 +180,22 @@ private:
     bool namesClearOfGrid(const QFont& font) const;
     void drawLane(QImage& image, int lane);
     void drawMarkers(QPainter& p);
+    // The reading under the mouse (AnalyserHover.cpp), in a box beside it over the
+    // lanes and rows: drawn into the image last, wiped with the lanes it covers.
+    struct Hover {
+        QString text;
+        QRect box;
+        bool operator==(const Hover&) const = default;
+    };
+    Hover hoverAt() const;
+    void drawHover(QPainter& p);
+    uint32_t lanesUnder(const QRect& box) const;
+    // What a frame redrawing `lanes` does with the reading: nothing; draw it again in its
+    // box (its text changed, or what the frame draws reaches it); or wipe the lanes under the
+    // old box too (it moved, or changed size).
+    enum class HoverRedraw { None, Label, Wipe };
+    HoverRedraw hoverRedraw(uint32_t lanes, const Hover& next) const;
+    void refreshHover(); // after the mouse moved, when nothing else changed
     uint64_t cursorAt(QPointF pos, Qt::KeyboardModifiers modifiers) const;
     // A drag on the time axis: true when the event was one of it (AnalyserZoom.cpp).
     bool axisPress(QMouseEvent* event);
@@ -204,6 +229,12 @@ private:
     DecodedLanes decoded_;
     int decodedRow_ = -1; // the decoded row under the mouse, or -1
     int mouseX_ = -1;     // where the mouse was last seen
+    int mouseY_ = -1;     // -1: it left the view
+    Hover hover_;         // as drawn
+    bool periodHeld_ = false; // Ctrl held: the hover reads the period, not the pulse
+    mutable QHash<QString, int> hoverWidths_; // the few texts it shows, laid out once
+    TextCache hoverTexts_;
+    bool printer_ = false;
     LaneLayout layout_;
     int layoutVersion_ = 0;
     int firstRow_ = 0; // the lanes above it scrolled out of view

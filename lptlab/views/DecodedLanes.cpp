@@ -74,12 +74,14 @@ QString DecodedLanes::periodName() const
 std::vector<WordSegment> DecodedLanes::segmentsOf(Row row, uint64_t fromNs, uint64_t toNs) const
 {
     if (row == Period) return PeriodSegments(periodLane(), fromNs, toNs, minNs());
+    if (row == Bus && drawn_.axis.printer) return PrinterSegments(model_, fromNs, toNs, minNs());
     return WordSegments(model_, linesOf(row), fromNs, toNs, minNs());
 }
 
 std::optional<uint64_t> DecodedLanes::lastChange(Row row, uint64_t t) const
 {
     if (row == Period) return LastRise(periodLane(), t);
+    if (row == Bus && drawn_.axis.printer) return LastStrobe(model_, t);
     return LastChange(model_, linesOf(row), t);
 }
 
@@ -145,7 +147,7 @@ bool DecodedLanes::reusable(const Layout& next) const
     return valid_ && wholeRatio && a.pixelRatio == b.pixelRatio && a.labelWidth == b.labelWidth &&
            a.width == b.width && next.nsPerColumn == drawn_.nsPerColumn && sameStart &&
            a.periodLine == b.periodLine && a.periodName == b.periodName && a.periodFrequency == b.periodFrequency &&
-           a.busLines == b.busLines &&
+           a.busLines == b.busLines && a.printer == b.printer &&
            model_.Entries() >= entries_ && model_.LostTotal() == lost_ &&
            next.first >= drawn_.first && next.first - drawn_.first < next.columns && next.toNs >= drawn_.toNs &&
            next.fromNs < next.toNs;
@@ -264,7 +266,7 @@ void DecodedLanes::drawAll()
         const QString period = (drawn_.axis.periodFrequency ? tr("freq %1") : tr("period %1"))
                                    .arg(periodName());
         texts_.Draw(p, QRect(6, top, drawn_.axis.labelWidth - 10, RowHeight), Qt::AlignVCenter,
-                    row == Bus ? busName(drawn_.axis.busLines) : row == Stepper ? tr("step D3–D0") : period);
+                    row == Bus ? (drawn_.axis.printer ? tr("printer") : busName(drawn_.axis.busLines)) : row == Stepper ? tr("step D3–D0") : period);
         findAll(row);
         drawSegments(p, row, label, label + drawn_.columns);
     }
@@ -350,6 +352,15 @@ void DecodedLanes::drawSegment(QPainter& p, Row row, const WordSegment& s, std::
         const double length = double(s.toNs - rise);
         const UnitNames names = NamesFor(Units::Reader);
         shortText = q(drawn_.axis.periodFrequency ? FormatFrequencyShort(1e9 / length, names) : FormatTimeShort(length, names));
+    } else if (row == Bus && drawn_.axis.printer) {
+        // A byte with a fault says so in its colour and a word, as an invalid step does.
+        shortText = hex(*s.value, 2);
+        text = byteText(uint8_t(*s.value));
+        if (s.faults) {
+            colour = colours::Trigger;
+            text = QStringLiteral("%1 %2").arg(text, faultWord(s.faults));
+            shortText = QStringLiteral("%1!").arg(shortText);
+        }
     } else if (row == Bus) {
         const LineMask value = packed(*s.value, drawn_.axis.busLines);
         text = hex(value, hexDigits(drawn_.axis.busLines));
@@ -408,6 +419,7 @@ QString DecodedLanes::Describe(Row row, uint64_t t, Units units) const
         return tr("period of %1: %2 = %3, rising edge to rising edge")
             .arg(name, periodText(*next - *rise, false, units), periodText(*next - *rise, true, units));
     }
+    if (row == Bus && drawn_.axis.printer) return describePrinter(t, units);
     if (row == Bus) {
         const LineMask lines = drawn_.axis.busLines;
         const std::optional<LineMask> v = WordAt(model_, lines, t);

@@ -1,7 +1,7 @@
 #pragma once
 // The decoded rows under the analyser's lanes: the data bus D0-D7 as a byte at
-// each change, and the stepper on D0-D3 as the direction and phase of each
-// step. They are drawn into an image of their own on the analyser's time axis,
+// each change (or, chosen instead, the byte each nStrobe pulse hands a
+// printer), and the stepper on D0-D3 as the direction and phase of each step. They are drawn into an image of their own on the analyser's time axis,
 // which the analyser copies under its lanes; it asks them what lies under the
 // mouse for its readout.
 //
@@ -48,6 +48,7 @@ public:
         bool periodFrequency = false;          // as frequencies, not lengths
         LineMask busLines = DataBusLines;      // the data lines the bus row reads
         QString periodName = {};               // periodLine as the lanes call it (empty: its own name)
+        bool printer = false;                  // the bus row shows the printer handshake instead
         bool operator==(const Axis&) const = default;
     };
     // Brings the image to `axis` and the model as it is now.
@@ -93,6 +94,11 @@ private:
     static QString periodText(uint64_t lengthNs, bool frequency, Units units);
     // The bus row's label from its lines: "bus D7–D0" for a run, else the lines listed.
     static QString busName(LineMask lines);
+    // The printer row's (DecodedPrinter.cpp): a byte as hex and, printable, as
+    // its character ("48 'H'"); what is wrong with it in a word; what it says in full.
+    static QString byteText(uint8_t value);
+    static QString faultWord(uint8_t faults);
+    QString describePrinter(uint64_t t, Units units) const;
     double xAt(uint64_t t) const; // device-independent, from the widget's left
     int columnAt(uint64_t t) const; // device, from the image's left
     uint64_t minNs() const;

@@ -55,7 +55,8 @@ if has_part liblpt; then
              "usr/share/man/man3/lpt.3.gz" "usr/share/doc/lpt-suite/examples/blink.c"
              "usr/share/doc/lpt-suite/examples/blink.py" "usr/share/doc/lpt-suite/examples/stepper.py"
              "usr/share/doc/lpt-suite/examples/buttons.py" "usr/share/doc/lpt-suite/examples/pulse_width.c"
-             "usr/share/doc/lpt-suite/examples/presses.py" "usr/share/doc/lpt-suite/examples/blink_watch.py")
+             "usr/share/doc/lpt-suite/examples/presses.py" "usr/share/doc/lpt-suite/examples/blink_watch.py"
+             "usr/share/doc/lpt-suite/examples/send_text.c")
 fi
 has_part python && expected+=("usr/lib/python3/dist-packages/lpt.abi3.so")
 # The module's source, for pip into any other Python (docs/programming.md).
@@ -163,15 +164,26 @@ if has_part liblpt; then
   flags=$(pkg-config --cflags --libs lpt) || fail "pkg-config --cflags --libs lpt failed"
   [ "$(pkg-config --modversion lpt)" = "$lib_version" ] || fail "lpt.pc gives version $(pkg-config --modversion lpt)"
   unset PKG_CONFIG_SYSROOT_DIR PKG_CONFIG_LIBDIR
-  # shellcheck disable=SC2086 # the flags are words
-  gcc -o "$TMP/blink" "$share/doc/lpt-suite/examples/blink.c" $flags 2>"$TMP/cc.err" ||
-    { fail "the C example does not build with pkg-config's flags ($flags):"; cat "$TMP/cc.err"; }
+  for example in blink send_text; do
+    # shellcheck disable=SC2086 # the flags are words
+    gcc -o "$TMP/$example" "$share/doc/lpt-suite/examples/$example.c" $flags 2>"$TMP/cc.err" ||
+      { fail "the C example $example.c does not build with pkg-config's flags ($flags):"; cat "$TMP/cc.err"; }
+  done
   export LPT_PORT="sim:package-$$"
   trap 'LPT_PORT=$LPT_PORT "$root/usr/bin/lptsim" remove >/dev/null 2>&1; rm -rf "$TMP"' EXIT
   if [ -x "$TMP/blink" ]; then
     LD_LIBRARY_PATH=$root/usr/lib "$TMP/blink" 1 >"$TMP/blink.out" 2>&1 || { fail "the C example failed:"; cat "$TMP/blink.out"; }
     [ "$("$root/usr/bin/lptsim" log | awk '{ print $2 "=" $3 }' | tr '\n' ' ')" = "data=0x01 data=0x00 data=0x00 " ] ||
       fail "the C example's writes are not in the journal: $("$root/usr/bin/lptsim" log)"
+  fi
+  if [ -x "$TMP/send_text" ]; then
+    # A printer that is ready: each byte, then nStrobe low (control bit 0) and high again.
+    "$root/usr/bin/lptsim" reset
+    "$root/usr/bin/lptsim" set status 0xDF
+    LD_LIBRARY_PATH=$root/usr/lib "$TMP/send_text" HI >"$TMP/send.out" 2>&1 || { fail "send_text failed:"; cat "$TMP/send.out"; }
+    [ "$("$root/usr/bin/lptsim" log | awk '$2 != "status" { print $2 "=" $3 }' | tr '\n' ' ')" = \
+      "control=0x00 data=0x48 control=0x01 control=0x00 data=0x49 control=0x01 control=0x00 data=0x00 " ] ||
+      fail "send_text's handshake is not in the journal: $("$root/usr/bin/lptsim" log)"
   fi
   if has_part python; then
     "$root/usr/bin/lptsim" reset

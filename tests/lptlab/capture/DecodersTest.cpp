@@ -207,3 +207,147 @@ TEST(LaneWalk, GivesWhatWordAtAndNextChangeGiveAtEveryChange)
 }
 
 } // namespace
+
+// The printer handshake on hand-made lanes: wire levels through the port's
+// inversions (control bit 0 set is nStrobe low, status bit 7 clear is Busy high).
+namespace {
+
+constexpr uint8_t Ready = 0xDF;      // status: Busy low, nAck high, paper in, selected, no error
+constexpr uint8_t BusyHigh = 0x5F;   // the same with Busy high
+constexpr uint8_t AckLow = Ready & ~0x40;
+constexpr uint8_t StrobeUp = 0x04, StrobeDown = 0x05; // control: nInit high, nStrobe high or low
+
+struct Write {
+    uint64_t t;
+    Register reg;
+    uint8_t value;
+};
+
+struct HandshakeCase {
+    const char* name;
+    std::vector<Write> writes; // after a start at 0 with data 0, the printer ready, nStrobe high
+    bool lostBefore = false;   // entries lost before the writes: every line unknown until its register is written
+    // What the one byte strobed reads as:
+    std::optional<uint8_t> value;
+    std::optional<uint64_t> setUpNs, widthNs, ackNs;
+    std::optional<bool> busy;
+    uint8_t faults;
+};
+
+void PrintTo(const HandshakeCase& c, std::ostream* os) { *os << c.name; }
+
+class Handshake : public ::testing::TestWithParam<HandshakeCase> {};
+
+TEST_P(Handshake, TheByteAtEachStrobeAndWhatWasWrongWithIt)
+{
+    const HandshakeCase& c = GetParam();
+    LaneModel m;
+    m.Start(0, {0x00, Ready, StrobeUp});
+    if (c.lostBefore) m.Lost(3);
+    for (const Write& w : c.writes) m.Add({w.t, w.reg, w.value});
+    const std::vector<PrinterByte> bytes = PrinterBytes(m, 0, 1'000'000, 10);
+    ASSERT_EQ(bytes.size(), 1u);
+    const PrinterByte& b = bytes[0];
+    EXPECT_EQ(b.strobeNs, 20'000u);
+    EXPECT_EQ(b.value, c.value);
+    EXPECT_EQ(b.setUpNs, c.setUpNs);
+    EXPECT_EQ(b.strobeEndNs ? std::optional<uint64_t>(*b.strobeEndNs - b.strobeNs) : std::nullopt, c.widthNs);
+    EXPECT_EQ(b.ackNs, c.ackNs);
+    EXPECT_EQ(b.busy, c.busy);
+    EXPECT_EQ(int(b.faults), int(c.faults));
+    // The row shows the same byte, in a segment from its strobe, flagged the same.
+    const std::vector<WordSegment> s = PrinterSegments(m, 0, 1'000'000, 100);
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].fromNs, 20'000u);
+    EXPECT_EQ(s[0].value, c.value ? std::optional<LineMask>(*c.value) : std::nullopt);
+    EXPECT_EQ(int(s[0].faults), int(c.faults));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printer, Handshake,
+    ::testing::Values(
+        HandshakeCase{"a good byte, acknowledged",
+                      {{10'000, Register::Data, 0x48}, {20'000, Register::Control, StrobeDown}, {25'000, Register::Control, StrobeUp},
+                       {30'000, Register::Status, AckLow}, {35'000, Register::Status, Ready}},
+                      false, 0x48, 10'000, 5'000, 30'000, false, 0},
+        HandshakeCase{"data changed 0.2 us before the strobe",
+                      {{10'000, Register::Data, 0x41}, {19'800, Register::Data, 0x48}, {20'000, Register::Control, StrobeDown},
+                       {25'000, Register::Control, StrobeUp}},
+                      false, 0x48, 200, 5'000, std::nullopt, false, ShortSetUp},
+        HandshakeCase{"a strobe of 0.3 us",
+                      {{10'000, Register::Data, 0x48}, {20'000, Register::Control, StrobeDown}, {20'300, Register::Control, StrobeUp}},
+                      false, 0x48, 10'000, 300, std::nullopt, false, ShortStrobe},
+        HandshakeCase{"a byte sent while Busy was high",
+                      {{5'000, Register::Status, BusyHigh}, {10'000, Register::Data, 0x48}, {20'000, Register::Control, StrobeDown},
+                       {25'000, Register::Control, StrobeUp}},
+                      false, 0x48, 10'000, 5'000, std::nullopt, true, WhileBusy},
+        HandshakeCase{"Busy raised by the strobe itself is no fault",
+                      {{10'000, Register::Data, 0x48}, {20'000, Register::Control, StrobeDown}, {20'000, Register::Status, BusyHigh},
+                       {25'000, Register::Control, StrobeUp}, {40'000, Register::Status, Ready}},
+                      false, 0x48, 10'000, 5'000, std::nullopt, false, 0},
+        HandshakeCase{"a strobe with the data not known",
+                      {{15'000, Register::Control, StrobeUp}, {16'000, Register::Status, Ready},
+                       {20'000, Register::Control, StrobeDown}, {25'000, Register::Control, StrobeUp}},
+                      true, std::nullopt, std::nullopt, 5'000, std::nullopt, false, 0},
+        HandshakeCase{"set-up and strobe both short, while Busy",
+                      {{5'000, Register::Status, BusyHigh}, {19'900, Register::Data, 0x0D}, {20'000, Register::Control, StrobeDown},
+                       {20'100, Register::Control, StrobeUp}},
+                      false, 0x0D, 100, 100, std::nullopt, true, ShortSetUp | ShortStrobe | WhileBusy}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST(Handshake, AStrobeWhoseFallWasLostIsNoByte)
+{
+    // nStrobe went low somewhere in the lost entries: the edge is put at the loss, not measured.
+    LaneModel m;
+    m.Start(0, {0x00, Ready, StrobeUp});
+    m.Add({10'000, Register::Data, 0x48});
+    m.Lost(2);
+    m.Add({20'000, Register::Control, StrobeDown});
+    m.Add({25'000, Register::Control, StrobeUp});
+    EXPECT_TRUE(PrinterBytes(m, 0, 1'000'000, 10).empty());
+    EXPECT_TRUE(PrinterSegments(m, 0, 1'000'000, 100).empty());
+    EXPECT_EQ(StrobesIn(m, 0, 1'000'000), 0u);
+}
+
+TEST(Handshake, SegmentsEndWhereTheDataMovesOnAndDenseStrobesAreBusy)
+{
+    LaneModel m;
+    m.Start(0, {0x00, Ready, StrobeUp});
+    const auto strobe = [&](uint64_t t, uint8_t byte) {
+        m.Add({t, Register::Data, byte});
+        m.Add({t + 1'000, Register::Control, StrobeDown});
+        m.Add({t + 2'000, Register::Control, StrobeUp});
+    };
+    strobe(10'000, 'H');  // its data held until the next byte's
+    strobe(50'000, 'E');  // the data cleared 5 us after the strobe
+    m.Add({57'000, Register::Data, 0x00});
+    for (uint64_t t = 100'000; t < 200'000; t += 10'000) strobe(t, 'x'); // strobes 10 us apart
+    strobe(300'000, 'O');                                                 // and the last, held to the end
+    const std::vector<WordSegment> s = PrinterSegments(m, 0, 400'000, 20'000);
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[0].fromNs, 11'000u);
+    EXPECT_EQ(s[0].toNs, 50'000u) << "to the next byte's data";
+    EXPECT_EQ(s[0].value, LineMask('H'));
+    EXPECT_EQ(s[1].fromNs, 51'000u);
+    EXPECT_EQ(s[1].toNs, 57'000u) << "to the data's change after the strobe";
+    EXPECT_TRUE(s[2].busy);
+    EXPECT_EQ(s[2].fromNs, 101'000u);
+    EXPECT_EQ(s[2].toNs, 191'000u) << "to the last of the dense strobes";
+    EXPECT_EQ(s[3].fromNs, 191'000u);
+    EXPECT_EQ(s[3].value, LineMask('x')) << "the last of them shows its byte";
+    EXPECT_EQ(s[4].fromNs, 301'000u);
+    EXPECT_EQ(s[4].toNs, 400'000u);
+    EXPECT_EQ(LastStrobe(m, 60'000), std::optional<uint64_t>(51'000));
+    EXPECT_EQ(NextStrobe(m, 51'000), std::optional<uint64_t>(51'000));
+    EXPECT_EQ(NextStrobe(m, 51'001), std::optional<uint64_t>(101'000));
+    EXPECT_EQ(StrobesIn(m, 0, 400'000), 13u);
+    EXPECT_EQ(StrobesIn(m, 51'000, 101'000), 1u);
+    EXPECT_EQ(StrobesIn(m, 11'500, 301'000), 11u) << "from inside the first strobe";
+}
+
+} // namespace

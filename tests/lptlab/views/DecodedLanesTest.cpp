@@ -24,6 +24,7 @@ struct Writes {
     double pixelRatio;
     bool losses = false; // entries lost now and then: stretches of unknown levels
     uint64_t keepNs = LaneModel::KeepNs; // the model forgets what is older
+    bool printer = false; // the bus row decodes the printer handshake
 };
 
 // Every `periodNs` from 0, each write getting `value(n)`.
@@ -36,6 +37,27 @@ auto every(uint64_t periodNs, std::function<uint8_t(uint64_t)> value)
 }
 
 const uint8_t Phases[4] = {1, 2, 4, 8};
+
+// A sender at a printer: a byte every `everyNs` while (t % burstEveryNs) < burstNs, its data,
+// nStrobe low a quarter of the way to the next and high again half way; every seventh byte's
+// data set too shortly before its strobe, and Busy high over every fifth.
+auto printing(uint64_t everyNs, uint64_t burstNs, uint64_t burstEveryNs)
+{
+    return [=](LaneModel& m, uint64_t from, uint64_t to) {
+        const auto add = [&](uint64_t t, Register r, uint8_t v) {
+            if (t >= from && t < to) m.Add({t, r, v});
+        };
+        for (uint64_t n = from / everyNs; n * everyNs < to; ++n) {
+            const uint64_t t = n * everyNs;
+            if (n == 0 || t % burstEveryNs >= burstNs) continue;
+            const uint64_t strobe = t + everyNs / 4;
+            add(n % 5 == 0 ? t : t + 1, Register::Status, n % 5 == 0 ? 0x5F : 0xDF);
+            add(n % 7 == 0 ? strobe - 100 : t + 2, Register::Data, uint8_t('A' + n % 26));
+            add(strobe, Register::Control, 0x05);
+            add(t + everyNs / 2, Register::Control, 0x04);
+        }
+    };
+}
 
 const Writes Cases[] = {
     // pulsegen at 500 Hz on a 10 ms division: a value every 11 px
@@ -70,6 +92,11 @@ const Writes Cases[] = {
     {"pulse with losses", every(1'000'000, [](uint64_t n) { return uint8_t(n & 1); }), 1e6 / 11, 1, true},
     // a live view running longer than it keeps: its oldest entries trimmed as it goes
     {"busy, oldest forgotten", every(20'000, [](uint64_t n) { return Phases[n % 4]; }), 1e6 / 11, 1, false, 300'000'000},
+    // a printer fed a byte every 40 ms on a 1 ms pixel: room for "41 'A' busy"
+    {"printer, slow bytes", printing(40'000'000, 1'000'000'000, 1'000'000'000), 1e6, 1, false, LaneModel::KeepNs, true},
+    // bursts of bytes 20 us apart, too close to read, among single ones
+    {"printer bursts", printing(20'000, 400'000, 7'000'000), 1e6 / 11, 1, false, LaneModel::KeepNs, true},
+    {"printer with losses", printing(3'000'000, 1'000'000'000, 1'000'000'000), 1e6 / 11, 1, true, LaneModel::KeepNs, true},
 };
 
 // Where two images differ, for the failure message: the columns and rows spanned.
@@ -102,7 +129,8 @@ TEST_P(DecodedRowsLive, ShiftedFramesMatchAWindowDrawnOnce)
         w.add(model, added, readTo);
         if (w.losses && frame % 40 == 20) model.Lost(10);
         added = readTo;
-        const DecodedLanes::Axis axis{label, width, now > span ? now - span : 0, w.nsPerPixel, model.FirstNs(), readTo, w.pixelRatio};
+        DecodedLanes::Axis axis{label, width, now > span ? now - span : 0, w.nsPerPixel, model.FirstNs(), readTo, w.pixelRatio};
+        axis.printer = w.printer;
         kept.Update(axis);
         drawnIfWhole += uint64_t((width - label) * w.pixelRatio) * DecodedLanes::Rows;
         DecodedLanes fresh(model);

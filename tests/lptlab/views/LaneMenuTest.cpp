@@ -142,3 +142,17 @@ TEST(LaneMenu, HidesMovesAndRenamesALaneAndTheTraceFollows)
 }
 
 } // namespace
+
+namespace {
+
+// The bus row's menu switches it to the printer handshake and back, as H does.
+TEST(LaneMenu, TheBusRowsMenuSwitchesThePrinterRow)
+{
+    Bench b;
+    b.choose(lpt::LineCount, "Printer handshake");
+    EXPECT_TRUE(b.view.Printer());
+    b.choose(lpt::LineCount, "Printer handshake");
+    EXPECT_FALSE(b.view.Printer());
+}
+
+} // namespace
