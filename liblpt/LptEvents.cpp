@@ -179,7 +179,7 @@ private:
             }
             if (!(now == consumed) && !(now == seen)) Raise(fd_);
             seen = now;
-            sim_.WaitForEntries(now, UINT64_MAX);
+            sim_.WaitForEntries(now, UINT64_MAX, &stop_);
         }
     }
 

@@ -40,13 +40,16 @@ void SimPort::WakeEntryWaiters()
     futex(w.seq, FUTEX_WAKE, INT_MAX, nullptr);
 }
 
-bool SimPort::WaitForEntries(const JournalCursor& cursor, uint64_t deadlineNs)
+bool SimPort::WaitForEntries(const JournalCursor& cursor, uint64_t deadlineNs, const std::atomic<bool>* stop)
 {
     SimEntryWaiters& w = shared_->waiters;
     if (!listening_.exchange(true)) w.listeners.fetch_add(1, std::memory_order_seq_cst);
     const uint32_t seq = w.seq.load(std::memory_order_seq_cst);
     w.sleeping.store(1, std::memory_order_seq_cst);
     std::atomic_thread_fence(std::memory_order_seq_cst);
+    // Whoever stops a sleeper sets its flag before the wake moves `seq`: either the
+    // flag shows here, or the futex below finds `seq` moved and does not sleep.
+    if (stop && stop->load(std::memory_order_seq_cst)) return false;
     // A cursor that has not read yet (generation 0) stands at the start: any entry is news.
     const JournalCursor now = JournalNow();
     if (now.generation != cursor.generation || now.next != cursor.next) return true;

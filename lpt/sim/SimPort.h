@@ -162,7 +162,9 @@ public:
     // monotonic clock reaches `deadlineNs` (UINT64_MAX: no limit), WakeEntryWaiters
     // is called, or a signal's handler runs (then false). The first call makes this
     // handle a listener, whom every write from then on wakes while it sleeps.
-    bool WaitForEntries(const JournalCursor& cursor, uint64_t deadlineNs);
+    // `stop`, when given, is looked at once the wake is armed, so that a stop set
+    // before WakeEntryWaiters is never slept through (then false).
+    bool WaitForEntries(const JournalCursor& cursor, uint64_t deadlineNs, const std::atomic<bool>* stop = nullptr);
     // Wakes every sleeper in WaitForEntries on this port, in every process.
     void WakeEntryWaiters();
     // How many times the writers of this process woke lptwire (each one system call).

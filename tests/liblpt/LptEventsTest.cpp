@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <poll.h>
 #include <string>
 #include <thread>
@@ -237,4 +240,35 @@ TEST_F(LptEvents, PinsByTheirNumberAtTheWiresLevel)
         EXPECT_EQ(errno, EINVAL);
         EXPECT_STREQ(lpt_last_error(port), r.text);
     }
+}
+
+// Closing a handle stops the thread behind its descriptor, however the stop meets
+// the thread: just before it sleeps, asleep, or between two looks at the journal.
+// A stop slept through hangs lpt_close for ever; here it fails within the bound.
+TEST_F(LptEvents, CloseStopsTheDescriptorsThreadWhereverItStands)
+{
+    std::atomic<int> closed{0};
+    std::thread closer([&] {
+        lpt::SimPort other(priv.Name());
+        for (int k = 0; k < 3000; ++k) {
+            lpt_port* p = lpt_open(("sim:" + priv.Name()).c_str(), nullptr, 0);
+            if (!p) break;
+            lpt_fd(p);
+            // A write wakes the thread, which then raises the descriptor as the close comes.
+            std::this_thread::sleep_for(std::chrono::microseconds(k % 7 * 20));
+            other.Write(Register::Data, uint8_t(k));
+            if (k % 3) std::this_thread::sleep_for(std::chrono::microseconds(k % 5 * 10));
+            lpt_close(p);
+            closed = k + 1;
+        }
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (closed < 3000 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (closed < 3000) {
+        ADD_FAILURE() << "lpt_close hung after " << closed << " of 3000 closes";
+        closer.detach(); // stuck in a join: the process ends with the test program
+        std::_Exit(1);
+    }
+    closer.join();
 }
