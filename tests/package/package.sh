@@ -157,16 +157,26 @@ if has_part liblpt; then
   # shellcheck disable=SC2086 # the flags are words
   gcc -o "$TMP/blink" "$share/doc/lpt-suite/examples/blink.c" $flags 2>"$TMP/cc.err" ||
     { fail "the C example does not build with pkg-config's flags ($flags):"; cat "$TMP/cc.err"; }
+  # From a build under the sanitizers (./run test --sanitize) the library needs their
+  # runtimes loaded first, in a program built without them as the C example and python3
+  # are: preloaded, the very ones the package's programs link. python3's leaks at exit
+  # are its own, not the module's.
+  sanitized=() sanitized_python=()
+  runtimes=$(ldd "$root/usr/bin/lptsim" | awk '$1 ~ /^lib(asan|ubsan)\.so/ {print $3}' | paste -sd:)
+  if [ -n "$runtimes" ]; then
+    sanitized=(env "LD_PRELOAD=$runtimes")
+    sanitized_python=("${sanitized[@]}" "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+  fi
   export LPT_PORT="sim:package-$$"
   trap 'LPT_PORT=$LPT_PORT "$root/usr/bin/lptsim" remove >/dev/null 2>&1; rm -rf "$TMP"' EXIT
   if [ -x "$TMP/blink" ]; then
-    LD_LIBRARY_PATH=$root/usr/lib "$TMP/blink" 1 >"$TMP/blink.out" 2>&1 || { fail "the C example failed:"; cat "$TMP/blink.out"; }
+    LD_LIBRARY_PATH=$root/usr/lib "${sanitized[@]}" "$TMP/blink" 1 >"$TMP/blink.out" 2>&1 || { fail "the C example failed:"; cat "$TMP/blink.out"; }
     [ "$("$root/usr/bin/lptsim" log | awk '{ print $2 "=" $3 }' | tr '\n' ' ')" = "data=0x01 data=0x00 data=0x00 " ] ||
       fail "the C example's writes are not in the journal: $("$root/usr/bin/lptsim" log)"
   fi
   if has_part python; then
     "$root/usr/bin/lptsim" reset
-    (cd / && LD_LIBRARY_PATH=$root/usr/lib PYTHONPATH=$root/usr/lib/python3/dist-packages /usr/bin/python3 -c '
+    (cd / && LD_LIBRARY_PATH=$root/usr/lib PYTHONPATH=$root/usr/lib/python3/dist-packages "${sanitized_python[@]}" /usr/bin/python3 -c '
 import lpt
 with lpt.open() as port:
     port.data = 0x5A
