@@ -201,6 +201,12 @@ run: exec $build/bin/$p -a two\\ words"
     want="$configured
 run: cmake --build $dir -j$jobs
 run: exec ctest --test-dir $dir -j$jobs --output-on-failure -R frontdoor"
+    # Under the sanitizers, then every passing test's output is searched for a report.
+    [ -n "$sanitize" ] && want="$configured
+run: cmake --build $dir -j$jobs
+run: rm -f $dir/Testing/Temporary/LastTest.log
+run: ctest --test-dir $dir -j$jobs --output-on-failure -R frontdoor
+run: tests/sanitize/check_logs.sh $dir/Testing/Temporary/LastTest.log"
     [ "$(grep '^run: ' "$TMP/out")" = "$want" ] || { show --dry-run test $sanitize; fail "./run test $sanitize runs other commands"; }
   done
 
