@@ -69,7 +69,10 @@ lptsim log | awk '$2 == "status"' >"$TMP/status"
 [ "$(grep -c 0x5F "$TMP/status")" -eq 1 ] || fail "the tap is not one grounding of pin 12: $(tr '\n' ' ' <"$TMP/status")"
 read -r pressed held < <(awk '$3 == "0x5F" {t = $1} $3 == "0x7F" && t {printf "%s %.3f\n", t, ($1 - t) * 1000; exit}' "$TMP/status")
 echo "pin 12 held $held ms"
-awk -v h="$held" 'BEGIN {exit !(h >= 100 && h < 110)}' || fail "a tap held pin 12 for $held ms, not one 100 ms period"
+# lptlab lets go from a timer on its window's thread, which a loaded machine (or a
+# frame being drawn) holds up: up to half a period late is the machine's, earlier is
+# never right, and from a whole period late on a tap would be two presses.
+awk -v h="$held" 'BEGIN {exit !(h >= 100 && h < 150)}' || fail "a tap held pin 12 for $held ms, not one 100 ms period"
 phase=$(awk -v t="$pressed" -v p="$poll" 'BEGIN {x = (t - p) * 1000; printf "%.1f", x - 100 * int(x / 100)}')
 echo "the tap came $phase ms after a poll"
 
@@ -78,11 +81,13 @@ steps_passes "$pressed" >"$TMP/passes"
 echo "passes a step (count passes): $(tr '\n' ' ' <"$TMP/passes")"
 [ "$(wc -l <"$TMP/passes")" -eq 1 ] || fail "steps of different lengths: $(tr '\n' ' ' <"$TMP/passes")"
 passes=$(awk '{print $2}' "$TMP/passes")
-# Within 10 ms of a poll the count is the machine's to decide, not lptlab's: the key
-# was held up that long on its way. The tap must still be seen, once or twice.
-if awk -v f="$phase" 'BEGIN {exit !(f < 10 || f > 90)}'; then
+# The tap spans [phase, phase + held] from the poll before it, with the next polls at
+# 100 and 200. Within 10 ms of the first or the third the count is the machine's to
+# decide, not lptlab's: a poll or the key held up that long. The tap must still be
+# seen, once or twice.
+if awk -v f="$phase" -v h="$held" 'BEGIN {exit !(f < 10 || f + h > 190)}'; then
   case "$passes" in
-    30 | 29) echo "the tap landed $phase ms after a poll: seen, its count not judged" ;;
+    30 | 29) echo "the tap landed $phase ms after a poll and held $held ms: seen, its count not judged" ;;
     *) fail "the run has $passes passes a step: the tap was not seen once or twice" ;;
   esac
 else

@@ -20,15 +20,37 @@ lptsim set status 0xF7
 wait_data "!=" 0x00
 lptsim set status 0xFF
 sleep 0.5
+# The journal at once, with what lptsim says of it in its place: it holds some 8 s at
+# 32 000 writes a second, so read now the writes cannot lap the reader (a screenshot
+# first can take seconds on a loaded machine).
+lptsim log >"$TMP/journal" 2>&1
 shot "$win" "$TMP/running.png"
 [ "$(mode_green "$TMP/running.png")" -gt 20 ] || fail "mode does not read green during the run"
 
-# The journal: one coil at a time, 1 2 4 8 in turn, 32 passes each at 1000 Hz.
-# The first run may be cut by the journal's bound and the last by the read.
-lptsim log | awk '$2 == "data" {print $3}' | uniq -c | sed '1d;$d' >"$TMP/runs"
-[ "$(wc -l <"$TMP/runs")" -ge 100 ] || fail "too few phase steps in the journal: $(wc -l <"$TMP/runs")"
+# The journal: one coil at a time, 1 2 4 8 in turn, 32 passes each at 1000 Hz. Only
+# what it kept is judged: a loss (lptsim says how many entries, where they were) ends
+# a stretch, and the first and last step of each stretch may be cut, as may the
+# journal's first by its bound and its last by the read.
+lost=$(sed -n 's/^lptsim: \([0-9]*\) entries lost.*/\1/p' "$TMP/journal" | awk '{n += $1} END {print n + 0}')
+awk '
+  function stretch(  i) { for (i = 2; i < n; ++i) print count[i], value[i]; if (n) print "--"; n = 0 }
+  /^lptsim: / { stretch(); next }
+  $2 != "data" { next }
+  n && value[n] == $3 { ++count[n]; next }
+  { ++n; value[n] = $3; count[n] = 1 }
+  END { stretch() }
+' "$TMP/journal" >"$TMP/runs"
+steps=$(grep -vc -- '^--$' "$TMP/runs" || true)
+if [ "$lost" -gt 0 ]; then
+  echo "$lost entries lost: the journal overwrote them before lptsim read them; judging the $steps whole steps kept"
+fi
+if [ "$steps" -lt 100 ]; then
+  [ "$lost" -gt 0 ] && fail "$lost journal entries lost: only $steps whole phase steps kept, too few to judge"
+  fail "too few phase steps in the journal: $steps"
+fi
 awk '
   BEGIN { next_of["0x01"] = "0x02"; next_of["0x02"] = "0x04"; next_of["0x04"] = "0x08"; next_of["0x08"] = "0x01" }
+  $0 == "--" { prev = ""; next }
   $1 != 32 { print "a step of " $1 " passes at line " NR; bad = 1; exit }
   !($2 in next_of) { print "pattern " $2 " at line " NR; bad = 1; exit }
   prev != "" && next_of[prev] != $2 { print prev " followed by " $2 " at line " NR; bad = 1; exit }

@@ -169,10 +169,20 @@ if has_part liblpt; then
     gcc -o "$TMP/$example" "$share/doc/lpt-suite/examples/$example.c" $flags 2>"$TMP/cc.err" ||
       { fail "the C example $example.c does not build with pkg-config's flags ($flags):"; cat "$TMP/cc.err"; }
   done
+  # From a build under the sanitizers (./run test --sanitize) the library needs their
+  # runtimes loaded first, in a program built without them as the C example and python3
+  # are: preloaded, the very ones the package's programs link. python3's leaks at exit
+  # are its own, not the module's.
+  sanitized=() sanitized_python=()
+  runtimes=$(ldd "$root/usr/bin/lptsim" | awk '$1 ~ /^lib(asan|ubsan)\.so/ {print $3}' | paste -sd:)
+  if [ -n "$runtimes" ]; then
+    sanitized=(env "LD_PRELOAD=$runtimes")
+    sanitized_python=("${sanitized[@]}" "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+  fi
   export LPT_PORT="sim:package-$$"
   trap 'LPT_PORT=$LPT_PORT "$root/usr/bin/lptsim" remove >/dev/null 2>&1; rm -rf "$TMP"' EXIT
   if [ -x "$TMP/blink" ]; then
-    LD_LIBRARY_PATH=$root/usr/lib "$TMP/blink" 1 >"$TMP/blink.out" 2>&1 || { fail "the C example failed:"; cat "$TMP/blink.out"; }
+    LD_LIBRARY_PATH=$root/usr/lib "${sanitized[@]}" "$TMP/blink" 1 >"$TMP/blink.out" 2>&1 || { fail "the C example failed:"; cat "$TMP/blink.out"; }
     [ "$("$root/usr/bin/lptsim" log | awk '{ print $2 "=" $3 }' | tr '\n' ' ')" = "data=0x01 data=0x00 data=0x00 " ] ||
       fail "the C example's writes are not in the journal: $("$root/usr/bin/lptsim" log)"
   fi
@@ -180,14 +190,14 @@ if has_part liblpt; then
     # A printer that is ready: each byte, then nStrobe low (control bit 0) and high again.
     "$root/usr/bin/lptsim" reset
     "$root/usr/bin/lptsim" set status 0xDF
-    LD_LIBRARY_PATH=$root/usr/lib "$TMP/send_text" HI >"$TMP/send.out" 2>&1 || { fail "send_text failed:"; cat "$TMP/send.out"; }
+    LD_LIBRARY_PATH=$root/usr/lib "${sanitized[@]}" "$TMP/send_text" HI >"$TMP/send.out" 2>&1 || { fail "send_text failed:"; cat "$TMP/send.out"; }
     [ "$("$root/usr/bin/lptsim" log | awk '$2 != "status" { print $2 "=" $3 }' | tr '\n' ' ')" = \
       "control=0x00 data=0x48 control=0x01 control=0x00 data=0x49 control=0x01 control=0x00 data=0x00 " ] ||
       fail "send_text's handshake is not in the journal: $("$root/usr/bin/lptsim" log)"
   fi
   if has_part python; then
     "$root/usr/bin/lptsim" reset
-    (cd / && LD_LIBRARY_PATH=$root/usr/lib PYTHONPATH=$root/usr/lib/python3/dist-packages /usr/bin/python3 -c '
+    (cd / && LD_LIBRARY_PATH=$root/usr/lib PYTHONPATH=$root/usr/lib/python3/dist-packages "${sanitized_python[@]}" /usr/bin/python3 -c '
 import lpt
 with lpt.open() as port:
     port.data = 0x5A

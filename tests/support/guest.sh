@@ -57,11 +57,13 @@ fetch_kernel() {
 }
 
 # copy_with_libraries ROOT PROGRAM...: the programs into ROOT/bin, with the
-# libraries they load.
+# libraries they load. Without their debugging sections, which the guest has no
+# symbolizer to read and which a build under the sanitizers (RelWithDebInfo) makes
+# most of a program's size: the same code in a fraction of the guest's memory.
 copy_with_libraries() {
   local root=$1 bin lib; shift
   mkdir -p "$root"/{bin,lib,lib64}
-  cp "$@" "$root/bin/"
+  for bin in "$@"; do strip --strip-debug -o "$root/bin/$(basename "$bin")" "$bin"; done
   for bin in "$@"; do
     for lib in $(ldd "$bin" | grep -o '/[^ ]*'); do
       case $lib in
@@ -92,11 +94,25 @@ copy_qt_offscreen() {
     >"$root/etc/fonts/fonts.conf"
 }
 
+# guest_memory_for ARCHIVE FLOOR: the guest's memory in MB for what ARCHIVE carries,
+# and at least FLOOR. The kernel unpacks the archive into a tmpfs that may fill half
+# the memory, while the archive itself is still held; then the programs need room to
+# run beside the files (under the sanitizers, their shadow memory too): 256 MB and
+# three times the archive, in whole 64 MB.
+guest_memory_for() {
+  local mb
+  mb=$(( ($(stat -c %s "$1") + 1048575) / 1048576 ))
+  mb=$(( (256 + 3 * mb + 63) / 64 * 64 ))
+  echo $(( mb > $2 ? mb : $2 ))
+}
+
 # boot_guest QEMU-ARGS...: boots WORK/kernel/vmlinux with WORK/initramfs and
-# the devices QEMU-ARGS add; the console goes to $log. Sets boot_start,
-# booted (when /init said BOOTED) and ended.
+# the devices QEMU-ARGS add, in memory sized to it (guest_memory, when set, the
+# least); the console goes to $log. Sets boot_start, booted (when /init said BOOTED),
+# ended and memory.
 boot_guest() {
   log=$work/guest.log
+  memory=$(guest_memory_for "$work/initramfs" "${guest_memory:-256}")
   booted=""
   boot_start=$(date +%s.%N)
   rm -f "$log.new"
@@ -104,11 +120,15 @@ boot_guest() {
     line=${line%$'\r'}
     printf '%s\n' "$line" >>"$log.new"
     [[ -z $booted && $line == *BOOTED* ]] && booted=$(date +%s.%N)
-  done < <(timeout 600 qemu-system-x86_64 -machine pc -nodefaults -nographic -serial stdio -no-reboot -m "${guest_memory:-256}" \
+  done < <(timeout 600 qemu-system-x86_64 -machine pc -nodefaults -nographic -serial stdio -no-reboot -m "$memory" \
     -kernel "$work/kernel/vmlinux" -initrd "$work/initramfs" -append 'console=ttyS0 panic=-1 quiet' \
     "$@" 2>&1 </dev/null)
   mv "$log.new" "$log"
   ended=$(date +%s.%N)
+  echo "$guest_name: $memory MB of memory for an initramfs of $(( ($(stat -c %s "$work/initramfs") + 1048575) / 1048576 )) MB"
+  # A sanitizer's report that reached the console, into the test's own output, where
+  # ./run test --sanitize looks for reports in passing tests too.
+  grep -a -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer' -e 'runtime error:' "$log" | sed "s/^/$guest_name: guest: /" || true
 }
 
 # collect_failures: every check of Checks that failed or never reported, in failed.

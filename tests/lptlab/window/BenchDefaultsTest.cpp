@@ -306,8 +306,9 @@ TEST(InvalidPatterns, TheMotorAndTheStepRowSayWhichCoils)
         QTest::qWait(5);
     }
     const auto* motor = w.findChild<lab::MotorView*>();
-    // The figures follow ten times a second.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !motor->Figure(4).isEmpty(); }, 2000));
+    // The figures follow ten times a second: until the fourth write is in, however late
+    // a loaded machine brings it (a figure after the second alone says one pattern).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return motor->Figure(2) == "2 invalid patterns"; }, 5000));
     EXPECT_EQ(motor->Figure(2).toStdString(), "2 invalid patterns");
     EXPECT_EQ(motor->Figure(3).toStdString(), "the last of them:");
     EXPECT_EQ(motor->Figure(4).toStdString(), "D0 → D2, past a phase");
