@@ -14,10 +14,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What dpkg-shlibdeps cannot see: Qt's platform plugins are loaded at run time, the
-# windows' Russian texts need fonts with Cyrillic glyphs (Liberation Sans first), and Qt's
+# What dpkg-shlibdeps cannot see: Qt's platform plugins are loaded at run time; the
+# four programs' windows are laid out for Liberation Sans, and DejaVu, which every
+# machine has, cuts their texts, so the face is a dependency with no alternative; Qt's
 # own dialogs (a file dialog's buttons) read Qt's catalogues in Russian.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2 | fonts-dejavu-core, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, qt6-translations-l10n")
 # Users' own programs: liblpt gets a shlibs file and ldconfig triggers; pkg-config and
 # python3 come along on a usual install, for `pkg-config --libs lpt` and `import lpt`.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)

@@ -28,6 +28,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for dep in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins fonts-liberation2 qt6-translations-l10n; do
   [[ "$depends" == *"$dep"* ]] || fail "Depends lacks $dep: $depends"
 done
+# The face the windows are laid out for, with no alternative that would let apt skip it.
+[[ "$depends" =~ (^|, )fonts-liberation2(,|$) ]] || fail "fonts-liberation2 is not a dependency of its own: $depends"
 [[ "$(dpkg-deb -f "$deb" Description)" == *"sudo usermod -aG lp"* ]] || fail "the description does not say how to join lp"
 
 root="$TMP/root"
