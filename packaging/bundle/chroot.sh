@@ -2,7 +2,7 @@
 # tests: the base is made once by debootstrap (the minbase variant, the least a
 # machine has) and kept in the cache; each use works on a fresh copy of it, entered
 # with /proc, /dev/pts and /dev/shm mounted and left again by chroot_leave, which the
-# caller puts in its EXIT trap. Sourced by ./run bundle and tests/package/chroot.sh.
+# caller puts in its EXIT trap; a base made with other options is made again. Sourced by ./run bundle and tests/package/chroot.sh.
 # Needs root.
 
 chroot_cache=${LPT_CHROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lpt-suite}
@@ -10,16 +10,20 @@ chroot_base=$chroot_cache/debian12-minbase
 chroot_mirror=${LPT_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 chroot_security=${LPT_DEBIAN_SECURITY:-http://deb.debian.org/debian-security}
 chroot_mounted=()
+# What apt recommends, as a Debian installer's system has it (the installer installs
+# recommends; debootstrap does not): without it, a package that came with the suite and
+# that apt recommends (ca-certificates) would stay after autoremove, as apt keeps it.
+chroot_debootstrap=(--variant=minbase --include=ca-certificates bookworm)
 
 # chroot_make_base: debootstraps the base, brought up to date, unless the cache has it.
 chroot_make_base() {
-  [ -f "$chroot_base/.lpt-complete" ] && return 0
+  [ "$(cat "$chroot_base/.lpt-complete" 2>/dev/null)" = "${chroot_debootstrap[*]}" ] && return 0
   command -v debootstrap >/dev/null || { echo "chroot.sh: debootstrap is not installed" >&2; return 1; }
   local new=$chroot_base.new
   rm -rf "$new"
   mkdir -p "$chroot_cache"
   echo "Making a clean Debian 12 with debootstrap in $chroot_base (once)" >&2
-  debootstrap --variant=minbase bookworm "$new" "$chroot_mirror" >"$chroot_cache/debootstrap.log" 2>&1 ||
+  debootstrap "${chroot_debootstrap[@]}" "$new" "$chroot_mirror" >"$chroot_cache/debootstrap.log" 2>&1 ||
     { tail -20 "$chroot_cache/debootstrap.log" >&2; return 1; }
   # The sources a Debian 12 installer writes: the release, its updates, security.
   cat >"$new/etc/apt/sources.list" <<SOURCES
@@ -36,7 +40,7 @@ SOURCES
   chroot_in "$new" apt-get clean
   chroot_leave
   rm -rf "$new"/var/lib/apt/lists/*
-  touch "$new/.lpt-complete"
+  echo "${chroot_debootstrap[*]}" >"$new/.lpt-complete"
   rm -rf "$chroot_base"
   mv "$new" "$chroot_base"
 }

@@ -56,15 +56,19 @@ export DISPLAY=$display
 
 # inside DIR COMMAND: a bash command line inside DIR, on the test's display and port.
 inside() {
-  chroot_in "$1" DISPLAY="$display" LPT_PORT=sim:chroot XDG_RUNTIME_DIR=/tmp HOME=/root bash -c "$2"
+  mkdir -p -m 0700 "$1/run/user/0"
+  chroot_in "$1" DISPLAY="$display" LPT_PORT=sim:chroot XDG_RUNTIME_DIR=/run/user/0 HOME=/root bash -c "$2"
 }
 # installed DIR: dpkg's list, one line a package: status, name, version.
 installed() { chroot_in "$1" dpkg-query -W -f='${db:Status-Abbrev} ${Package} ${Version}\n' | sort; }
-# windows DIR: each program's window shows; nothing on its standard error says a face is missing.
+# windows DIR: each program's window shows, alone: no note beside it, nothing on its
+# standard error about a face. Started by chroot itself, so that its id is the program's.
 windows() {
   local dir=$1 p pid shown
+  mkdir -p -m 0700 "$dir/run/user/0"
   for p in "${windowed[@]}"; do
-    inside "$dir" "exec $p" >"$TMP/$p.err" 2>&1 &
+    chroot "$dir" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 DISPLAY="$display" \
+      LPT_PORT=sim:chroot XDG_RUNTIME_DIR=/run/user/0 "$p" >"$TMP/$p.err" 2>&1 &
     pid=$!
     shown=""
     for _ in $(seq 1 150); do
@@ -74,8 +78,12 @@ windows() {
       sleep 0.1
     done
     sleep 1
-    [ -n "$shown" ] || fail "$p shows no window: $(cat "$TMP/$p.err")"
-    [ "$(wc -w <<<"$shown")" = 1 ] || fail "$p shows more than its window (a note?): $(cat "$TMP/$p.err")"
+    shown=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true)
+    if [ -z "$shown" ]; then
+      fail "$p shows no window: $(cat "$TMP/$p.err")"
+    else
+      [ "$(wc -w <<<"$shown")" = 1 ] || fail "$p shows more than its window (a note?): $(cat "$TMP/$p.err")"
+    fi
     ! grep -qi "font" "$TMP/$p.err" || fail "$p says: $(grep -i font "$TMP/$p.err")"
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null || true
@@ -111,6 +119,9 @@ install_started=$SECONDS
 inside "$offline" "set -e; cd /media/stick/lpt-offline; ${lines//$'\n'/; } -y" >"$TMP/offline.log" 2>&1 ||
   { fail "the bundle does not install:"; tail -20 "$TMP/offline.log"; }
 echo "offline install: $(grep -c '^Setting up' "$TMP/offline.log") packages set up in $((SECONDS - install_started)) s"
+# Nothing the machine had was upgraded or removed.
+missing=$(comm -23 <(grep '^ii' "$TMP/before") <(installed "$offline" | grep '^ii'))
+[ -z "$missing" ] || fail "the install changed what the machine had: $missing"
 for p in "${windowed[@]}" "${commands[@]}"; do
   out=$(inside "$offline" "$p --version" 2>&1) && [[ "$out" == *"$version"* ]] || fail "offline: $p --version said '$out'"
 done
@@ -150,7 +161,7 @@ windows "$clean"
 # they need beyond the package's (Qt's test library) comes from here.
 mkdir -p "$clean/opt/fit/lib"
 for t in "${fit_tests[@]}"; do cp "$t" "$clean/opt/fit/"; done
-for lib in $(inside "$clean" "LD_LIBRARY_PATH=/opt/fit/lib ldd /opt/fit/*" | awk '/not found/ { print $1 }' | sort -u); do
+for lib in $(inside "$clean" "LD_LIBRARY_PATH=/opt/fit/lib ldd /opt/fit/*_test /opt/fit/fit_*" | awk '/not found/ { print $1 }' | sort -u); do
   cp -L "$(ldconfig -p | awk -v l="$lib" '$1 == l { print $NF; exit }')" "$clean/opt/fit/lib/"
 done
 for t in "${fit_tests[@]}"; do
@@ -162,12 +173,13 @@ for t in "${fit_tests[@]}"; do
     inside "$clean" "cd /tmp && LD_LIBRARY_PATH=/opt/fit/lib QT_QPA_PLATFORM=offscreen LANG=$language LANGUAGE= \
       LPT_TRANSLATIONS=/usr/share/lpt-suite/translations LPT_TEST_CATALOGUES=${name#fit_} /opt/fit/$name '--gtest_filter=$filter'" \
       >"$TMP/fit.log" 2>&1 || { fail "$name ($language) inside:"; grep -E "needs|Failure|Expected|Which|\\[  FAILED" "$TMP/fit.log" | head -20; }
+    echo "inside: $name ($language): $(grep -E '^\[  PASSED  \]' "$TMP/fit.log" || echo 'not passed')"
   done
 done
 # A user's own programs as docs/programming.md has them written.
-flags=$(inside "$clean" "pkg-config --cflags --libs lpt" 2>&1) && [ "$flags" = "-llpt" ] ||
+flags=$(inside "$clean" "pkg-config --cflags --libs lpt" 2>&1) && [ "$(echo $flags)" = "-llpt" ] ||
   fail "pkg-config --cflags --libs lpt says '$flags' (the library is on the multiarch path: -llpt alone)"
-inside "$clean" "cd /tmp && gcc -o blink /usr/share/doc/lpt-suite/examples/blink.c \$(pkg-config --cflags --libs lpt) && ./blink 1 && lptsim log" \
+inside "$clean" "cd /tmp && lptsim reset && gcc -o blink /usr/share/doc/lpt-suite/examples/blink.c \$(pkg-config --cflags --libs lpt) && ./blink 1 && lptsim log" \
   >"$TMP/blink.log" 2>&1 || { fail "blink.c built with gcc:"; cat "$TMP/blink.log"; }
 [ "$(awk '$2 == "data" { print $3 }' "$TMP/blink.log" | tr '\n' ' ')" = "0x01 0x00 0x00 " ] ||
   fail "blink's writes are not in the journal: $(cat "$TMP/blink.log")"
@@ -178,5 +190,11 @@ with lpt.open() as port:
 chroot_leave
 
 step "done"
-[ "$failures" -eq 0 ] && echo "the bundle and the package installed on a clean Debian 12, all checked in $((SECONDS - started)) s"
-[ "$failures" -eq 0 ]
+[ "$failures" -eq 0 ] || exit 1
+echo "the bundle and the package installed on a clean Debian 12, all checked in $((SECONDS - started)) s"
+# What this passed on, for .ci/run's rule: commit the file with the change.
+digest=$("$source_dir/tests/package/chroot-inputs.sh")
+if [ "$(cat "$source_dir/tests/package/chroot-tested" 2>/dev/null)" != "$digest" ]; then
+  echo "$digest" >"$source_dir/tests/package/chroot-tested"
+  echo "tests/package/chroot-tested now holds $digest: commit it with the packaging's change"
+fi
