@@ -20,7 +20,7 @@ chroot_make_base() {
   [ "$(cat "$chroot_base/.lpt-complete" 2>/dev/null)" = "${chroot_debootstrap[*]}" ] && return 0
   command -v debootstrap >/dev/null || { echo "chroot.sh: debootstrap is not installed" >&2; return 1; }
   local new=$chroot_base.new
-  rm -rf "$new"
+  chroot_remove "$new" || return 1
   mkdir -p "$chroot_cache"
   echo "Making a clean Debian 12 with debootstrap in $chroot_base (once)" >&2
   debootstrap "${chroot_debootstrap[@]}" "$new" "$chroot_mirror" >"$chroot_cache/debootstrap.log" 2>&1 ||
@@ -41,7 +41,7 @@ SOURCES
   chroot_leave
   rm -rf "$new"/var/lib/apt/lists/*
   echo "${chroot_debootstrap[*]}" >"$new/.lpt-complete"
-  rm -rf "$chroot_base"
+  chroot_remove "$chroot_base" || return 1
   mv "$new" "$chroot_base"
 }
 
@@ -49,7 +49,7 @@ SOURCES
 chroot_fresh() {
   local dir=$1
   chroot_make_base || return 1
-  rm -rf "$dir"
+  chroot_remove "$dir" || return 1
   mkdir -p "$(dirname "$dir")"
   cp -a "$chroot_base" "$dir"
   rm -f "$dir/.lpt-complete"
@@ -79,6 +79,18 @@ chroot_leave() {
     umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || echo "chroot.sh: could not unmount $m" >&2
   done
   chroot_mounted=()
+}
+
+# chroot_remove DIR: removes a copy, unless something is still mounted in it (a bind
+# mount of the host's files would be emptied with it).
+chroot_remove() {
+  local dir
+  dir=$(realpath -m "$1")
+  if awk -v d="$dir/" 'index($2 "/", d) == 1 { found = 1 } END { exit !found }' /proc/mounts; then
+    echo "chroot.sh: $dir is left as it is: something is still mounted in it" >&2
+    return 1
+  fi
+  rm -rf "$dir"
 }
 
 # chroot_in DIR COMMAND...: runs COMMAND inside, as root, in a plain environment.

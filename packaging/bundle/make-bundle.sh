@@ -12,7 +12,7 @@ source "$here/chroot.sh"
 deb=$(realpath "$1")
 out=$(realpath -m "$2")
 work=${LPT_BUNDLE_CHROOT:-$(dirname "$out")/.bundle-chroot}
-trap 'chroot_leave; rm -rf "$work"' EXIT
+trap 'chroot_leave; chroot_remove "$work"' EXIT
 
 chroot_fresh "$work"
 chroot_enter "$work"

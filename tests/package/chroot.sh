@@ -33,7 +33,8 @@ xvfb_pid=""
 cleanup() {
   chroot_leave
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$TMP" "$work"
+  rm -rf "$TMP"
+  chroot_remove "$work"
 }
 trap cleanup EXIT
 failures=0
