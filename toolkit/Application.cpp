@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Font.h"
 #include "Form.h"
 #include "OpenDisplay.h"
 #include "SysUtils.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <cstdio>
 #include <cstdlib>
 
 TApplication* Application = nullptr;
@@ -45,12 +47,30 @@ void TApplication::Run()
     watchTerminationSignals();
     running_ = true;
     if (mainForm_ && !terminated_) mainForm_->Show();
+    if (ownApp_) sayIfFaceMissing();
     while (!terminated_)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     running_ = false;
     // Forms go before the Qt application, newest first, each told it is closing.
     while (!forms_.empty()) forms_.pop_back();
     mainForm_ = nullptr;
+}
+
+// Without the face the windows are laid out for their texts are cut: the program says
+// so once, on standard error and in a box beside its window that does not hold it up.
+void TApplication::sayIfFaceMissing()
+{
+    const QString note = TFont::MissingFaceNote();
+    if (note.isEmpty()) return;
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    std::fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(note));
+    std::fflush(stderr);
+    auto* box = new QMessageBox(QMessageBox::Warning,
+                                QCoreApplication::translate("toolkit", "The font %1 is missing").arg(TFont::LaidOutFace()),
+                                note, QMessageBox::Ok, mainForm_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 namespace {

@@ -59,6 +59,7 @@ public:
 private:
     void adopt(std::unique_ptr<TForm> form);
     void watchTerminationSignals();
+    void sayIfFaceMissing();
     void endFromOutside(int signal);
     static void exitingUnderRun();
     static void noteQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text);

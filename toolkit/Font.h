@@ -20,4 +20,11 @@ struct TFont {
     // The Qt font this stands for: MS Sans Serif becomes a sans-serif face with
     // Cyrillic glyphs at the same pixel height.
     QFont ToQFont(bool antialiased = true) const;
+
+    // The face the windows are laid out for. Their controls stand where the originals
+    // put them, so a wider face (DejaVu Sans, about a tenth wider) cuts their texts.
+    static QString LaidOutFace() { return QStringLiteral("Liberation Sans"); }
+    static QString FacePackage() { return QStringLiteral("fonts-liberation2"); }
+    // Empty when the controls get that face; else the sentence that says it is missing.
+    static QString MissingFaceNote();
 };

@@ -24,5 +24,13 @@
         <source>Floating point division by zero</source>
         <translation>Деление на ноль в вычислении с плавающей точкой</translation>
     </message>
+    <message>
+        <source>The font %1 is missing</source>
+        <translation>Нет шрифта %1</translation>
+    </message>
+    <message>
+        <source>The font %1, which this window is laid out for, is not installed, so some of its texts are cut. Install the package %2: sudo apt-get install %2</source>
+        <translation>Шрифт %1, под который размечено это окно, не установлен, поэтому часть надписей обрезана. Установите пакет %2: sudo apt-get install %2</translation>
+    </message>
 </context>
 </TS>

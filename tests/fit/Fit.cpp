@@ -1,5 +1,6 @@
 #include "Fit.h"
 
+#include "Font.h"
 #include "TestLanguage.h"
 
 #include <QApplication>
@@ -175,16 +176,33 @@ void ExpectAllFit(const std::vector<Shown>& shown)
 {
     EXPECT_FALSE(shown.empty());
     const QStringList problems = CutOff(shown);
+    if (FallbackFaceOnly() && !problems.isEmpty()) {
+        // Cut in the fallback face: then the program must say at start which face it lacks
+        // (TApplication prints this note and shows it beside the window).
+        const QString note = TFont::MissingFaceNote();
+        std::cout << "cut without " << TFont::LaidOutFace().toStdString() << ", which the program says: "
+                  << note.toStdString() << std::endl;
+        EXPECT_TRUE(note.contains(TFont::LaidOutFace()) && note.contains(TFont::FacePackage()))
+            << "texts are cut and the program does not say why: \"" << note.toStdString() << "\"\n"
+            << problems.join(u'\n').toStdString();
+        return;
+    }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
+bool FallbackFaceOnly() { return qEnvironmentVariable("LPT_TEST_FACE") == QLatin1String("fallback"); }
+
 void ExpectLaidOutFont(const QWidget& window)
 {
-    // The fit is measured in the face the controls got; the windows are laid out for this one.
+    // The fit is measured in the face the controls got; the windows are laid out for this one,
+    // and a run with the fallback fontconfig must really have lost it.
     const QStringList families = FontFamilies(window);
     std::cout << "fonts of the controls: " << families.join(QStringLiteral(", ")).toStdString() << std::endl;
     ::testing::Test::RecordProperty("fonts", families.join(QStringLiteral(", ")).toStdString());
-    EXPECT_EQ(families, QStringList{QStringLiteral("Liberation Sans")}) << "install fonts-liberation2";
+    if (FallbackFaceOnly())
+        EXPECT_EQ(families, QStringList{QStringLiteral("DejaVu Sans")}) << "the test's fontconfig did not hide Liberation Sans";
+    else
+        EXPECT_EQ(families, QStringList{QStringLiteral("Liberation Sans")}) << "install fonts-liberation2";
 }
 
 void ExpectInLanguage(const QString& title, const QStringList& texts)

@@ -57,6 +57,10 @@ struct ProgramRun {
 };
 ProgramRun RunProgram(const QString& binary, const QStringList& args, bool withoutDisplay = false);
 
+// Whether the test runs with the fallback fontconfig (LPT_TEST_FACE=fallback): a machine
+// that has DejaVu but not the face the windows are laid out for.
+bool FallbackFaceOnly();
+
 // The checks each program's test makes, in the language it runs in (TestLanguage.h).
 // Every text fits; the controls have the face the windows are laid out for.
 void ExpectAllFit(const std::vector<Shown>& shown);

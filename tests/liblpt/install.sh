@@ -1,5 +1,6 @@
 # cmake --install --prefix DIR for users' own programs, as the issue's user does it:
-# lpt.h in DIR/include, the library in DIR/lib, lpt.pc in DIR/lib/pkgconfig naming DIR,
+# lpt.h in DIR/include, the library in Debian's multiarch DIR/lib/TRIPLET, lpt.pc in
+# DIR/lib/TRIPLET/pkgconfig naming DIR,
 # the module in DIR/lib/python3/dist-packages; then the C example built with
 # pkg-config's flags and a Python script drive a private simulated port from there.
 #   install.sh BUILD_DIR LPTSIM PYTHON
@@ -12,24 +13,25 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 prefix=$TMP/prefix
+libdir=$prefix/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 for dir in liblpt python examples; do
   cmake --install "$build/$dir" --prefix "$prefix" >"$TMP/install.log" || { cat "$TMP/install.log"; exit 1; }
 done
-for f in include/lpt.h lib/liblpt.so lib/pkgconfig/lpt.pc lib/python3/dist-packages/lpt.abi3.so \
-         share/doc/lpt-suite/examples/blink.c; do
+for f in include/lpt.h "${libdir#"$prefix"/}/liblpt.so" "${libdir#"$prefix"/}/pkgconfig/lpt.pc" \
+         lib/python3/dist-packages/lpt.abi3.so share/doc/lpt-suite/examples/blink.c; do
   [ -e "$prefix/$f" ] || fail "no $f under the prefix"
 done
 
-flags=$(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --cflags --libs lpt) || fail "pkg-config --cflags --libs lpt failed"
-[ "$flags" = "-I$prefix/include -L$prefix/lib -llpt " ] || [ "$flags" = "-I$prefix/include -L$prefix/lib -llpt" ] ||
+flags=$(PKG_CONFIG_PATH=$libdir/pkgconfig pkg-config --cflags --libs lpt) || fail "pkg-config --cflags --libs lpt failed"
+[ "$flags" = "-I$prefix/include -L$libdir -llpt " ] || [ "$flags" = "-I$prefix/include -L$libdir -llpt" ] ||
   fail "pkg-config gives '$flags'"
 # shellcheck disable=SC2086 # the flags are words
 gcc -o "$TMP/blink" "$prefix/share/doc/lpt-suite/examples/blink.c" $flags || fail "blink.c does not build with '$flags'"
 "$lptsim" reset
 if [ -x "$TMP/blink" ]; then
-  ldd_line=$(LD_LIBRARY_PATH=$prefix/lib ldd "$TMP/blink" | grep liblpt) || true
-  [[ "$ldd_line" == *"$prefix/lib/liblpt.so.1"* ]] || fail "blink does not load the installed library: $ldd_line"
-  LD_LIBRARY_PATH=$prefix/lib "$TMP/blink" 1 >"$TMP/blink.out" || fail "blink failed: $(cat "$TMP/blink.out")"
+  ldd_line=$(LD_LIBRARY_PATH=$libdir ldd "$TMP/blink" | grep liblpt) || true
+  [[ "$ldd_line" == *"$libdir/liblpt.so.1"* ]] || fail "blink does not load the installed library: $ldd_line"
+  LD_LIBRARY_PATH=$libdir "$TMP/blink" 1 >"$TMP/blink.out" || fail "blink failed: $(cat "$TMP/blink.out")"
   [ "$("$lptsim" log | awk '{ printf "%s=%s ", $2, $3 }')" = "data=0x01 data=0x00 data=0x00 " ] ||
     fail "blink's writes are not in the journal: $("$lptsim" log)"
 fi

@@ -28,13 +28,18 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for dep in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins fonts-liberation2 qt6-translations-l10n; do
   [[ "$depends" == *"$dep"* ]] || fail "Depends lacks $dep: $depends"
 done
+# The face the windows are laid out for, with no alternative that would let apt skip it.
+[[ "$depends" =~ (^|, )fonts-liberation2(,|$) ]] || fail "fonts-liberation2 is not a dependency of its own: $depends"
 [[ "$(dpkg-deb -f "$deb" Description)" == *"sudo usermod -aG lp"* ]] || fail "the description does not say how to join lp"
 
 root="$TMP/root"
 dpkg-deb -x "$deb" "$root"
 share="$root/usr/share"
 expected=("usr/share/man/man7/lpt-suite.7.gz" "usr/share/doc/lpt-suite/gpio-header.svg"
-          "usr/share/doc/lpt-suite/gpio-map.example")
+          "usr/share/doc/lpt-suite/gpio-map.example" "usr/share/doc/lpt-suite/copyright"
+          "usr/share/doc/lpt-suite/changelog.gz" "usr/share/lintian/overrides/lpt-suite")
+# Libraries under Debian's multiarch directory.
+multiarch=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 for p in "${windowed[@]}"; do
   expected+=("usr/bin/$p" "usr/share/man/man1/$p.1.gz"
              "usr/share/applications/$id.$p.desktop" "usr/share/metainfo/$id.$p.metainfo.xml"
@@ -51,7 +56,7 @@ expected+=("${catalogues[@]}")
 has_part() { [[ " ${for_programs[*]} " == *" $1 "* ]]; }
 lib_version=$(sed -n 's/^#define LPT_VERSION_STRING "\(.*\)"$/\1/p' "$(dirname "$0")/../../liblpt/include/lpt.h")
 if has_part liblpt; then
-  expected+=("usr/include/lpt.h" "usr/lib/liblpt.so.$lib_version" "usr/lib/pkgconfig/lpt.pc"
+  expected+=("usr/include/lpt.h" "$multiarch/liblpt.so.$lib_version" "$multiarch/pkgconfig/lpt.pc"
              "usr/share/man/man3/lpt.3.gz" "usr/share/doc/lpt-suite/examples/blink.c"
              "usr/share/doc/lpt-suite/examples/blink.py" "usr/share/doc/lpt-suite/examples/stepper.py"
              "usr/share/doc/lpt-suite/examples/buttons.py" "usr/share/doc/lpt-suite/examples/pulse_width.c"
@@ -156,11 +161,16 @@ done
 # the Python module imported from the package's dist-packages.
 if has_part liblpt; then
   major=${lib_version%%.*}
-  [ "$(readlink "$root/usr/lib/liblpt.so.$major")" = "liblpt.so.$lib_version" ] || fail "no soname link liblpt.so.$major"
-  [ "$(readlink "$root/usr/lib/liblpt.so")" = "liblpt.so.$major" ] || fail "no link liblpt.so for the linker"
+  [ "$(readlink "$root/$multiarch/liblpt.so.$major")" = "liblpt.so.$lib_version" ] || fail "no soname link liblpt.so.$major"
+  [ "$(readlink "$root/$multiarch/liblpt.so")" = "liblpt.so.$major" ] || fail "no link liblpt.so for the linker"
   grep -q "liblpt $major lpt-suite" <(dpkg-deb -I "$deb" shlibs 2>/dev/null) || fail "the package has no shlibs entry for liblpt"
+  # ldconfig through dpkg's trigger, and no maintainer script of the package's own.
+  [ "$(dpkg-deb -I "$deb" triggers 2>/dev/null)" = "activate-noawait ldconfig" ] || fail "the package does not trigger ldconfig"
+  for script in preinst postinst prerm postrm; do
+    ! dpkg-deb -I "$deb" "$script" >/dev/null 2>&1 || fail "the package has a $script"
+  done
   [[ "$(dpkg-deb -f "$deb" Recommends)" == *pkgconf* ]] || fail "the package does not recommend pkgconf"
-  export PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_LIBDIR=$root/usr/lib/pkgconfig
+  export PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_LIBDIR=$root/$multiarch/pkgconfig
   flags=$(pkg-config --cflags --libs lpt) || fail "pkg-config --cflags --libs lpt failed"
   [ "$(pkg-config --modversion lpt)" = "$lib_version" ] || fail "lpt.pc gives version $(pkg-config --modversion lpt)"
   unset PKG_CONFIG_SYSROOT_DIR PKG_CONFIG_LIBDIR
@@ -182,7 +192,7 @@ if has_part liblpt; then
   export LPT_PORT="sim:package-$$"
   trap 'LPT_PORT=$LPT_PORT "$root/usr/bin/lptsim" remove >/dev/null 2>&1; rm -rf "$TMP"' EXIT
   if [ -x "$TMP/blink" ]; then
-    LD_LIBRARY_PATH=$root/usr/lib "${sanitized[@]}" "$TMP/blink" 1 >"$TMP/blink.out" 2>&1 || { fail "the C example failed:"; cat "$TMP/blink.out"; }
+    LD_LIBRARY_PATH=$root/$multiarch "${sanitized[@]}" "$TMP/blink" 1 >"$TMP/blink.out" 2>&1 || { fail "the C example failed:"; cat "$TMP/blink.out"; }
     [ "$("$root/usr/bin/lptsim" log | awk '{ print $2 "=" $3 }' | tr '\n' ' ')" = "data=0x01 data=0x00 data=0x00 " ] ||
       fail "the C example's writes are not in the journal: $("$root/usr/bin/lptsim" log)"
   fi
@@ -190,14 +200,14 @@ if has_part liblpt; then
     # A printer that is ready: each byte, then nStrobe low (control bit 0) and high again.
     "$root/usr/bin/lptsim" reset
     "$root/usr/bin/lptsim" set status 0xDF
-    LD_LIBRARY_PATH=$root/usr/lib "${sanitized[@]}" "$TMP/send_text" HI >"$TMP/send.out" 2>&1 || { fail "send_text failed:"; cat "$TMP/send.out"; }
+    LD_LIBRARY_PATH=$root/$multiarch "${sanitized[@]}" "$TMP/send_text" HI >"$TMP/send.out" 2>&1 || { fail "send_text failed:"; cat "$TMP/send.out"; }
     [ "$("$root/usr/bin/lptsim" log | awk '$2 != "status" { print $2 "=" $3 }' | tr '\n' ' ')" = \
       "control=0x00 data=0x48 control=0x01 control=0x00 data=0x49 control=0x01 control=0x00 data=0x00 " ] ||
       fail "send_text's handshake is not in the journal: $("$root/usr/bin/lptsim" log)"
   fi
   if has_part python; then
     "$root/usr/bin/lptsim" reset
-    (cd / && LD_LIBRARY_PATH=$root/usr/lib PYTHONPATH=$root/usr/lib/python3/dist-packages "${sanitized_python[@]}" /usr/bin/python3 -c '
+    (cd / && LD_LIBRARY_PATH=$root/$multiarch PYTHONPATH=$root/usr/lib/python3/dist-packages "${sanitized_python[@]}" /usr/bin/python3 -c '
 import lpt
 with lpt.open() as port:
     port.data = 0x5A

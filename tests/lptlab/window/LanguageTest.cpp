@@ -24,6 +24,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -39,6 +40,7 @@
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sstream>
 
 using lab::AnalyserView;
@@ -351,6 +353,11 @@ TEST_P(Fits, EveryLabelAndButtonAt1366By704)
     Seen seen;
     QTemporaryDir dir;
     readAll(window, seen, dir.path());
+    // The bench is laid out by Qt in the desktop's face: under the fallback fontconfig,
+    // DejaVu, which a clean Debian has, and the texts fit in it too.
+    std::cout << "the bench's face: " << QFontInfo(window.font()).family().toStdString() << std::endl;
+    if (qEnvironmentVariable("LPT_TEST_FACE") == QLatin1String("fallback"))
+        EXPECT_EQ(QFontInfo(window.font()).family(), QStringLiteral("DejaVu Sans"));
     expectFits(window, seen);
 }
 
