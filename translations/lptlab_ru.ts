@@ -184,6 +184,10 @@
         <source>FAULT: %1</source>
         <translation>ОШИБКА: %1</translation>
     </message>
+    <message>
+        <source>stepper D3–D0: the file has no D0–D3 of the port to decode</source>
+        <translation>шаговый двигатель D3–D0: в файле нет линий D0–D3 порта, расшифровывать нечего</translation>
+    </message>
 </context>
 <context>
     <name>lab::AnalyserBar</name>

@@ -73,7 +73,8 @@ void AnalyserView::drawOverlay(QImage& image, bool hover)
     // As wide as the view's own image, which is bounded by what the screens show.
     const int shownWidth = int(std::ceil(image.width() / image.devicePixelRatio()));
     decoded_.Update({LabelWidth, shownWidth, capture_.LeftNs(), nsPerPixel(), known.fromNs, known.toNs, image.devicePixelRatio(),
-                     measured_, periodFrequency_, layout_.BusLines(), q(layout_.Name(measured_)), printer_});
+                     measured_, periodFrequency_, layout_.BusLines(), q(layout_.Name(measured_)), printer_,
+                     coilsArePortLines(), busName_});
     p.drawImage(QPoint(0, lanesBottom()), decoded_.Image());
     drawMarkers(p);
     if (hover) drawHover(p);

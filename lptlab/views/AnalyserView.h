@@ -103,6 +103,12 @@ public:
     void SetLayout(const LaneLayout& layout);
     // The bus row decodes the printer handshake instead of the bus (H, the bus row's menu).
     bool Printer() const { return printer_; }
+    // The bus row's name, as a saved capture names the vector it shows (empty: by its lines).
+    void SetBusName(const QString& name)
+    {
+        busName_ = name;
+        Redraw();
+    }
     void SetPrinter(bool on);
     // The reading beside the mouse, as last drawn (empty: none): a pulse's width
     // over a lane, a period and its frequency over the period row or with Ctrl.
@@ -235,6 +241,14 @@ private:
     mutable QHash<QString, int> hoverWidths_; // the few texts it shows, laid out once
     TextCache hoverTexts_;
     bool printer_ = false;
+    QString busName_;
+    // D0-D3 as the port's lines, so the stepper row has coils to decode.
+    bool coilsArePortLines() const
+    {
+        for (lpt::Line l : {lpt::Line::D0, lpt::Line::D1, lpt::Line::D2, lpt::Line::D3})
+            if (!layout_.PortLine(l)) return false;
+        return true;
+    }
     LaneLayout layout_;
     int layoutVersion_ = 0;
     int firstRow_ = 0; // the lanes above it scrolled out of view

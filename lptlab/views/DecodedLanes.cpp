@@ -75,6 +75,7 @@ std::vector<WordSegment> DecodedLanes::segmentsOf(Row row, uint64_t fromNs, uint
 {
     if (row == Period) return PeriodSegments(periodLane(), fromNs, toNs, minNs());
     if (row == Bus && drawn_.axis.printer) return PrinterSegments(model_, fromNs, toNs, minNs());
+    if (row == Stepper && !drawn_.axis.stepper) return {};
     return WordSegments(model_, linesOf(row), fromNs, toNs, minNs());
 }
 
@@ -82,6 +83,7 @@ std::optional<uint64_t> DecodedLanes::lastChange(Row row, uint64_t t) const
 {
     if (row == Period) return LastRise(periodLane(), t);
     if (row == Bus && drawn_.axis.printer) return LastStrobe(model_, t);
+    if (row == Stepper && !drawn_.axis.stepper) return std::nullopt;
     return LastChange(model_, linesOf(row), t);
 }
 
@@ -147,7 +149,7 @@ bool DecodedLanes::reusable(const Layout& next) const
     return valid_ && wholeRatio && a.pixelRatio == b.pixelRatio && a.labelWidth == b.labelWidth &&
            a.width == b.width && next.nsPerColumn == drawn_.nsPerColumn && sameStart &&
            a.periodLine == b.periodLine && a.periodName == b.periodName && a.periodFrequency == b.periodFrequency &&
-           a.busLines == b.busLines && a.printer == b.printer &&
+           a.busLines == b.busLines && a.printer == b.printer && a.stepper == b.stepper && a.busName == b.busName &&
            model_.Entries() >= entries_ && model_.LostTotal() == lost_ &&
            next.first >= drawn_.first && next.first - drawn_.first < next.columns && next.toNs >= drawn_.toNs &&
            next.fromNs < next.toNs;
@@ -262,11 +264,14 @@ void DecodedLanes::drawAll()
         const Row row = Row(r);
         const int top = r * RowHeight;
         p.fillRect(0, top, drawn_.axis.labelWidth, RowHeight - 1, colours::Panel.darker(130));
-        p.setPen(colours::Text);
+        p.setPen(row == Stepper && !drawn_.axis.stepper ? colours::Dim : colours::Text);
+        const QString bus = drawn_.axis.printer           ? tr("printer")
+                            : drawn_.axis.busName.isEmpty() ? busName(drawn_.axis.busLines)
+                                                            : drawn_.axis.busName;
         const QString period = (drawn_.axis.periodFrequency ? tr("freq %1") : tr("period %1"))
                                    .arg(periodName());
         texts_.Draw(p, QRect(6, top, drawn_.axis.labelWidth - 10, RowHeight), Qt::AlignVCenter,
-                    row == Bus ? (drawn_.axis.printer ? tr("printer") : busName(drawn_.axis.busLines)) : row == Stepper ? tr("step D3–D0") : period);
+                    row == Bus ? bus : row == Stepper ? tr("step D3–D0") : period);
         findAll(row);
         drawSegments(p, row, label, label + drawn_.columns);
     }
@@ -423,13 +428,15 @@ QString DecodedLanes::Describe(Row row, uint64_t t, Units units) const
     if (row == Bus) {
         const LineMask lines = drawn_.axis.busLines;
         const std::optional<LineMask> v = WordAt(model_, lines, t);
-        if (!v) return tr("%1: not known here (entries lost)").arg(busName(lines));
+        const QString name = drawn_.axis.busName.isEmpty() ? busName(lines) : drawn_.axis.busName;
+        if (!v) return tr("%1: not known here (entries lost)").arg(name);
         const LineMask value = packed(*v, lines);
         return tr("%1: 0x%2 = %3 = %4")
-            .arg(busName(lines), hex(value, hexDigits(lines)))
+            .arg(name, hex(value, hexDigits(lines)))
             .arg(value)
             .arg(binary(value, std::popcount(lines)));
     }
+    if (!drawn_.axis.stepper) return tr("stepper D3–D0: the file has no D0–D3 of the port to decode");
     const StepperReading r = StepperAt(model_, t);
     if (!r.coils) return tr("stepper D3–D0: not known here (entries lost)");
     const QString coils = binary(*r.coils, 4);

@@ -49,6 +49,9 @@ public:
         LineMask busLines = DataBusLines;      // the data lines the bus row reads
         QString periodName = {};               // periodLine as the lanes call it (empty: its own name)
         bool printer = false;                  // the bus row shows the printer handshake instead
+        // Whether D0-D3 are the port's lines: a saved capture of other signals has no coils to decode.
+        bool stepper = true;
+        QString busName = {};                  // the bus row as a file names its vector (empty: by its lines)
         bool operator==(const Axis&) const = default;
     };
     // Brings the image to `axis` and the model as it is now.

@@ -155,6 +155,7 @@ void LabWindow::showFileSignals(const VcdFeed& file)
     // The file's own signals, in its order; "Show all lanes" brings back the others, unknown throughout.
     lanes.ShowOnly(order);
     if (trace.busLines) lanes.SetBusLines(trace.busLines);
+    analyser_->SetBusName(QString::fromStdString(trace.busName));
     analyser_->SetLayout(lanes);
     QStringList names;
     for (int k = 0; k < lpt::LineCount; ++k) names << QString::fromStdString(lanes.Name(lpt::LineAt(k)));

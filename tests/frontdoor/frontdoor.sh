@@ -207,6 +207,9 @@ run: exec ctest --test-dir $dir -j$jobs --output-on-failure -R frontdoor"
     # Under the sanitizers, then every passing test's output is searched for a report.
     [ -n "$sanitize" ] && want="$configured
 run: cmake --build $dir -j$jobs
+run: mkdir -p $dir/lptweb-node
+run: cp tests/lptweb/browser/package.json tests/lptweb/browser/package-lock.json $dir/lptweb-node/
+run: npm ci --prefix $dir/lptweb-node --ignore-scripts --no-audit --no-fund
 run: rm -f $dir/Testing/Temporary/LastTest.log
 run: ctest --test-dir $dir -j$jobs --output-on-failure -R frontdoor
 run: tests/sanitize/check_logs.sh $dir/Testing/Temporary/LastTest.log"

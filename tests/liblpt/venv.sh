@@ -23,7 +23,7 @@ venv=$TMP/venv/bin
 # Offline: setuptools came with the environment; the wheel from Debian's python3-wheel-whl.
 "$venv/pip" install --no-index --find-links /usr/share/python-wheels wheel >"$TMP/pip.log" 2>&1 ||
   { cat "$TMP/pip.log"; exit 1; }
-PKG_CONFIG_PATH=$prefix/lib/pkgconfig "$venv/pip" install --no-build-isolation --no-index "$source" >"$TMP/pip.log" 2>&1 ||
+PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name lpt.pc -print -quit)") "$venv/pip" install --no-build-isolation --no-index "$source" >"$TMP/pip.log" 2>&1 ||
   { fail "pip install failed:"; cat "$TMP/pip.log"; }
 leftovers=$(find "$source" -mindepth 1 -not -name 'lpt*.[ch]' -not -name setup.py -not -name pyproject.toml)
 [ -z "$leftovers" ] || fail "the build wrote into the source: $leftovers"

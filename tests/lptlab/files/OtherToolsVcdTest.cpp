@@ -10,6 +10,7 @@
 #include "views/AnalyserView.h"
 #include "views/Colours.h"
 #include "views/ConnectorView.h"
+#include "views/DrawnTexts.h"
 #include "views/RegisterView.h"
 #include "views/MotorView.h"
 #include "window/LabWindow.h"
@@ -142,9 +143,19 @@ TEST(IcarusVcd, AHierarchicalDumpWithVectorsOpensUnderItsScopedNames)
     ASSERT_EQ(ran.exitCode, 0) << ran.err.toStdString();
 
     lab::LabWindow window(lab::OpenVcdFeed(dump.toStdString()));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.Tick();
+    std::vector<QString> drawn;
+    {
+        lab::DrawnTexts texts;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.Tick();
+        for (const lab::DrawnText& t : texts.Texts()) drawn.push_back(t.text);
+    }
+    // The counter's bits on D0-D3's lanes are no coils: the stepper row decodes
+    // nothing there, and the bus row goes by the vector's name.
+    for (const char* word : {"one coil", "two coils", "no coils", "→", "←"})
+        for (const QString& t : drawn) EXPECT_FALSE(t.contains(QString::fromUtf8(word))) << "the stepper row reads " << t.toStdString();
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), QStringLiteral("count[3:0]")), drawn.end()) << "the bus row's name";
     const std::vector<std::string> names = shownNames(window);
     // The file's order as Icarus declares it; clk and count in both scopes, told apart by them.
     std::vector<std::string> expected = {"tb.count[3]", "tb.count[2]", "tb.count[1]", "tb.count[0]", "tb.clk", "enable",
