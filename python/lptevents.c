@@ -84,12 +84,7 @@ static PyObject *events_next(PyObject *self)
      * Ctrl+C is heard while waiting. */
     const double deadline = it->timeout < 0 ? -1 : monotonic_seconds() + it->timeout;
     for (;;) {
-        int slice = 250;
-        if (deadline >= 0) {
-            double left = deadline - monotonic_seconds();
-            if (left < 0) left = 0;
-            if (left < 0.25) slice = (int)(left * 1000.0 + 0.5);
-        }
+        const int slice = wait_slice_ms(deadline);
         int n, err;
         Py_BEGIN_ALLOW_THREADS
         n = lpt_read_events(p->port, it->buffer, 64, slice);

@@ -53,6 +53,14 @@ double monotonic_seconds(void)
     return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
 }
 
+int wait_slice_ms(double deadline)
+{
+    if (deadline < 0) return 250;
+    double left = deadline - monotonic_seconds();
+    if (left < 0) left = 0;
+    return left < 0.25 ? (int)(left * 1000.0 + 0.5) : 250;
+}
+
 /* Raises OSError(errno, the port's text) for a failed call. */
 PyObject *raise_port_failure(PortObject *self)
 {
@@ -246,12 +254,7 @@ static PyObject *port_wait(PyObject *self, PyObject *args, PyObject *kwargs)
      * lands while the wait sleeps, at the end of the slice when it lands between looks. */
     const double deadline = seconds < 0 ? -1 : monotonic_seconds() + seconds;
     for (;;) {
-        int slice = 250;
-        if (deadline >= 0) {
-            double left = deadline - monotonic_seconds();
-            if (left < 0) left = 0;
-            if (left < 0.25) slice = (int)(left * 1000.0 + 0.5);
-        }
+        const int slice = wait_slice_ms(deadline);
         int value, err;
         Py_BEGIN_ALLOW_THREADS
         value = lpt_wait(p->port, reg, from, slice);

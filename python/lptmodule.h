@@ -13,6 +13,9 @@ typedef struct {
 } PortObject;
 
 double monotonic_seconds(void);
+/* How long the next wait may sleep before Python looks for Ctrl+C again: a
+ * quarter of a second, or what is left until `deadline` (-1: none). */
+int wait_slice_ms(double deadline);
 /* Raises OSError(errno, the port's text) for a failed call. */
 PyObject *raise_port_failure(PortObject *self);
 /* 0 while the port is open; otherwise ValueError and -1. */

@@ -904,7 +904,7 @@ hdr %2</source>
     </message>
     <message>
         <source>No motor to show:</source>
-        <translation>Двигатель не показать:</translation>
+        <translation>Двигатель не показан:</translation>
     </message>
     <message>
         <source>the file lacks some of D0–D3</source>
