@@ -158,7 +158,22 @@ const port = (url) => Number(new URL(url).port);
     keeper.close();
   });
 
+  await c.check('a write that changes no register is no edge and is not sent', async () => {
+    const { ws } = await socket(server.url, own);
+    c.tool('lptctl', 'write', 'data', '0x11');
+    await c.sleep(300);
+    const before = ws.entries;
+    for (const v of ['0x22', '0x22', '0x22', '0x33', '0x33']) c.tool('lptctl', 'write', 'data', v);
+    await c.until('two edges', () => ws.entries >= before + 2, 5000);
+    await c.sleep(300);
+    c.assert(ws.entries === before + 2, `${ws.entries - before} entries for the writes 0x22 0x22 0x22 0x33 0x33`);
+    const f = ws.lastFrame, n = f.readUInt32LE(4);
+    c.assert(f[8 + 12 * (n - 1) + 9] === 0x33, `the last entry's value ${f[8 + 12 * (n - 1) + 9]}`);
+    ws.close();
+  });
+
   await c.check('a browser that falls behind is told how many it lost; one that stops reading is dropped', async () => {
+    c.tool('lptctl', 'write', 'data', '0xFF'); // the writer's first value, 0, is then an edge
     const reader = (await socket(server.url, own)).ws;
     const pauser = (await socket(server.url, own)).ws;
     const stuck = (await socket(server.url, own)).ws;
