@@ -210,6 +210,7 @@ function received(e) {
   }
   const m = JSON.parse(e.data);
   if (m.t === 'hello') {
+    bench.epochNs = m.epochNs; // the journal's time of the page's zero, as a decimal string
     bench.regs = m.levels.slice();
     bench.store.current = m.levels.slice();
     bench.motor.feed(m.levels[0]);
