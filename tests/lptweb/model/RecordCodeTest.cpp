@@ -81,7 +81,7 @@ TEST(LptwebTeacherCode, GuessesAreSlowedAfterAFew)
 // Guesses spread over many addresses: the slowed ones are held to one try a minute, and
 // none of it delays the teacher typing the code from an address of their own, nor, once
 // slowed themselves, for longer than a minute after their own last try.
-TEST(GuessGuard, OthersGuessesNeverLockOutTheTeacher)
+TEST(LptwebTeacherCode, OthersGuessesNeverLockOutTheTeacher)
 {
     constexpr uint64_t S = 1'000'000'000;
     constexpr uint64_t Minute = web::GuessGuard::MaxDelayNs;
