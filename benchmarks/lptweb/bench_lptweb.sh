@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # bench_lptweb [SECONDS] [CLIENTS]: lptweb under a class's load. On one simulated port,
-# stepdrive runs at 1000 Hz (4000 steps a second, started through its status line, under an
-# X server of this benchmark's own) while CLIENTS (30) browsers' worth of WebSocket clients
+# stepdrive runs at 1000 Hz (4000 steps a second, started through its status line, its window on
+# Qt's offscreen platform) while CLIENTS (30) browsers' worth of WebSocket clients
 # (web_clients) watch lptweb for SECONDS (5), then the same with one more client that
 # makes its handshake and never reads; quiet, then with two `yes >/dev/null` beside; on
 # every processor, then all of it on two (taskset), as on a class's rig of two cores.
@@ -34,22 +34,17 @@ port="bench-web-$$"
 export LPT_PORT="sim:$port"
 PIDS=()
 LOAD=()
-XPID=""
 
 cleanup() {
   for p in "${LOAD[@]}" "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
   for p in "${LOAD[@]}" "${PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
-  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null || true
   rm -f "/dev/shm/lptsim.$(id -u).$port"
   rm -rf "$TMP"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$TMP/display" 2>"$TMP/xvfb.log" &
-XPID=$!
-for _ in $(seq 1 100); do [ -s "$TMP/display" ] && break; sleep 0.1; done
-[ -s "$TMP/display" ] || { echo "bench_lptweb: Xvfb did not start" >&2; cat "$TMP/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$TMP/display")"
+# stepdrive's window on Qt's offscreen platform: no X server needed.
+export QT_QPA_PLATFORM=offscreen
 
 cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
 
