@@ -151,6 +151,54 @@ pictures() {
   "$bin/lptsim" reset
 }
 
+# lptweb's page at a laptop's size and a phone's, in both languages, in the system's headless
+# Chromium (tests/lptweb/browser/look.js), with stepdrive's run live on the port. lptweb refuses
+# root: run as root, the web bench is nobody's, as in the tests. stepdrive needs no screen here.
+web_pictures() {
+  local modules=build/lptweb-node/node_modules
+  if [ ! -x "$bin/lptweb" ] || [ ! -d "$modules" ] || ! command -v node >/dev/null || ! command -v chromium >/dev/null; then
+    echo "no lptweb pictures: they need lptweb, node, chromium and $modules (./run screenshots installs them)" >&2
+    return 1
+  fi
+  local home as=() url=""
+  home=$(mktemp -d)
+  if [ "$(id -u)" = 0 ]; then
+    chown nobody:nogroup "$home"
+    as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+  local run=("${as[@]}" env HOME="$home" XDG_RUNTIME_DIR="$home" XDG_STATE_HOME="$home/state" LPT_PORT=sim:class
+             QT_QPA_PLATFORM=offscreen LANG=C.UTF-8)
+  "${run[@]}" "$bin/lptsim" reset
+  "${run[@]}" "$bin/stepdrive" >/dev/null 2>&1 &
+  local drive=$!
+  "${run[@]}" "$bin/lptweb" --listen 127.0.0.1:0 >"$home/web.out" 2>&1 &
+  local web=$!
+  for _ in $(seq 1 100); do
+    url=$(sed -n 's|.* at \(http://[^ ]*\).*|\1|p' "$home/web.out" | head -n 1)
+    [ -n "$url" ] && break
+    sleep 0.1
+  done
+  local ok=0
+  if [ -n "$url" ]; then
+    sleep 1
+    "${run[@]}" "$bin/lptsim" set status 0xF7 # Start
+    sleep 0.3
+    "${run[@]}" "$bin/lptsim" set status 0xFF
+    NODE_PATH=$modules node tests/lptweb/browser/look.js "$url" "$out" || ok=1
+    "${run[@]}" "$bin/lptsim" set status 0xEF # Stop
+    sleep 0.3
+  else
+    echo "lptweb printed no address:" >&2
+    cat "$home/web.out" >&2
+    ok=1
+  fi
+  kill $drive $web 2>/dev/null || true
+  wait $drive $web 2>/dev/null || true
+  "${run[@]}" "$bin/lptsim" remove class >/dev/null 2>&1 || true
+  rm -rf "$home"
+  return $ok
+}
+
 # The language each run's programs choose (see README.md, Languages): LANGUAGE decides, and
 # the locale beside it is that language's too. LC_ALL and LC_MESSAGES would outweigh LANG.
 unset LC_ALL LC_MESSAGES
@@ -158,3 +206,5 @@ export LANG=en_US.UTF-8 LANGUAGE=en
 pictures ""
 export LANG=ru_RU.UTF-8 LANGUAGE=ru
 pictures .ru
+unset LANGUAGE
+web_pictures

@@ -42,11 +42,18 @@ bool SameCode(std::string_view code, std::string_view given)
     return diff == 0 && !a.empty();
 }
 
+bool GuessGuard::underAttack(uint64_t nowNs) const
+{
+    return slowedFailures_.size() >= size_t(AllGuessesFree) && nowNs - slowedFailures_.front() < MaxDelayNs;
+}
+
 bool GuessGuard::Allowed(const std::string& address, uint64_t nowNs, uint64_t& waitNs) const
 {
-    uint64_t until = allFailures_ >= AllGuessesFree ? allNextNs_ : 0;
+    waitNs = 0;
     const auto it = byAddress_.find(address);
-    if (it != byAddress_.end()) until = std::max(until, it->second.nextNs);
+    if (it == byAddress_.end() || it->second.failures < GuessesFree) return true;
+    uint64_t until = it->second.nextNs;
+    if (underAttack(nowNs)) until = std::max(until, it->second.lastNs + MaxDelayNs);
     waitNs = nowNs < until ? until - nowNs : 0;
     return waitNs == 0;
 }
@@ -56,16 +63,18 @@ void GuessGuard::Failed(const std::string& address, uint64_t nowNs)
     if (!byAddress_.count(address) && byAddress_.size() >= MaxAddresses) {
         // The quietest address goes; the guard on all of them still holds.
         auto oldest = std::min_element(byAddress_.begin(), byAddress_.end(),
-                                       [](const auto& a, const auto& b) { return a.second.nextNs < b.second.nextNs; });
+                                       [](const auto& a, const auto& b) { return a.second.lastNs < b.second.lastNs; });
         byAddress_.erase(oldest);
     }
     Count& c = byAddress_[address];
     ++c.failures;
+    c.lastNs = nowNs;
     if (c.failures >= GuessesFree) {
         const int doublings = std::min(c.failures - GuessesFree, 6);
         c.nextNs = nowNs + std::min(MaxDelayNs, FirstDelayNs << doublings);
+        slowedFailures_.push_back(nowNs);
+        if (slowedFailures_.size() > size_t(AllGuessesFree)) slowedFailures_.pop_front();
     }
-    if (++allFailures_ >= AllGuessesFree) allNextNs_ = nowNs + FirstDelayNs;
 }
 
 void GuessGuard::Succeeded(const std::string& address) { byAddress_.erase(address); }

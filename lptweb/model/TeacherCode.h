@@ -1,10 +1,15 @@
 #pragma once
 // The teacher's code: random at each start, compared in constant time, and guesses
-// slowed once a few have failed: from one address after GuessesFree failures each
-// further try waits twice as long as the last (up to MaxDelayNs), and after
-// AllGuessesFree failures from anywhere, any address waits at least a second.
+// slowed once a few have failed. Per address: after GuessesFree failures each further
+// try waits twice as long as the last, from FirstDelayNs up to MaxDelayNs. And over all
+// of them: while AllGuessesFree tries from such slowed addresses have failed within
+// MaxDelayNs (guesses spread over many machines), each slowed address waits the whole
+// MaxDelayNs after its last failure. So others' guesses never delay a code typed from
+// an address with fewer than GuessesFree failures, and never hold off one with more for
+// longer than MaxDelayNs after its own last try.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -34,11 +39,13 @@ public:
 private:
     struct Count {
         int failures = 0;
+        uint64_t lastNs = 0; // its last failure
         uint64_t nextNs = 0;
     };
+    bool underAttack(uint64_t nowNs) const;
+
     std::map<std::string, Count> byAddress_;
-    int allFailures_ = 0;
-    uint64_t allNextNs_ = 0;
+    std::deque<uint64_t> slowedFailures_; // the times of the last AllGuessesFree failures of slowed addresses
 };
 
 } // namespace web

@@ -4,6 +4,10 @@
 
 const TIMEBASES_NS = [1e5, 2e5, 5e5, 1e6, 2e6, 5e6, 1e7, 2e7, 5e7, 1e8, 2e8, 5e8, 1e9];
 const DIVISIONS = 10;
+// The view ends this long before the server's now: entries reach the page in frames the
+// server sends every 10 ms, so the last few milliseconds before now are not all here yet,
+// and a window at 100 us a division stopped at now would show them as no edges at all.
+const VIEW_DELAY_NS = 30e6;
 
 class EdgeStore {
   constructor(capacity = 1 << 18) {
@@ -98,13 +102,13 @@ class Analyser {
       }
       tr.armedAt = s.last();
     }
-    if (tr.state === 'triggered' && this.running && nowNs >= tr.timeNs + this.divNs * 8) {
+    if (tr.state === 'triggered' && this.running && nowNs - VIEW_DELAY_NS >= tr.timeNs + this.divNs * 8) {
       this.running = false;
       this.endNs = tr.timeNs + this.divNs * 8;
     }
   }
-  windowEnd(nowNs) { return this.running ? nowNs : this.endNs; }
-  stop(nowNs) { this.running = false; this.endNs = nowNs; }
+  windowEnd(nowNs) { return this.running ? nowNs - VIEW_DELAY_NS : this.endNs; }
+  stop(nowNs) { this.running = false; this.endNs = nowNs - VIEW_DELAY_NS; }
   xOf(t, t0) { return this.left + (t - t0) / this.spanNs() * (this.canvas.width - this.left - 4); }
   tOf(x, t0) { return t0 + (x - this.left) / (this.canvas.width - this.left - 4) * this.spanNs(); }
 

@@ -73,7 +73,9 @@ function buildInputs() {
   for (let line = 12; line <= 16; ++line) {
     const b = document.createElement('button');
     b.type = 'button'; b.className = 'line drive'; b.id = `press-${line}`;
-    b.textContent = `${LINES[line].name} (${T('pin', LINES[line].pin)})`;
+    const pin = document.createElement('small');
+    pin.textContent = T('pin', LINES[line].pin);
+    b.append(LINES[line].name, pin);
     const up = () => { if (b.classList.contains('held')) { b.classList.remove('held'); send(`press ${line} 0`); } };
     b.addEventListener('pointerdown', (e) => { e.preventDefault(); b.classList.add('held'); send(`press ${line} 1`); });
     b.addEventListener('pointerup', up); b.addEventListener('pointerleave', up); b.addEventListener('pointercancel', up);
@@ -208,6 +210,7 @@ function received(e) {
   }
   const m = JSON.parse(e.data);
   if (m.t === 'hello') {
+    bench.epochNs = m.epochNs; // the journal's time of the page's zero, as a decimal string
     bench.regs = m.levels.slice();
     bench.store.current = m.levels.slice();
     bench.motor.feed(m.levels[0]);
@@ -267,7 +270,22 @@ function wire() {
   $('record').addEventListener('click', () => send('record'));
 }
 
+// The analyser's canvas in CSS pixels, drawn at that size: on a wide screen as wide as
+// its panel and as tall as the window leaves below its top (at least 300 px); on a
+// narrow one 720 px wide, in a strip that scrolls sideways, 440 px tall.
+function fitScope() {
+  const c = $('scope');
+  const wide = window.matchMedia('(min-width: 1000px)').matches;
+  const w = wide ? c.parentElement.clientWidth : Math.max(720, c.parentElement.clientWidth);
+  const h = wide ? Math.max(300, Math.floor(window.innerHeight - c.getBoundingClientRect().top - window.scrollY - 14)) : 440;
+  if (c.width === w && c.height === h) return;
+  c.width = w; c.height = h;
+  c.style.width = w + 'px'; c.style.height = h + 'px';
+  bench.dirty = true;
+}
+
 function frame() {
+  fitScope();
   if (analyser) {
     analyser.check(nowNs());
     if (bench.dirty || analyser.running) {

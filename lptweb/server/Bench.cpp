@@ -76,9 +76,19 @@ void Bench::Add(QWebSocket* socket)
 void Bench::poll()
 {
     constexpr size_t EntryBytes = 12;
+    pending_.clear();
+    const lpt::JournalBatch batch = port_.ReadJournal(cursor_, [&](const lpt::JournalEntry& e) { pending_.push_back(e); },
+                                                      20'000);
+    // A write of the value a register already holds is no edge: a program that writes at
+    // every pass (stepdrive: 128,000 a second) would otherwise send each browser thirty
+    // times what the page draws, over the class's network and into its bounded store.
     QByteArray frame(8, '\0');
     uint32_t count = 0;
-    const lpt::JournalBatch batch = port_.ReadJournal(cursor_, [&](const lpt::JournalEntry& e) {
+    lpt::RegisterValues levels = batch.levels;
+    for (const lpt::JournalEntry& e : pending_) {
+        uint8_t& level = levels[size_t(e.reg)];
+        if (e.value == level) continue;
+        level = e.value;
         const uint64_t t = e.timeNs > epochNs_ ? e.timeNs - epochNs_ : 0;
         char entry[EntryBytes] = {};
         PutU32(entry, uint32_t(t));
@@ -87,7 +97,7 @@ void Bench::poll()
         entry[9] = char(e.value);
         frame.append(entry, EntryBytes);
         ++count;
-    }, 20'000);
+    }
     const uint64_t now = platform::MonotonicNs();
     if (batch.lost > 0)
         for (auto it = clients_.begin(); it != clients_.end(); ++it) it->lost += batch.lost;

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QTimer>
+#include <vector>
 
 class QWebSocket;
 
@@ -33,7 +34,7 @@ public:
     void Add(QWebSocket* socket);
     int Browsers() const { return int(clients_.size()); }
     const std::string& Code() const { return code_; }
-    // Journal entries this bench has sent on, and how many it found lost to writers lapping it.
+    // Journal entries this bench has sent on (writes that changed a register).
     uint64_t Sent() const { return sent_; }
 
 private:
@@ -69,6 +70,7 @@ private:
     QFile recordFile_;
     QHash<QWebSocket*, Client> clients_;
     lpt::JournalCursor cursor_;
+    std::vector<lpt::JournalEntry> pending_; // one poll's entries, kept to spare an allocation each time
     uint64_t epochNs_;
     ClientId nextId_ = 1;
     uint64_t sent_ = 0;

@@ -158,11 +158,28 @@ const port = (url) => Number(new URL(url).port);
     keeper.close();
   });
 
+  await c.check('a write that changes no register is no edge and is not sent', async () => {
+    const { ws } = await socket(server.url, own);
+    c.tool('lptctl', 'write', 'data', '0x11');
+    await c.sleep(300);
+    const before = ws.entries;
+    for (const v of ['0x22', '0x22', '0x22', '0x33', '0x33']) c.tool('lptctl', 'write', 'data', v);
+    await c.until('two edges', () => ws.entries >= before + 2, 5000);
+    await c.sleep(300);
+    c.assert(ws.entries === before + 2, `${ws.entries - before} entries for the writes 0x22 0x22 0x22 0x33 0x33`);
+    const f = ws.lastFrame, n = f.readUInt32LE(4);
+    c.assert(f[8 + 12 * (n - 1) + 9] === 0x33, `the last entry's value ${f[8 + 12 * (n - 1) + 9]}`);
+    ws.close();
+  });
+
   await c.check('a browser that falls behind is told how many it lost; one that stops reading is dropped', async () => {
+    c.tool('lptctl', 'write', 'data', '0xFF'); // the writer's first value, 0, is then an edge
     const reader = (await socket(server.url, own)).ws;
     const pauser = (await socket(server.url, own)).ws;
     const stuck = (await socket(server.url, own)).ws;
     await c.sleep(300);
+    // What came before the writer (the 0xFF above, if it was sent after these opened) is not counted.
+    const r0 = reader.entries, p0 = pauser.entries + pauser.lost;
     const rss = () => Number(/VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${server.proc.pid}/status`, 'utf8'))[1]);
     const rssBefore = rss();
     stuck._socket.pause();
@@ -172,11 +189,11 @@ const port = (url) => Number(new URL(url).port);
     setTimeout(() => pauser._socket.resume(), 4000);
     const written = await new Promise((r) => writer.on('exit', r));
     c.assert(written === 0, 'the writer failed');
-    await c.until('the reader has every entry', () => reader.entries >= 1000000, 20000);
-    c.assert(reader.entries === 1000000 && reader.lost === 0, `reader: ${reader.entries} entries, ${reader.lost} lost`);
-    await c.until('the paused browser accounts for every entry', () => pauser.entries + pauser.lost >= 1000000, 20000);
-    c.assert(pauser.lost > 0 && pauser.entries + pauser.lost === 1000000,
-      `paused browser: ${pauser.entries} received + ${pauser.lost} lost`);
+    await c.until('the reader has every entry', () => reader.entries - r0 >= 1000000, 20000);
+    c.assert(reader.entries - r0 === 1000000 && reader.lost === 0, `reader: ${reader.entries - r0} entries, ${reader.lost} lost`);
+    await c.until('the paused browser accounts for every entry', () => pauser.entries + pauser.lost - p0 >= 1000000, 20000);
+    c.assert(pauser.lost > 0 && pauser.entries + pauser.lost - p0 === 1000000,
+      `paused browser: ${pauser.entries} received + ${pauser.lost} lost, ${p0} of them before the writer`);
     const growth = rss() - rssBefore;
     c.assert(growth < 64 * 1024, `lptweb grew by ${growth} KiB with a browser not reading`);
     // Dropped once it has been stuck past the bound (10 s) while entries keep coming.

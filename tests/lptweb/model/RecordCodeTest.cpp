@@ -74,9 +74,43 @@ TEST(LptwebTeacherCode, GuessesAreSlowedAfterAFew)
     for (int i = 0; i < 20; ++i) g.Failed("10.0.0.5", 100 * S);
     EXPECT_FALSE(g.Allowed("10.0.0.5", 150 * S, wait));
     EXPECT_EQ(wait, 10 * S) << "at most a minute";
-    EXPECT_FALSE(g.Allowed("10.0.0.7", 100 * S, wait)) << "many failures slow every address";
     g.Succeeded("10.0.0.5");
     EXPECT_TRUE(g.Allowed("10.0.0.5", 200 * S, wait));
+}
+
+// Guesses spread over many addresses: the slowed ones are held to one try a minute, and
+// none of it delays the teacher typing the code from an address of their own, nor, once
+// slowed themselves, for longer than a minute after their own last try.
+TEST(LptwebTeacherCode, OthersGuessesNeverLockOutTheTeacher)
+{
+    constexpr uint64_t S = 1'000'000'000;
+    constexpr uint64_t Minute = web::GuessGuard::MaxDelayNs;
+    web::GuessGuard g;
+    uint64_t wait = 0, now = 0;
+    const auto attacker = [](int i) { return "10.0.1." + std::to_string(i); };
+    // Forty addresses, each guessing whenever it is let, for ten minutes.
+    uint64_t attackerTries = 0;
+    for (; now < 10 * Minute; now += S / 10) {
+        for (int i = 0; i < 40; ++i) {
+            if (!g.Allowed(attacker(i), now, wait)) continue;
+            g.Failed(attacker(i), now);
+            ++attackerTries;
+        }
+        ASSERT_TRUE(g.Allowed("10.0.0.9", now, wait)) << "the teacher's address, no failure of its own, waits "
+                                                      << wait / S << " s at " << now / S << " s";
+    }
+    // Three free tries each, then 1, 2, 4, ... s until the attack is seen, then a minute each.
+    EXPECT_LE(attackerTries, 40u * (web::GuessGuard::GuessesFree + 7 + 10)) << "about one a minute each";
+    // A teacher who mistyped it thrice from the same address is slowed like anyone, but never
+    // for more than a minute after their own last try, however the others guess.
+    for (int k = 0; k < web::GuessGuard::GuessesFree; ++k) g.Failed("10.0.0.9", now);
+    const uint64_t lastOwn = now;
+    for (; now < lastOwn + 3 * Minute; now += S / 10) {
+        for (int i = 0; i < 40; ++i)
+            if (g.Allowed(attacker(i), now, wait)) g.Failed(attacker(i), now);
+        if (g.Allowed("10.0.0.9", now, wait)) break;
+    }
+    EXPECT_LE(now - lastOwn, Minute) << "the teacher's own address held off past a minute";
 }
 
 } // namespace
