@@ -17,6 +17,12 @@ if (asRoot) execFileSync('chown', ['nobody:nogroup', home]);
 const portName = `web-${process.pid}-${path.basename(process.argv[1], '.js')}`;
 const env = { PATH: `${BIN}:/usr/bin:/bin`, HOME: home, XDG_RUNTIME_DIR: home, XDG_STATE_HOME: path.join(home, 'state'),
   LANG: 'C.UTF-8', LPT_PORT: `sim:${portName}` };
+// Under the sanitizers (./run test --sanitize) their settings reach every program, and
+// freed memory is held back only a little: a quarantine of hundreds of megabytes would
+// read as lptweb's own memory in the check that a browser not reading costs a bounded amount.
+for (const name of ['ASAN_OPTIONS', 'UBSAN_OPTIONS', 'LSAN_OPTIONS'])
+  if (process.env[name]) env[name] = process.env[name];
+if (env.ASAN_OPTIONS) env.ASAN_OPTIONS += ':quarantine_size_mb=8';
 
 function command(program, args) {
   const file = path.isAbsolute(program) ? program : path.join(BIN, program);
