@@ -127,7 +127,7 @@ int main(int argc, char** argv)
             return 0;
         }
         if (a == "--version") {
-            std::printf("lptweb %s\n", LPT_SUITE_VERSION);
+            std::printf("lptweb (LPT suite) %s\n", LPT_SUITE_VERSION);
             return 0;
         }
         if (a == "--listen") {

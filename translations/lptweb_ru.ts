@@ -135,11 +135,11 @@ given) to browsers at http://HOST:PORT/ (127.0.0.1:8080 when not given; a class 
     </message>
     <message>
         <source>End the turn</source>
-        <translation>Завершить очередь</translation>
+        <translation>Завершить ход</translation>
     </message>
     <message>
         <source>Turn, min</source>
-        <translation>Очередь, мин</translation>
+        <translation>Время хода, мин</translation>
     </message>
     <message>
         <source>Set</source>
