@@ -6,6 +6,7 @@
 #include "DrawnTexts.h"
 #include "Reading.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <bit>
@@ -270,8 +271,10 @@ void DecodedLanes::drawAll()
                                                             : drawn_.axis.busName;
         const QString period = (drawn_.axis.periodFrequency ? tr("freq %1") : tr("period %1"))
                                    .arg(periodName());
-        texts_.Draw(p, QRect(6, top, drawn_.axis.labelWidth - 10, RowHeight), Qt::AlignVCenter,
-                    row == Bus ? bus : row == Stepper ? tr("step D3–D0") : period);
+        // A file's long signal names end in "…" rather than being cut mid-letter.
+        const QString name = QFontMetrics(p.font()).elidedText(row == Bus ? bus : row == Stepper ? tr("step D3–D0") : period,
+                                                               Qt::ElideRight, drawn_.axis.labelWidth - 10);
+        texts_.Draw(p, QRect(6, top, drawn_.axis.labelWidth - 10, RowHeight), Qt::AlignVCenter, name);
         findAll(row);
         drawSegments(p, row, label, label + drawn_.columns);
     }

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -149,7 +150,12 @@ TEST(IcarusVcd, AHierarchicalDumpWithVectorsOpensUnderItsScopedNames)
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.Tick();
-        for (const lab::DrawnText& t : texts.Texts()) drawn.push_back(t.text);
+        for (const lab::DrawnText& t : texts.Texts()) {
+            drawn.push_back(t.text);
+            // Its long names too fit the rows' labels, shortened, never cut mid-letter.
+            if (t.text.startsWith("period ") && !t.box.isEmpty())
+                EXPECT_LE(QFontMetricsF(t.font).horizontalAdvance(t.text), t.box.width()) << t.text.toStdString();
+        }
     }
     // The counter's bits on D0-D3's lanes are no coils: the stepper row decodes
     // nothing there, and the bus row goes by the vector's name.
