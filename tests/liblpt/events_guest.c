@@ -41,7 +41,10 @@ static uint64_t now_ns(void)
 /* Pulses of 200 us on nAck through the simulator's pull, the two writes that make
  * each pulse started 200 us apart: each edge's time must lie between the clock
  * readings around its write (a time taken when the program read the event would be
- * later), and the widths, the median of them within 50 us of 200. */
+ * later), and the widths, the median of them within 50 us of 200, and of how long a
+ * write takes besides: where inside its write the kernel made an edge is all the
+ * program can know, and an emulated guest under the sanitizers takes tens of
+ * microseconds a write. */
 static int cmp_double(const void *a, const void *b)
 {
     double x = *(const double *)a, y = *(const double *)b;
@@ -59,7 +62,7 @@ static int gpio(const char *spec, const char *pull_path)
     }
     lpt_watch(port, LPT_WATCH_STATUS);
     enum { Pulses = 21 };
-    double widths[Pulses];
+    double widths[Pulses], writes[Pulses];
     double worst_us = 0, sum_us = 0;
     int k = 0;
     for (; k < Pulses && !why[0]; ++k) {
@@ -91,6 +94,7 @@ static int gpio(const char *spec, const char *pull_path)
         }
         if (ev[0].window_ns || ev[1].window_ns) fail("a kernel edge's time is not exact");
         widths[k] = (double)(ev[1].time_ns - ev[0].time_ns) / 1000.0;
+        writes[k] = (double)((t1 - t0) + (t3 - t2)) / 2000.0;
         double off = widths[k] > 200 ? widths[k] - 200 : 200 - widths[k];
         if (off > worst_us) worst_us = off;
         sum_us += widths[k];
@@ -100,13 +104,18 @@ static int gpio(const char *spec, const char *pull_path)
     close(fd);
     if (k == Pulses) {
         qsort(widths, Pulses, sizeof widths[0], cmp_double);
-        double median = widths[Pulses / 2];
-        if (median < 150 || median > 250) {
-            snprintf(text, sizeof text, "pulses of 200 us measured %.1f us wide (the median of %d)", median, Pulses);
+        qsort(writes, Pulses, sizeof writes[0], cmp_double);
+        double median = widths[Pulses / 2], write = writes[Pulses / 2];
+        double off = median > 200 ? median - 200 : 200 - median;
+        if (off > 50 + write) {
+            snprintf(text, sizeof text,
+                     "pulses of 200 us measured %.1f us wide (the median of %d), more than 50 us and a write's %.1f us off",
+                     median, Pulses, write);
             fail(text);
         }
-        printf("MEASURE liblpt on gpio-sim: %d pulses of 200 us, median width %.1f us, mean %.1f us, worst %.1f us off 200\n",
-               Pulses, median, sum_us / Pulses, worst_us);
+        printf("MEASURE liblpt on gpio-sim: %d pulses of 200 us, median width %.1f us, mean %.1f us, worst %.1f us off 200; "
+               "a write takes %.1f us (the median)\n",
+               Pulses, median, sum_us / Pulses, worst_us, write);
     }
     /* Output writes are events too, with the time of the write. */
     lpt_watch(port, LPT_WATCH_ALL);
