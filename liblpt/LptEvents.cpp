@@ -79,7 +79,11 @@ public:
     ~SimSource() override
     {
         if (thread_.joinable()) {
-            stop_ = true;
+            {
+                std::lock_guard<std::mutex> guard(m_);
+                stop_ = true;
+            }
+            taken_.notify_all();
             sim_.WakeEntryWaiters();
             thread_.join();
         }
@@ -109,10 +113,13 @@ public:
             ++n;
         }
         if (fd_ >= 0) {
+            bool parked;
             {
                 std::lock_guard<std::mutex> guard(m_);
                 consumed_ = cursor_;
+                parked = parked_;
             }
+            if (parked) taken_.notify_all();
             // Quiet, then a second look: an entry the thread saw just before is not lost.
             Quiet(fd_);
             if (!pending_.empty() || !(sim_.JournalNow() == cursor_)) Raise(fd_);
@@ -169,17 +176,28 @@ private:
 
     void raiseOnEntries()
     {
-        JournalCursor seen{};
+        std::unique_lock<std::mutex> lock(m_);
+        bool raised = false;
+        JournalCursor takenAtRaise;
         while (!stop_) {
             const JournalCursor now = sim_.JournalNow();
-            JournalCursor consumed;
-            {
-                std::lock_guard<std::mutex> guard(m_);
-                consumed = consumed_;
+            if (!(now == consumed_)) {
+                if (raised && consumed_ == takenAtRaise) {
+                    // Readable already, and the program has taken nothing since: it
+                    // stays so however many more come, so until the program takes
+                    // some no write has a sleeper here to wake.
+                    parked_ = true;
+                    taken_.wait(lock, [&] { return stop_ || !(consumed_ == takenAtRaise); });
+                    parked_ = false;
+                    continue;
+                }
+                Raise(fd_);
+                raised = true;
+                takenAtRaise = consumed_;
             }
-            if (!(now == consumed) && !(now == seen)) Raise(fd_);
-            seen = now;
+            lock.unlock();
             sim_.WaitForEntries(now, UINT64_MAX, &stop_);
+            lock.lock();
         }
     }
 
@@ -193,6 +211,8 @@ private:
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::mutex m_;
+    std::condition_variable taken_; // Take moved consumed_, or the handle closes
+    bool parked_ = false;           // the thread waits on taken_, not on the journal
     JournalCursor consumed_;
 };
 
